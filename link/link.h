@@ -1,0 +1,69 @@
+// The printer link: timed transfers, the serial connection recipe, the port
+// library and the status request with its model and firmware checks.
+// Every function returns 1 for success and 0 for failure unless it says
+// otherwise.
+#ifndef VX318UT_LINK_H
+#define VX318UT_LINK_H
+
+#include <windows.h>
+
+#include "app/app_state.h"
+
+enum { STATUS_REPLY_SIZE = 32, SERIAL_BAUD = 115200 };
+
+// Moves exactly len bytes before timeout_ms has passed; *moved gets the count
+// moved either way.
+int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms);
+int timed_read(HANDLE h, void *buf, DWORD len, DWORD *moved, DWORD timeout_ms);
+
+// Where serial_open stopped.
+enum SerialStep {
+    SERIAL_OK = 0,
+    SERIAL_STEP_OPEN,
+    SERIAL_STEP_READ_LINE,
+    SERIAL_STEP_PARSE_MODE,
+    SERIAL_STEP_WRITE_LINE,
+    SERIAL_STEP_READ_TIMEOUTS,
+};
+
+// Points at which serial_open reports progress.
+enum SerialEvent {
+    SERIAL_EVENT_OPENED,
+    SERIAL_EVENT_LINE_READ,
+};
+
+typedef void (*SerialHook)(void *context, SerialEvent event);
+
+// Device name opened for a queue port: TGCOM3 opens COM3, COM1: opens COM1:.
+void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX]);
+
+// Opens and configures the queue's serial device. Returns INVALID_HANDLE_VALUE
+// and the failed step in *failed (with the system error code of that step left
+// in GetLastError) when any step fails; the device is closed again then.
+HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
+                   SerialHook hook, void *context);
+void serial_close(HANDLE h);
+
+// The maker's port library, reached by ordinal.
+int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
+int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
+
+int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_SIZE]);
+int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms);
+int read_status_reply_serial(HANDLE h, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
+int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
+
+// 1 when reply bytes 3 and 4 carry the low 16 bits of model_code.
+int check_model(const unsigned char reply[STATUS_REPLY_SIZE], DWORD model_code);
+
+int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_ms);
+int query_apply_gate(const char *port_name, DWORD *flag, DWORD timeout_ms);
+
+enum FirmwareCheck {
+    FIRMWARE_ASK = 0,      // version below 102, or none could be read
+    FIRMWARE_GO = 1,
+    FIRMWARE_REFUSED = 2,  // apply gate clear or unanswered
+};
+int firmware_check(const char *port_name, DWORD gate_timeout_ms);
+
+#endif
