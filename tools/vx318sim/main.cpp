@@ -1,0 +1,386 @@
+// vx318sim: a simulated VX-318 for the end-to-end tests and for demos. Its
+// serial side is a pseudo-terminal (Wine's COMn links point at the slave), its
+// USB side a loopback TCP port that our tgfilo.dll talks to, and a second TCP
+// port takes line commands that change its settings, switch faults and dump
+// the wire log. The whole program is one poll() loop on one thread.
+#include "sim.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A USB read returns what has come once the printer has been quiet this long,
+// as one bulk transfer would.
+const int64_t USB_IDLE_MS = 50;
+const uint32_t USB_MAX_TRANSFER = 1 << 20;
+
+volatile sig_atomic_t g_stop = 0;
+
+const char USAGE[] =
+    "usage: vx318sim [options]\n"
+    "A simulated VX-318 printer with a serial side (pseudo-terminal) and a USB\n"
+    "side (loopback TCP, for tgfilo.dll with VX318SIM_USB=host:port).\n"
+    "\n"
+    "  --control HOST:PORT  control port for line commands (default 127.0.0.1:0,\n"
+    "                       0 = any free port)\n"
+    "  --usb HOST:PORT      USB side (default 127.0.0.1:0)\n"
+    "  --link PATH          make PATH a symlink to the serial pty (repeatable),\n"
+    "                       e.g. $WINEPREFIX/dosdevices/com5\n"
+    "  --ready-file FILE    once up, write control=PORT, usb=PORT, pty=PATH there\n"
+    "                       (otherwise they are printed on stdout)\n"
+    "  --set KEY=VALUE      initial value, as the control command SET KEY VALUE\n"
+    "  --fault 'NAME ARGS'  initial fault, as the control command FAULT NAME ARGS\n"
+    "  --help               this text\n"
+    "\n"
+    "Control commands (one per line; replies end with OK or ERR message):\n"
+    "  SET KEY VALUE | GET [KEY] | FAULT NAME ARGS | FAULT NAME off | CLEAR\n"
+    "  RESET | LOG | LOGCLEAR | TIME | QUIT\n"
+    "Keys: model version gate cmdmode devname pincode pinstate autosleep\n"
+    "  autosleep_off shared powersave devicefind address cmdsys poweroff\n"
+    "  commits resets\n"
+    "Faults: silent | delay MS | prefix HEX | short N | split P1,P2.. GAP_MS |\n"
+    "  noversion | nogate | readback ITEM HEX | ignore ITEM | usbwritelimit N\n"
+    "Log lines: MS to|from serial|usb HEX\n";
+
+int64_t now_ms() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Options {
+  std::string control = "127.0.0.1:0";
+  std::string usb = "127.0.0.1:0";
+  std::vector<std::string> links;
+  std::string ready_file;
+  std::vector<std::string> commands;   // SET and FAULT lines run at start
+};
+
+struct Conn {
+  int fd;
+  std::string in;
+};
+
+// A tgfilo call in progress: 'R' waits for bytes, 'W' for its deadline when
+// the write-limit fault holds the acknowledgement back.
+struct UsbConn {
+  int fd;
+  Bytes in;
+  char op = 0;
+  uint32_t len = 0;
+  uint32_t accepted = 0;
+  int64_t deadline_ms = 0;
+};
+
+struct Io {
+  int master = -1;
+  int slave = -1;
+  std::string pty_path;
+  int control_listener = -1;
+  int usb_listener = -1;
+  std::vector<Conn> controls;
+  std::vector<UsbConn> usbs;
+};
+
+bool parse_args(int argc, char **argv, Options &o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    }
+    if (i + 1 >= argc) return false;
+    std::string v = argv[++i];
+    if (a == "--control") o.control = v;
+    else if (a == "--usb") o.usb = v;
+    else if (a == "--link") o.links.push_back(v);
+    else if (a == "--ready-file") o.ready_file = v;
+    else if (a == "--set" && v.find('=') != std::string::npos) o.commands.push_back("SET " + v.replace(v.find('='), 1, " "));
+    else if (a == "--fault") o.commands.push_back("FAULT " + v);
+    else return false;
+  }
+  return true;
+}
+
+int listen_on(const std::string &where, int &port) {
+  size_t colon = where.rfind(':');
+  if (colon == std::string::npos) return -1;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(std::atoi(where.c_str() + colon + 1)));
+  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return -1;
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  socklen_t len = sizeof addr;
+  if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(addr.sin_port);
+  return fd;
+}
+
+// The slave stays open here as well: when Wine closes its handle the line
+// must not hang up, or the next open would find a dead master.
+bool open_pty(Io &io) {
+  char name[256];
+  if (openpty(&io.master, &io.slave, name, nullptr, nullptr) != 0) return false;
+  termios t{};
+  tcgetattr(io.slave, &t);
+  cfmakeraw(&t);
+  cfsetspeed(&t, B115200);
+  tcsetattr(io.slave, TCSANOW, &t);
+  fcntl(io.master, F_SETFL, fcntl(io.master, F_GETFL) | O_NONBLOCK);
+  fcntl(io.master, F_SETFD, FD_CLOEXEC);
+  io.pty_path = name;
+  return true;
+}
+
+bool make_links(const Options &o, const Io &io) {
+  for (const std::string &link : o.links) {
+    unlink(link.c_str());
+    if (symlink(io.pty_path.c_str(), link.c_str()) != 0) {
+      std::fprintf(stderr, "vx318sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool announce(const Options &o, int control_port, int usb_port, const std::string &pty) {
+  std::string text = "control=" + std::to_string(control_port) + "\nusb=" + std::to_string(usb_port) +
+                     "\npty=" + pty + "\n";
+  if (o.ready_file.empty()) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  // Written aside and renamed, so that a waiting script never sources half a file.
+  std::string tmp = o.ready_file + ".tmp";
+  FILE *f = std::fopen(tmp.c_str(), "w");
+  if (!f) return false;
+  std::fputs(text.c_str(), f);
+  return std::fclose(f) == 0 && std::rename(tmp.c_str(), o.ready_file.c_str()) == 0;
+}
+
+void send_all(int fd, const void *data, size_t len) {
+  const char *p = static_cast<const char *>(data);
+  while (len > 0) {
+    ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    p += n;
+    len -= static_cast<size_t>(n);
+  }
+}
+
+uint32_t get_u32(const Bytes &b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void send_usb_reply(UsbConn &c, char op, const Bytes &data, uint32_t count) {
+  Bytes msg = {static_cast<uint8_t>(op), static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+               static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+  msg.insert(msg.end(), data.begin(), data.end());
+  send_all(c.fd, msg.data(), msg.size());
+  c.op = 0;
+}
+
+// Requests are 'W' len timeout data... and 'R' len timeout (little-endian
+// 32-bit numbers); replies 'w' count and 'r' count data....
+bool take_usb_request(Sim &sim, UsbConn &c, int64_t now) {
+  if (c.op || c.in.size() < 9) return true;
+  char op = static_cast<char>(c.in[0]);
+  uint32_t len = get_u32(c.in, 1), timeout = get_u32(c.in, 5);
+  if ((op != 'W' && op != 'R') || len > USB_MAX_TRANSFER) return false;
+  if (op == 'W' && c.in.size() < 9 + len) return true;
+  c.op = op;
+  c.len = len;
+  c.deadline_ms = now + timeout;
+  if (op == 'W') {
+    int limit = sim.printer.faults.usb_write_limit;
+    c.accepted = limit >= 0 && static_cast<uint32_t>(limit) < len ? limit : len;
+    if (c.accepted) sim_input(sim, USB, Bytes(c.in.begin() + 9, c.in.begin() + 9 + c.accepted), now);
+    c.in.erase(c.in.begin(), c.in.begin() + 9 + len);
+  } else {
+    c.in.erase(c.in.begin(), c.in.begin() + 9);
+  }
+  return true;
+}
+
+// Answers the call in progress if it is time; gives when to look again, or -1.
+int64_t serve_usb(Sim &sim, UsbConn &c, int64_t now) {
+  if (c.op == 'W') {
+    if (c.accepted == c.len || now >= c.deadline_ms) send_usb_reply(c, 'w', Bytes(), c.accepted);
+    return c.op ? c.deadline_ms : -1;
+  }
+  if (c.op != 'R') return -1;
+  Bytes &ready = sim.usb_ready;
+  bool idle = !ready.empty() && now - sim.usb_ready_ms >= USB_IDLE_MS;
+  if (ready.size() >= c.len || idle || now >= c.deadline_ms) {
+    size_t n = std::min<size_t>(ready.size(), c.len);
+    Bytes out(ready.begin(), ready.begin() + n);
+    ready.erase(ready.begin(), ready.begin() + n);
+    if (n) sim_log_output(sim, USB, out, now);
+    send_usb_reply(c, 'r', out, static_cast<uint32_t>(n));
+    return -1;
+  }
+  return ready.empty() ? c.deadline_ms : std::min(c.deadline_ms, sim.usb_ready_ms + USB_IDLE_MS);
+}
+
+void write_serial(Sim &sim, Io &io, int64_t now) {
+  std::deque<Piece> &box = sim.outbox[SERIAL];
+  while (!box.empty() && box.front().due_ms <= now) {
+    Bytes &b = box.front().bytes;
+    ssize_t n = write(io.master, b.data(), b.size());
+    if (n <= 0) return;
+    sim_log_output(sim, SERIAL, Bytes(b.begin(), b.begin() + n), now);
+    b.erase(b.begin(), b.begin() + n);
+    if (b.empty()) box.pop_front();
+  }
+}
+
+void read_serial(Sim &sim, Io &io) {
+  uint8_t buf[4096];
+  ssize_t n = read(io.master, buf, sizeof buf);
+  if (n > 0) sim_input(sim, SERIAL, Bytes(buf, buf + n), now_ms());
+}
+
+bool read_control(Sim &sim, Conn &c) {
+  char buf[4096];
+  ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  c.in.append(buf, static_cast<size_t>(n));
+  size_t eol;
+  while ((eol = c.in.find('\n')) != std::string::npos) {
+    std::string line = c.in.substr(0, eol);
+    c.in.erase(0, eol + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string reply = sim_control(sim, line, now_ms());
+    send_all(c.fd, reply.data(), reply.size());
+  }
+  return true;
+}
+
+bool read_usb(Sim &sim, UsbConn &c) {
+  uint8_t buf[4096];
+  ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  c.in.insert(c.in.end(), buf, buf + n);
+  return take_usb_request(sim, c, now_ms());
+}
+
+int accept_on(int listener) {
+  int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) {
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  return fd;
+}
+
+void min_due(int64_t &next, int64_t t) {
+  if (t >= 0 && (next < 0 || t < next)) next = t;
+}
+
+int64_t service(Sim &sim, Io &io) {
+  int64_t now = now_ms();
+  sim_next_due(sim, now);
+  write_serial(sim, io, now);
+  int64_t next = -1;
+  for (UsbConn &c : io.usbs) {
+    // A malformed request ends the connection; the next recv() reports it.
+    if (!take_usb_request(sim, c, now)) shutdown(c.fd, SHUT_RDWR);
+    min_due(next, serve_usb(sim, c, now));
+  }
+  min_due(next, sim_next_due(sim, now));
+  return next < 0 ? -1 : std::max<int64_t>(1, next - now);
+}
+
+template <class C> void drop_closed(std::vector<C> &conns, const std::vector<int> &closed) {
+  for (int fd : closed) {
+    close(fd);
+    for (size_t i = 0; i < conns.size(); ++i)
+      if (conns[i].fd == fd) conns.erase(conns.begin() + static_cast<long>(i));
+  }
+}
+
+void run(Sim &sim, Io &io) {
+  while (!sim.quit && !g_stop) {
+    int64_t wait = service(sim, io);
+    std::vector<pollfd> fds = {{io.master, POLLIN, 0}, {io.control_listener, POLLIN, 0}, {io.usb_listener, POLLIN, 0}};
+    for (const Conn &c : io.controls) fds.push_back({c.fd, POLLIN, 0});
+    for (const UsbConn &c : io.usbs) fds.push_back({c.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(wait, 1000))) <= 0) continue;
+    if (fds[0].revents & POLLIN) read_serial(sim, io);
+    if (fds[1].revents & POLLIN) io.controls.push_back({accept_on(io.control_listener), ""});
+    if (fds[2].revents & POLLIN) io.usbs.push_back({accept_on(io.usb_listener), Bytes()});
+    std::vector<int> closed_controls, closed_usbs;
+    for (size_t i = 3; i < fds.size(); ++i) {
+      if (!fds[i].revents) continue;
+      size_t k = i - 3;
+      if (k < io.controls.size()) {
+        if (!read_control(sim, io.controls[k])) closed_controls.push_back(fds[i].fd);
+      } else if (!read_usb(sim, io.usbs[k - io.controls.size()])) {
+        closed_usbs.push_back(fds[i].fd);
+      }
+    }
+    drop_closed(io.controls, closed_controls);
+    drop_closed(io.usbs, closed_usbs);
+  }
+}
+
+void on_signal(int) { g_stop = 1; }
+
+} // namespace
+
+int main(int argc, char **argv) {
+  Options o;
+  if (!parse_args(argc, argv, o)) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  now_ms();
+  Sim sim;
+  for (const std::string &command : o.commands) {
+    std::string reply = sim_control(sim, command, 0);
+    if (reply.rfind("OK", 0) != 0) {
+      std::fprintf(stderr, "vx318sim: %s: %s", command.c_str(), reply.c_str());
+      return 2;
+    }
+  }
+  Io io;
+  int control_port = 0, usb_port = 0;
+  io.control_listener = listen_on(o.control, control_port);
+  io.usb_listener = listen_on(o.usb, usb_port);
+  if (io.control_listener < 0 || io.usb_listener < 0 || !open_pty(io)) {
+    std::fprintf(stderr, "vx318sim: cannot open the listeners or the pty: %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (!make_links(o, io) || !announce(o, control_port, usb_port, io.pty_path)) return 1;
+  signal(SIGPIPE, SIG_IGN);
+  struct sigaction sa{};
+  sa.sa_handler = on_signal;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  run(sim, io);
+  for (const std::string &link : o.links) unlink(link.c_str());
+  return 0;
+}
