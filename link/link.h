@@ -44,6 +44,11 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
                    SerialHook hook, void *context);
 void serial_close(HANDLE h);
 
+// Fills the DCB from the mode text for baud, 8 data bits, no parity, one
+// stop bit, then sets the printer's flow control. 0 when the text does not
+// parse.
+int serial_line_settings(DWORD baud, DCB *dcb);
+
 // The maker's port library, reached by ordinal.
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);

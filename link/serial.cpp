@@ -1,0 +1,121 @@
+#include <string.h>
+
+#include "link/link.h"
+#include "link/transfer_loop.h"
+
+static DWORD tick_clock()
+{
+    return GetTickCount();
+}
+
+int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
+{
+    const unsigned char *bytes = static_cast<const unsigned char *>(buf);
+    return transfer_until(
+        [h, bytes](DWORD done, DWORD want, DWORD *n) {
+            return WriteFile(h, bytes + done, want, n, NULL) != 0;
+        },
+        tick_clock, len, moved, timeout_ms);
+}
+
+int timed_read(HANDLE h, void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
+{
+    unsigned char *bytes = static_cast<unsigned char *>(buf);
+    return transfer_until(
+        [h, bytes](DWORD done, DWORD want, DWORD *n) {
+            return ReadFile(h, bytes + done, want, n, NULL) != 0;
+        },
+        tick_clock, len, moved, timeout_ms);
+}
+
+void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX])
+{
+    // An alias port "TGCOMn" stands for the device "COMn".
+    const char *name = port_name;
+    if (kind == PORT_ALIAS_COM && strlen(port_name) >= 2)
+        name = port_name + 2;
+    lstrcpynA(out, name, TEXT_MAX);
+}
+
+int serial_line_settings(DWORD baud, DCB *dcb)
+{
+    char mode[TEXT_MAX];
+    wsprintfA(mode, "%d,n,8,1", (int)baud);
+    if (!BuildCommDCBA(mode, dcb))
+        return 0;
+    // The printer paces the host with DSR and wants DTR to follow the
+    // receive buffer; the mode text alone cannot say so.
+    dcb->fOutxDsrFlow = 1;
+    dcb->fDtrControl = DTR_CONTROL_HANDSHAKE;
+    dcb->StopBits = ONESTOPBIT;
+    return 1;
+}
+
+// Closes what was opened but leaves the failing step's error code for the
+// caller's message.
+static HANDLE serial_open_failed(HANDLE h, SerialStep step, SerialStep *failed)
+{
+    const DWORD error = GetLastError();
+    if (h != INVALID_HANDLE_VALUE)
+        serial_close(h);
+    if (failed)
+        *failed = step;
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+static void report(SerialHook hook, void *context, SerialEvent event)
+{
+    if (hook)
+        hook(context, event);
+}
+
+HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
+                   SerialHook hook, void *context)
+{
+    char device[TEXT_MAX];
+    serial_device_name(kind, port_name, device);
+
+    // No sharing: a second operation on the same device must fail here
+    // rather than talk to the printer at the same time.
+    HANDLE h = CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == NULL || h == INVALID_HANDLE_VALUE)
+        return serial_open_failed(INVALID_HANDLE_VALUE, SERIAL_STEP_OPEN, failed);
+    report(hook, context, SERIAL_EVENT_OPENED);
+
+    PurgeComm(h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+
+    DCB dcb;
+    memset(&dcb, 0, sizeof dcb);
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(h, &dcb))
+        return serial_open_failed(h, SERIAL_STEP_READ_LINE, failed);
+    report(hook, context, SERIAL_EVENT_LINE_READ);
+
+    if (!serial_line_settings(SERIAL_BAUD, &dcb))
+        return serial_open_failed(h, SERIAL_STEP_PARSE_MODE, failed);
+    if (!SetCommState(h, &dcb))
+        return serial_open_failed(h, SERIAL_STEP_WRITE_LINE, failed);
+
+    COMMTIMEOUTS timeouts;
+    if (!GetCommTimeouts(h, &timeouts))
+        return serial_open_failed(h, SERIAL_STEP_READ_TIMEOUTS, failed);
+    // Short enough that the transfer loops see their deadlines within about
+    // 100 ms; the multipliers stay as the port had them.
+    timeouts.ReadIntervalTimeout = 20;
+    timeouts.ReadTotalTimeoutConstant = 100;
+    timeouts.WriteTotalTimeoutConstant = 100;
+    SetCommTimeouts(h, &timeouts);
+
+    if (failed)
+        *failed = SERIAL_OK;
+    return h;
+}
+
+void serial_close(HANDLE h)
+{
+    DWORD errors = 0;
+    ClearCommError(h, &errors, NULL);
+    CloseHandle(h);
+}

@@ -1,0 +1,130 @@
+#include <string.h>
+
+#include "link/link.h"
+#include "link/status_frame.h"
+
+static const unsigned char STATUS_REQUEST[3] = {0x1B, 0x69, 0x53};
+static const unsigned char VERSION_QUERY[3] = {0x55, 0x0E, 0x01};
+static const unsigned char GATE_QUERY[3] = {0x55, 0x0E, 0x00};
+
+// Older firmware may not apply a change safely without the user's word.
+static const DWORD FIRST_CHECKED_VERSION = 102;
+// What a printer that does not answer the version query is taken to run.
+static const DWORD UNANSWERED_VERSION = 100;
+
+static DWORD tick_clock()
+{
+    return GetTickCount();
+}
+
+// What is left of budget_ms since start; nothing once it is spent, so that a
+// late clock never turns into a budget of 49 days.
+static DWORD time_left(DWORD start, DWORD budget_ms)
+{
+    const DWORD spent = GetTickCount() - start;
+    return spent < budget_ms ? budget_ms - spent : 0;
+}
+
+int read_status_reply_serial(HANDLE h, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms)
+{
+    return gather_status_reply(
+        [h](unsigned char *p, DWORD want, DWORD *delivered) {
+            return ReadFile(h, p, want, delivered, NULL) != 0;
+        },
+        tick_clock, dst, wanted, count, budget_ms);
+}
+
+int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wanted, DWORD *count,
+                          DWORD budget_ms)
+{
+    // Each call may wait the whole budget: the library gives back whatever
+    // it has when bytes stop coming, and the deadline here still ends the loop.
+    return gather_status_reply(
+        [port_name, budget_ms](unsigned char *p, DWORD want, DWORD *delivered) {
+            return portlib_read(port_name, p, want, delivered, budget_ms);
+        },
+        tick_clock, dst, wanted, count, budget_ms);
+}
+
+int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_SIZE])
+{
+    DWORD errors = 0;
+    DCB dcb;
+    memset(&dcb, 0, sizeof dcb);
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(h, &dcb) || !serial_line_settings(baud, &dcb)) {
+        ClearCommError(h, &errors, NULL);
+        return 0;
+    }
+    SetCommState(h, &dcb);
+
+    const DWORD budget = serial_status_budget(baud);
+    PurgeComm(h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+
+    const DWORD start = GetTickCount();
+    DWORD moved = 0;
+    if (!timed_write(h, STATUS_REQUEST, sizeof STATUS_REQUEST, &moved, budget))
+        return 0;
+
+    unsigned char reply[64];
+    memset(reply, 0, sizeof reply);
+    DWORD count = 0;
+    if (!read_status_reply_serial(h, reply, STATUS_REPLY_SIZE, &count, time_left(start, budget)))
+        return 0;
+    memcpy(out, reply, STATUS_REPLY_SIZE);
+    return 1;
+}
+
+int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms)
+{
+    const DWORD start = GetTickCount();
+    if (!portlib_write(port_name, STATUS_REQUEST, sizeof STATUS_REQUEST, budget_ms))
+        return 0;
+
+    unsigned char reply[64];
+    memset(reply, 0, sizeof reply);
+    DWORD count = 0;
+    if (!read_status_reply_usb(port_name, reply, STATUS_REPLY_SIZE, &count, time_left(start, budget_ms)))
+        return 0;
+    memcpy(out, reply, STATUS_REPLY_SIZE);
+    return 1;
+}
+
+int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_ms)
+{
+    if (!portlib_write(port_name, VERSION_QUERY, sizeof VERSION_QUERY, timeout_ms))
+        return 0;
+    unsigned char reply[32];
+    memset(reply, 0, sizeof reply);
+    DWORD count = 0;
+    if (!portlib_read(port_name, reply, sizeof reply, &count, timeout_ms)) {
+        *version = UNANSWERED_VERSION;
+        return 1;
+    }
+    *version = firmware_version_from_reply(reply);
+    return 1;
+}
+
+int query_apply_gate(const char *port_name, DWORD *flag, DWORD timeout_ms)
+{
+    if (!portlib_write(port_name, GATE_QUERY, sizeof GATE_QUERY, timeout_ms))
+        return 0;
+    unsigned char reply[32];
+    memset(reply, 0, sizeof reply);
+    DWORD count = 0;
+    if (!portlib_read(port_name, reply, sizeof reply, &count, timeout_ms))
+        return 0;
+    *flag = reply[0] != 0;
+    return 1;
+}
+
+int firmware_check(const char *port_name, DWORD gate_timeout_ms)
+{
+    DWORD version = 0;
+    if (!query_firmware_version(port_name, &version, 3000) || version < FIRST_CHECKED_VERSION)
+        return FIRMWARE_ASK;
+    DWORD flag = 0;
+    if (!query_apply_gate(port_name, &flag, gate_timeout_ms))
+        return FIRMWARE_REFUSED;
+    return flag ? FIRMWARE_GO : FIRMWARE_REFUSED;
+}

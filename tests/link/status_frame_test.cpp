@@ -1,0 +1,255 @@
+// Finding the status block in the bytes the port delivers, and the small
+// byte-level rules around the status exchange.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "link/link.h"
+#include "link/status_frame.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+Bytes mark_and(size_t after)
+{
+    Bytes b = {0x80, 0x20, 0x42};
+    for (size_t i = 0; i < after; i++)
+        b.push_back((unsigned char)(0x10 + i));
+    return b;
+}
+
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Puts the bytes of one transfer where the finder wants them.
+int feed(StatusFrame &f, const Bytes &bytes)
+{
+    EXPECT_LE(bytes.size(), status_frame_room(&f));
+    memcpy(status_frame_tail(&f), bytes.data(), bytes.size());
+    return status_frame_take(&f, (DWORD)bytes.size());
+}
+
+Bytes held(const StatusFrame &f)
+{
+    return Bytes(f.buf, f.buf + f.count);
+}
+
+TEST(StatusFrame, DropsBytesBeforeTheMark)
+{
+    StatusFrame f;
+    ASSERT_EQ(1, status_frame_start(&f, 32));
+    const Bytes reply = mark_and(29);
+    EXPECT_EQ(0, feed(f, Bytes{0x00, 0x00} + Bytes(reply.begin(), reply.begin() + 30)));
+    EXPECT_EQ(1, f.found);
+    EXPECT_EQ(30u, f.count);
+    EXPECT_EQ(2u, status_frame_room(&f));
+    EXPECT_EQ(1, feed(f, Bytes(reply.begin() + 30, reply.end())));
+    EXPECT_EQ(reply, held(f));
+}
+
+TEST(StatusFrame, FindsAMarkSplitOverTwoReads)
+{
+    StatusFrame f;
+    ASSERT_EQ(1, status_frame_start(&f, 32));
+    EXPECT_EQ(0, feed(f, Bytes{0x11, 0x22, 0x33, 0x44, 0x80}));
+    EXPECT_EQ(0, f.found);
+    EXPECT_EQ((Bytes{0x44, 0x80}), held(f));
+
+    const Bytes reply = mark_and(29);
+    EXPECT_EQ(0, feed(f, Bytes(reply.begin() + 1, reply.begin() + 20)));
+    EXPECT_EQ(1, f.found);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 20), held(f));
+    EXPECT_EQ(1, feed(f, Bytes(reply.begin() + 20, reply.end())));
+    EXPECT_EQ(reply, held(f));
+}
+
+TEST(StatusFrame, KeepsOnlyTheLastTwoBytesWithoutAMark)
+{
+    StatusFrame f;
+    ASSERT_EQ(1, status_frame_start(&f, 32));
+    Bytes junk;
+    for (int i = 0; i < 40; i++)
+        junk.push_back((unsigned char)(0x30 + i));
+    EXPECT_EQ(0, feed(f, Bytes(junk.begin(), junk.begin() + 32)));
+    EXPECT_EQ((Bytes{junk[30], junk[31]}), held(f));
+    EXPECT_EQ(0, feed(f, Bytes(junk.begin() + 32, junk.end())));
+    EXPECT_EQ((Bytes{junk[38], junk[39]}), held(f));
+}
+
+TEST(StatusFrame, ShortReadsBeforeThreeBytesWaitForMore)
+{
+    StatusFrame f;
+    ASSERT_EQ(1, status_frame_start(&f, 32));
+    EXPECT_EQ(0, feed(f, Bytes{0x80}));
+    EXPECT_EQ(0, feed(f, Bytes{0x20}));
+    EXPECT_EQ((Bytes{0x80, 0x20}), held(f));
+    EXPECT_EQ(0, feed(f, Bytes{0x42}));
+    EXPECT_EQ(1, f.found);
+    EXPECT_EQ(3u, f.count);
+}
+
+TEST(StatusFrame, RefusesMoreThanTheWorkBuffer)
+{
+    StatusFrame f;
+    EXPECT_EQ(1, status_frame_start(&f, STATUS_WORK_SIZE));
+    EXPECT_EQ(0, status_frame_start(&f, STATUS_WORK_SIZE + 1));
+}
+
+// A port whose bytes arrive in the given pieces; a read takes at most what
+// it asks for from the piece at the front, and a read with nothing there
+// blocks for 100 ms, like the serial port with its time-outs.
+struct PiecePort {
+    std::deque<Bytes> pieces;
+    DWORD now;
+    std::vector<DWORD> wants;
+
+    int read(unsigned char *p, DWORD want, DWORD *delivered)
+    {
+        wants.push_back(want);
+        if (pieces.empty()) {
+            now += 100;
+            *delivered = 0;
+            return 1;
+        }
+        Bytes &front = pieces.front();
+        const DWORD n = front.size() < want ? (DWORD)front.size() : want;
+        memcpy(p, front.data(), n);
+        front.erase(front.begin(), front.begin() + n);
+        if (front.empty())
+            pieces.pop_front();
+        now += 5;
+        *delivered = n;
+        return 1;
+    }
+};
+
+int gather(PiecePort &port, unsigned char *dst, DWORD *count, DWORD budget)
+{
+    return gather_status_reply(
+        [&port](unsigned char *p, DWORD want, DWORD *n) { return port.read(p, want, n); },
+        [&port] { return port.now; }, dst, 32, count, budget);
+}
+
+TEST(GatherStatusReply, LeadingBytesDroppedAndNothingReadPastTheBlock)
+{
+    const Bytes reply = mark_and(29);
+    PiecePort port{{Bytes{0x00, 0x00} + reply + Bytes{0xEE, 0xEF}}, 0, {}};
+    unsigned char dst[64] = {0};
+    DWORD count = 0;
+    ASSERT_EQ(1, gather(port, dst, &count, 500));
+    EXPECT_EQ(32u, count);
+    EXPECT_EQ(reply, Bytes(dst, dst + 32));
+    EXPECT_EQ((std::vector<DWORD>{32, 2}), port.wants);
+    ASSERT_EQ(1u, port.pieces.size());
+    EXPECT_EQ((Bytes{0xEE, 0xEF}), port.pieces.front());
+}
+
+TEST(GatherStatusReply, SplitMarkOverTwoReads)
+{
+    const Bytes reply = mark_and(29);
+    PiecePort port{{Bytes{0x01, 0x02, 0x80}, Bytes(reply.begin() + 1, reply.end())}, 0, {}};
+    unsigned char dst[64] = {0};
+    DWORD count = 0;
+    ASSERT_EQ(1, gather(port, dst, &count, 500));
+    EXPECT_EQ(reply, Bytes(dst, dst + 32));
+}
+
+TEST(GatherStatusReply, FortyBytesWithoutAMarkFailAtTheDeadline)
+{
+    Bytes junk(40, 0x55);
+    PiecePort port{{junk}, 0, {}};
+    unsigned char dst[64] = {0};
+    DWORD count = 0;
+    EXPECT_EQ(0, gather(port, dst, &count, 500));
+    EXPECT_EQ(2u, count);
+    EXPECT_GE(port.now, 500u);
+    EXPECT_TRUE(port.pieces.empty());
+}
+
+TEST(GatherStatusReply, ThirtyOneBytesFromTheMarkFailWithTheirCount)
+{
+    const Bytes reply = mark_and(28);
+    PiecePort port{{Bytes{0x09} + reply}, 0, {}};
+    unsigned char dst[64] = {0};
+    DWORD count = 0;
+    EXPECT_EQ(0, gather(port, dst, &count, 500));
+    EXPECT_EQ(31u, count);
+    EXPECT_EQ(reply, Bytes(dst, dst + 31));
+    EXPECT_GE(port.now, 500u);
+}
+
+TEST(GatherStatusReply, NoBudgetNoRead)
+{
+    PiecePort port{{mark_and(29)}, 0, {}};
+    unsigned char dst[64] = {0};
+    DWORD count = 7;
+    EXPECT_EQ(0, gather(port, dst, &count, 0));
+    EXPECT_EQ(0u, count);
+    EXPECT_TRUE(port.wants.empty());
+}
+
+TEST(CheckModel, ModelCodeLowByteFirst)
+{
+    unsigned char reply[STATUS_REPLY_SIZE] = {0x80, 0x20, 0x42, 0x18, 0x03};
+    EXPECT_EQ(1, check_model(reply, 0x0318));
+    EXPECT_EQ(1, check_model(reply, 0xABCD0318));  // only the low 16 bits count
+    EXPECT_EQ(0, check_model(reply, 0x1803));
+    EXPECT_EQ(0, check_model(reply, 0x0319));
+    reply[3] = 0x03;
+    reply[4] = 0x18;
+    EXPECT_EQ(0, check_model(reply, 0x0318));
+    EXPECT_EQ(1, check_model(reply, 0x1803));
+}
+
+TEST(FirmwareVersion, DigitsHundredsFirstAndUnchecked)
+{
+    const struct {
+        const char *digits;
+        DWORD version;
+    } cases[] = {
+        {"101", 101},
+        {"102", 102},
+        {"999", 999},
+        {"000", 0},
+        {"1:2", 202},  // ':' is one past '9'
+        {" 12", (DWORD)(100 * (0x20 - 0x30) + 12)},  // wraps round as a 32-bit number
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.version, firmware_version_from_reply((const unsigned char *)c.digits)) << c.digits;
+    }
+}
+
+TEST(SerialStatusBudget, HalfAgainTheTimeOf350000BitsAtLeast500)
+{
+    EXPECT_EQ(500u, serial_status_budget(115200));
+    EXPECT_EQ(500u, serial_status_budget(9600));
+    EXPECT_EQ(874u, serial_status_budget(600));
+    EXPECT_EQ(1749u, serial_status_budget(300));
+}
+
+TEST(SerialDeviceName, AliasDropsTwoLettersPlainIsKept)
+{
+    const struct {
+        PortKind kind;
+        const char *port;
+        const char *device;
+    } cases[] = {
+        {PORT_ALIAS_COM, "TGCOM12", "COM12"},
+        {PORT_ALIAS_COM, "TGCOM5", "COM5"},
+        {PORT_COM, "COM2:", "COM2:"},
+        {PORT_COM, "COM6:", "COM6:"},
+    };
+    for (const auto &c : cases) {
+        char out[TEXT_MAX];
+        memset(out, 'x', sizeof out);
+        serial_device_name(c.kind, c.port, out);
+        EXPECT_STREQ(c.device, out) << c.port;
+    }
+}
+
+}  // namespace
