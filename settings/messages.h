@@ -1,0 +1,21 @@
+// Message boxes whose texts come from the resource module.
+#ifndef VX318UT_SETTINGS_MESSAGES_H
+#define VX318UT_SETTINGS_MESSAGES_H
+
+#include <windows.h>
+
+#include "app/app_state.h"
+
+void load_text(UINT id, char out[TEXT_MAX]);
+
+// String id used as a format with one argument, a system error code; no
+// caption of its own, so the system's default one shows.
+int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon);
+
+// String id shown as it is, error icon, default caption.
+int show_error_text(HWND owner, UINT id);
+
+// String id with caption 2500 and the information icon.
+int show_information(HWND owner, UINT id, UINT buttons);
+
+#endif

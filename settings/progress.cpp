@@ -1,0 +1,258 @@
+#include "settings/progress.h"
+
+#include <commctrl.h>
+
+#include "app/app_state.h"
+#include "app/port_redirect.h"
+#include "link/link.h"
+#include "resources/resource.h"
+#include "settings/change.h"
+#include "settings/messages.h"
+
+namespace {
+
+enum { APPLY_GATE_TIMEOUT_MS = 2000 };
+
+void mark_sleep_off_unknown(void)
+{
+    g_app.sleep_off_current = VALUE_UNKNOWN;
+}
+
+// One row per progress template, in the order of enum Change.
+const ChangeSpec CHANGES[CHANGE_COUNT] = {
+    {RES_AUTOSLEEP_OFF, IDC_PROGRESS_AUTOSLEEP_OFF, true, mark_sleep_off_unknown,
+     IDS_ERR_SLEEPOFF_SET, IDS_ERR_SLEEPOFF_READ, IDS_ERR_SLEEPOFF_DIFF,
+     change_one_byte, ITEM_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF,
+     &g_app.sleep_off_pending, &g_app.sleep_off_current,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+};
+
+// The row of the one progress dialog that can be open, set before the
+// dialog starts its worker and unchanged until the dialog has ended.
+const ChangeSpec *s_change;
+HWND s_page;
+
+DWORD post_final(HWND dialog, WPARAM code, LPARAM arg)
+{
+    PostMessageA(dialog, WM_WORKER, code, arg);
+    return 0;
+}
+
+void report_open_progress(void *context, SerialEvent event)
+{
+    post_progress(static_cast<HWND>(context), event == SERIAL_EVENT_OPENED ? 10 : 20);
+}
+
+UINT open_failure_id(SerialStep step)
+{
+    switch (step) {
+    case SERIAL_STEP_READ_LINE:
+        return IDS_ERR_READ_LINE;
+    case SERIAL_STEP_PARSE_MODE:
+        return IDS_ERR_PARSE_MODE;
+    case SERIAL_STEP_WRITE_LINE:
+        return IDS_ERR_WRITE_LINE;
+    case SERIAL_STEP_READ_TIMEOUTS:
+        return IDS_ERR_READ_TIMEOUTS;
+    case SERIAL_OK:
+    case SERIAL_STEP_OPEN:
+        break;
+    }
+    return IDS_ERR_OPEN;
+}
+
+int serial_prologue(HANDLE port, HWND dialog, UINT *error_id)
+{
+    unsigned char status[STATUS_REPLY_SIZE];
+    if (!request_status_serial(port, SERIAL_BAUD, status)) {
+        *error_id = IDS_ERR_STATUS;
+        return 0;
+    }
+    post_progress(dialog, 30);
+    if (!check_model(status, g_app.model_code)) {
+        *error_id = IDS_ERR_MODEL;
+        return 0;
+    }
+    PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+    DWORD moved = 0;
+    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
+    return 1;
+}
+
+DWORD WINAPI serial_worker(LPVOID param)
+{
+    HWND dialog = static_cast<HWND>(param);
+    const ChangeSpec &change = *s_change;
+    SerialStep step = SERIAL_OK;
+    HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, report_open_progress, dialog);
+    if (port == INVALID_HANDLE_VALUE)
+        return post_final(dialog, WORKER_FAILED, open_failure_id(step));
+
+    UINT error_id = 0;
+    const Transport serial = {port};
+    const int ok = serial_prologue(port, dialog, &error_id)
+                   && change.body(change, dialog, serial, &error_id);
+    serial_close(port);
+    if (!ok)
+        return post_final(dialog, WORKER_FAILED, error_id);
+    return post_final(dialog, change.serial_done, 0);
+}
+
+DWORD WINAPI usb_worker(LPVOID param)
+{
+    HWND dialog = static_cast<HWND>(param);
+    const ChangeSpec &change = *s_change;
+    unsigned char status[STATUS_REPLY_SIZE];
+    if (!request_status_usb(g_app.port_name, status, change.usb_status_budget_ms))
+        return post_final(dialog, WORKER_FAILED, IDS_ERR_STATUS);
+    post_progress(dialog, 30);
+    if (!check_model(status, g_app.model_code))
+        return post_final(dialog, WORKER_FAILED, IDS_ERR_MODEL);
+    portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
+
+    if (change.firmware_check) {
+        const int verdict = firmware_check(g_app.port_name, APPLY_GATE_TIMEOUT_MS);
+        if (verdict == FIRMWARE_ASK
+            && show_information(dialog, IDS_FIRMWARE_ASK, MB_OKCANCEL) != IDOK)
+            return post_final(dialog, WORKER_STOPPED, 0);
+        if (verdict == FIRMWARE_REFUSED) {
+            byte_usb_read(READ_AUTOSLEEP, g_app.port_name, &g_app.autosleep_current,
+                          COMMAND_TIMEOUT_MS);
+            return post_final(dialog, WORKER_STOPPED, IDS_CHANGE_STOPPED);
+        }
+    }
+
+    UINT error_id = 0;
+    const Transport usb = {INVALID_HANDLE_VALUE};
+    if (!change.body(change, dialog, usb, &error_id))
+        return post_final(dialog, WORKER_FAILED, error_id);
+    return post_final(dialog, WORKER_DONE, 0);
+}
+
+void centre_over(HWND window, HWND reference)
+{
+    RECT own;
+    RECT ref;
+    GetWindowRect(window, &own);
+    GetWindowRect(reference, &ref);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const int left = ref.left + ((ref.right - ref.left) - width) / 2;
+    const int top = ref.top + ((ref.bottom - ref.top) - height) / 2;
+    MoveWindow(window, left, top, width, height, TRUE);
+}
+
+void mark_unknown(const ChangeSpec &change)
+{
+    if (change.mark_unknown != NULL)
+        change.mark_unknown();
+}
+
+INT_PTR on_init(HWND dialog)
+{
+    const ChangeSpec &change = *s_change;
+    switch_port_to_file();
+
+    LPTHREAD_START_ROUTINE worker = NULL;
+    if (g_app.port_kind == PORT_USB)
+        worker = usb_worker;
+    else if (g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM)
+        worker = serial_worker;
+    if (worker != NULL) {
+        g_app.worker = CreateThread(NULL, 0, worker, dialog, 0, NULL);
+        if (g_app.worker == NULL) {
+            // No thread means no final message, and a dialog that ignores
+            // its commands while a worker is due would never end: report it
+            // as a change that could not be sent, and end here.
+            const DWORD error = GetLastError();
+            show_formatted(dialog, change.error_set, error, MB_ICONERROR);
+            mark_unknown(change);
+            restore_port();
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+    }
+    centre_over(dialog, s_page);
+    return TRUE;
+}
+
+bool is_final(const ChangeSpec &change, WPARAM code)
+{
+    if (code == WORKER_FAILED || code == WORKER_DONE)
+        return true;
+    return change.handles_all_codes && (code == WORKER_STOPPED || code == WORKER_DONE_SERIAL);
+}
+
+INT_PTR result_of(WPARAM code)
+{
+    switch (code) {
+    case WORKER_STOPPED:
+        return RESULT_STOPPED;
+    case WORKER_DONE:
+        return IDOK;
+    case WORKER_DONE_SERIAL:
+        return IDCANCEL;
+    }
+    return 0;
+}
+
+INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
+{
+    const DWORD error = GetLastError();
+    const ChangeSpec &change = *s_change;
+    if (code == WORKER_PROGRESS) {
+        SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
+        return FALSE;
+    }
+    if (!is_final(change, code))
+        return FALSE;
+
+    WaitForSingleObject(g_app.worker, INFINITE);
+    if (code == WORKER_FAILED)
+        show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
+    else if (code == WORKER_STOPPED && arg != 0)
+        show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONWARNING);
+    CloseHandle(g_app.worker);
+    g_app.worker = NULL;
+    if (code == WORKER_FAILED)
+        mark_unknown(change);
+    restore_port();
+    EndDialog(dialog, result_of(code));
+    return TRUE;
+}
+
+INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return on_init(dialog);
+    case WM_COMMAND:
+        if (wparam != IDOK && wparam != IDCANCEL)
+            return FALSE;
+        // A running worker ends the dialog through its final message.
+        if (g_app.worker == NULL)
+            EndDialog(dialog, static_cast<INT_PTR>(wparam));
+        return TRUE;
+    default:
+        if (msg == WM_WORKER)
+            return on_worker_message(dialog, wparam, lparam);
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR run_change(HWND page, Change change)
+{
+    s_change = &CHANGES[change];
+    s_page = page;
+    const INT_PTR result =
+        DialogBoxParamA(g_app.resources, s_change->template_name, page, progress_proc, 0);
+    if (result == -1) {
+        // No dialog means nothing was sent; a result the page would take
+        // for success must not come back.
+        mark_unknown(*s_change);
+        return 0;
+    }
+    return result;
+}

@@ -1,0 +1,19 @@
+// The changes of printer settings: each runs on a worker thread under its own
+// modal progress dialog.
+#ifndef VX318UT_SETTINGS_PROGRESS_H
+#define VX318UT_SETTINGS_PROGRESS_H
+
+#include <windows.h>
+
+enum Change {
+    CHANGE_AUTOSLEEP_OFF,
+    CHANGE_COUNT
+};
+
+// Runs the change's progress dialog over page with the pending value already
+// in g_app. Gives 0 (failed), IDOK (done), IDCANCEL (done on a serial port)
+// or RESULT_STOPPED; IDOK or IDCANCEL also when a dialog without a worker is
+// closed.
+INT_PTR run_change(HWND page, Change change);
+
+#endif

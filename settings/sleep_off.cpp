@@ -1,0 +1,61 @@
+#include "settings/sleep_off.h"
+
+#include <string.h>
+
+#include "app/app_state.h"
+#include "resources/resource.h"
+#include "settings/messages.h"
+
+static const DWORD SLEEP_OFF_VALUES[SLEEP_OFF_CHOICES] = {0, 1, 3, 6, 18, 36, 54, 72, 255};
+
+void fill_sleep_off_choices(HWND page)
+{
+    HWND combo = GetDlgItem(page, IDC_P2_SLEEPOFF_COMBO);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < SLEEP_OFF_CHOICES; ++i) {
+        SleepOffChoice &choice = g_app.sleep_off[i];
+        load_text(IDS_SLEEPOFF_FIRST + i, choice.label);
+        choice.value = SLEEP_OFF_VALUES[i];
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.label));
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+}
+
+int sleep_off_value_of(const char *text, DWORD *value)
+{
+    for (int i = 0; i < SLEEP_OFF_CHOICES; ++i) {
+        if (strcmp(g_app.sleep_off[i].label, text) == 0) {
+            *value = g_app.sleep_off[i].value;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const char *sleep_off_label_of(DWORD value)
+{
+    for (int i = 0; i < SLEEP_OFF_CHOICES; ++i) {
+        if (g_app.sleep_off[i].value == value)
+            return g_app.sleep_off[i].label;
+    }
+    return NULL;
+}
+
+void show_sleep_off(HWND page)
+{
+    if (g_app.sleep_off_current == VALUE_UNKNOWN) {
+        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
+        return;
+    }
+    const char *label = sleep_off_label_of(g_app.sleep_off_current);
+    if (label != NULL)
+        lstrcpynA(g_app.sleep_off_label, label, TEXT_MAX);
+    SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.sleep_off_label);
+    // An exact match: labels may begin alike, and the placeholder matches
+    // no entry, which leaves the selection as it was.
+    const LRESULT index = SendDlgItemMessageA(page, IDC_P2_SLEEPOFF_COMBO, CB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(g_app.sleep_off_label));
+    if (index != CB_ERR)
+        SendDlgItemMessageA(page, IDC_P2_SLEEPOFF_COMBO, CB_SETCURSEL, index, 0);
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/commands.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+Bytes set_byte(Item item, std::uint32_t value)
+{
+    unsigned char out[COMMAND_MAX];
+    const std::size_t n = build_set_byte(item, value, out);
+    return Bytes(out, out + n);
+}
+
+Bytes read_cmd(Item item)
+{
+    unsigned char out[COMMAND_MAX];
+    const std::size_t n = build_read(item, out);
+    return Bytes(out, out + n);
+}
+
+Bytes set_text(Item item, const char *text)
+{
+    unsigned char out[COMMAND_MAX];
+    const std::size_t n = build_set_text(item, text, out);
+    return Bytes(out, out + n);
+}
+
+struct ByteItemCase {
+    const char *name;
+    Item item;
+    std::uint32_t value;
+    Bytes set;
+    Bytes read;
+    bool commit;
+};
+
+TEST(Commands, OneByteItemsBuildTheirSetAndReadCommands)
+{
+    const ByteItemCase cases[] = {
+        {"POWEROFF", ITEM_POWEROFF, 200, {0x55, 0x0B, 0x03, 0x0D, 0xC8}, {0x55, 0x0B, 0x04, 0x0D}, false},
+        {"CMDSYS", ITEM_CMDSYS, 3, {0x55, 0x0B, 0x03, 0x0B, 0x03}, {0x55, 0x0B, 0x04, 0x0B}, false},
+        {"AUTOSLEEP", ITEM_AUTOSLEEP, 255, {0x55, 0x0D, 0x06, 0xFF}, {0x55, 0x0D, 0x86}, true},
+        {"AUTOSLEEP_OFF", ITEM_AUTOSLEEP_OFF, 18, {0x55, 0x0D, 0x07, 0x12}, {0x55, 0x0D, 0x87}, true},
+        {"AUTOSLEEP_OFF 36", ITEM_AUTOSLEEP_OFF, 36, {0x55, 0x0D, 0x07, 0x24}, {0x55, 0x0D, 0x87}, true},
+        {"AUTOSLEEP_OFF 300", ITEM_AUTOSLEEP_OFF, 300, {0x55, 0x0D, 0x07, 0x2C}, {0x55, 0x0D, 0x87}, true},
+        {"shared byte", ITEM_SHARED_08, 5, {0x55, 0x0D, 0x08, 0x05}, {0x55, 0x0D, 0x88}, true},
+        {"PIN state", ITEM_PIN_STATE, 1, {0x55, 0x0D, 0x09, 0x01}, {0x55, 0x0D, 0x89}, true},
+    };
+    for (const ByteItemCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(set_byte(c.item, c.value), c.set);
+        EXPECT_EQ(read_cmd(c.item), c.read);
+        EXPECT_EQ(item_spec(c.item).commit, c.commit);
+    }
+}
+
+TEST(Commands, ItemsWithoutAByteSetCommandBuildNone)
+{
+    EXPECT_TRUE(set_byte(ITEM_DEVNAME, 1).empty());
+    EXPECT_TRUE(set_byte(ITEM_ADDRESS, 1).empty());
+    EXPECT_TRUE(set_text(ITEM_AUTOSLEEP_OFF, "x").empty());
+    EXPECT_TRUE(set_text(ITEM_ADDRESS, "x").empty());
+}
+
+TEST(Commands, TextItemsCarryALengthByteAndNoTerminator)
+{
+    EXPECT_EQ(set_text(ITEM_DEVNAME, "VX318"),
+              (Bytes{0x55, 0x0D, 0x00, 0x05, 'V', 'X', '3', '1', '8'}));
+    EXPECT_EQ(set_text(ITEM_PINCODE, "1234"),
+              (Bytes{0x55, 0x0D, 0x01, 0x04, '1', '2', '3', '4'}));
+    EXPECT_EQ(set_text(ITEM_DEVNAME, "ABCDEFGHIJKL").size(), 16u);
+    EXPECT_EQ(read_cmd(ITEM_DEVNAME), (Bytes{0x55, 0x0D, 0x80}));
+    EXPECT_EQ(read_cmd(ITEM_PINCODE), (Bytes{0x55, 0x0D, 0x81}));
+    EXPECT_EQ(read_cmd(ITEM_ADDRESS), (Bytes{0x55, 0x0D, 0x84}));
+    EXPECT_EQ(item_spec(ITEM_DEVNAME).reply, REPLY_TEXT);
+    EXPECT_EQ(item_spec(ITEM_ADDRESS).reply, REPLY_ADDRESS);
+}
+
+TEST(Commands, FixedCommands)
+{
+    EXPECT_EQ(Bytes(CMD_STATUS_REQUEST, CMD_STATUS_REQUEST + 3), (Bytes{0x1B, 0x69, 0x53}));
+    EXPECT_EQ(Bytes(CMD_MODE_SWITCH, CMD_MODE_SWITCH + 4), (Bytes{0x1B, 0x69, 0x61, 0x01}));
+    EXPECT_EQ(Bytes(CMD_FACTORY_RESET, CMD_FACTORY_RESET + 3), (Bytes{0x55, 0x0D, 0x02}));
+    EXPECT_EQ(Bytes(CMD_COMMIT, CMD_COMMIT + 3), (Bytes{0x55, 0x0D, 0x03}));
+    EXPECT_EQ(Bytes(CMD_FIRMWARE_VERSION, CMD_FIRMWARE_VERSION + 3), (Bytes{0x55, 0x0E, 0x01}));
+    EXPECT_EQ(Bytes(CMD_APPLY_GATE, CMD_APPLY_GATE + 3), (Bytes{0x55, 0x0E, 0x00}));
+}
+
+struct DecodeCase {
+    unsigned char byte;
+    std::uint32_t powersave;
+    std::uint32_t find;
+    std::uint32_t pin_state;
+};
+
+TEST(Commands, SharedAndStateBytesDecode)
+{
+    const DecodeCase cases[] = {
+        {0x00, 0, 0, 0}, {0x01, 1, 0, 1}, {0x02, 2, 0, 1}, {0x03, 0, 1, 1},
+        {0x04, 1, 1, 1}, {0x05, 2, 1, 1}, {0x06, 3, 1, 1}, {0xFF, 252, 1, 1},
+    };
+    for (const DecodeCase &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        EXPECT_EQ(decode_byte(DECODE_RAW, c.byte), c.byte);
+        EXPECT_EQ(decode_byte(DECODE_POWERSAVE, c.byte), c.powersave);
+        EXPECT_EQ(decode_byte(DECODE_FIND, c.byte), c.find);
+        EXPECT_EQ(decode_byte(DECODE_PIN_STATE, c.byte), c.pin_state);
+    }
+}
+
+TEST(Commands, SharedByteKeepsTheOtherSetting)
+{
+    EXPECT_EQ(encode_shared_byte(1, 2), 0x05);  // flag kept, mode changed to 2
+    EXPECT_EQ(encode_shared_byte(0, 0), 0x00);
+    EXPECT_EQ(encode_shared_byte(0, 2), 0x02);  // flag cleared, mode 2 kept
+    EXPECT_EQ(encode_shared_byte(1, 1), 0x04);
+}
+
+TEST(Commands, ReadBackComparesTheWholePendingValue)
+{
+    EXPECT_TRUE(readback_matches(18, 18));
+    EXPECT_FALSE(readback_matches(0x2C, 300));
+    EXPECT_FALSE(readback_matches(17, 18));
+}
+
+TEST(Commands, AddressIsShownInReplyOrder)
+{
+    const struct {
+        unsigned char reply[ADDRESS_SIZE];
+        const char *text;
+    } cases[] = {
+        {{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}, "00:1B:2C:3D:4E:5F"},
+        {{0x00, 0x80, 0x0A, 0xFF, 0x12, 0xC3}, "00:80:0A:FF:12:C3"},
+    };
+    for (const auto &c : cases) {
+        char text[ADDRESS_TEXT_SIZE];
+        format_address(c.reply, text);
+        EXPECT_EQ(std::string(text), c.text);
+    }
+}
+
+}  // namespace
