@@ -4,6 +4,12 @@
 #ifndef VX318UT_RESOURCE_H
 #define VX318UT_RESOURCE_H
 
+// winuser.h defines RES_ICON as a resource type number. Taking the system
+// headers in first and replacing that macro keeps RES_ICON the icon's name
+// whichever header a source includes first.
+#include <windows.h>
+#undef RES_ICON
+
 // Template, menu and icon names.
 #define RES_MAIN          "MAIN"
 #define RES_SELECT        "SELECT"
