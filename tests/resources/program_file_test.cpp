@@ -1,0 +1,184 @@
+// The program file carries its own icon, version record and manifest. This
+// test program links the same resource script, so the script is checked even
+// before the program is built; the program itself is checked when it is there.
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string bin_file(const char *name)
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string dir(path, length);
+    size_t cut = dir.find_last_of("\\/");
+    return (cut == std::string::npos ? std::string(".") : dir.substr(0, cut)) + "\\" + name;
+}
+
+std::string own_file()
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length);
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width;
+    BYTE height;
+    BYTE colours;
+    BYTE reserved;
+    WORD planes;
+    WORD bit_count;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+struct IconImage {
+    int size;
+    int bit_count;
+    std::string data;
+};
+
+std::string resource_bytes(HMODULE module, LPCSTR name, LPCSTR type)
+{
+    HRSRC info = FindResourceA(module, name, type);
+    if (info == nullptr)
+        return std::string();
+    HGLOBAL loaded = LoadResource(module, info);
+    const char *data = loaded ? static_cast<const char *>(LockResource(loaded)) : nullptr;
+    return data ? std::string(data, SizeofResource(module, info)) : std::string();
+}
+
+// The images of the icon group "ICON", in the group's order.
+std::vector<IconImage> icon_images(HMODULE module)
+{
+    std::vector<IconImage> images;
+    std::string group = resource_bytes(module, RES_ICON, MAKEINTRESOURCEA(14));
+    if (group.size() < 6)
+        return images;
+    WORD count;
+    std::memcpy(&count, group.data() + 4, 2);
+    for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupIconEntry) <= group.size(); ++i) {
+        GroupIconEntry entry;
+        std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+        std::string data = resource_bytes(module, MAKEINTRESOURCEA(entry.id), MAKEINTRESOURCEA(3));
+        if (data.size() != entry.bytes)
+            data.clear();
+        images.push_back({entry.width == 0 ? 256 : entry.width, entry.bit_count, data});
+    }
+    return images;
+}
+
+void expect_program_icon(HMODULE module)
+{
+    std::vector<IconImage> images = icon_images(module);
+    ASSERT_EQ(images.size(), 7u);
+    std::set<int> sizes;
+    for (const IconImage &image : images) {
+        EXPECT_EQ(image.bit_count, 32) << image.size;
+        EXPECT_FALSE(image.data.empty()) << image.size;
+        sizes.insert(image.size);
+    }
+    EXPECT_EQ(sizes.size(), 7u);
+    for (int needed : {16, 32, 48, 256})
+        EXPECT_TRUE(sizes.count(needed)) << needed;
+}
+
+std::string version_text(const std::vector<char> &block, const char *field)
+{
+    struct Translation {
+        WORD language;
+        WORD code_page;
+    } *translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
+                        reinterpret_cast<void **>(&translation), &length) || length < sizeof *translation)
+        return std::string();
+    char path[128];
+    wsprintfA(path, "\\StringFileInfo\\%04x%04x\\%s", translation->language, translation->code_page, field);
+    char *text = nullptr;
+    if (!VerQueryValueA(block.data(), path, reinterpret_cast<void **>(&text), &length) || length == 0)
+        return std::string();
+    return std::string(text);
+}
+
+void expect_version(const std::string &file)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << file;
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    ASSERT_GE(length, sizeof *fixed);
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00010000u);
+    EXPECT_EQ(version_text(block, "FileVersion"), "1.0.1.0");
+    EXPECT_EQ(version_text(block, "ProductVersion"), "1.0.1.0");
+}
+
+void expect_manifest(HMODULE module)
+{
+    std::string manifest = resource_bytes(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_FALSE(manifest.empty());
+    const char *const needed[] = {
+        "Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "processorArchitecture=\"*\"",
+        "level=\"asInvoker\"", ">true</dpiAware>",
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+    };
+    for (const char *part : needed)
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+}
+
+TEST(ProgramResources, ScriptGivesIconVersionAndManifest)
+{
+    HMODULE self = GetModuleHandleA(nullptr);
+    expect_program_icon(self);
+    expect_version(own_file());
+    expect_manifest(self);
+}
+
+TEST(ProgramResources, ResourceModuleShowsTheProgramIcon)
+{
+    HMODULE dll = LoadLibraryA(bin_file("vx318ut.dll").c_str());
+    ASSERT_NE(dll, nullptr);
+    std::vector<IconImage> module_images = icon_images(dll);
+    std::vector<IconImage> program_images = icon_images(GetModuleHandleA(nullptr));
+    FreeLibrary(dll);
+    ASSERT_EQ(module_images.size(), program_images.size());
+    for (size_t i = 0; i < module_images.size(); ++i) {
+        EXPECT_EQ(module_images[i].size, program_images[i].size);
+        EXPECT_TRUE(module_images[i].data == program_images[i].data) << module_images[i].size;
+    }
+}
+
+TEST(ProgramResources, ProgramFileCarriesThem)
+{
+#ifndef VX318_PROGRAM_BUILT
+    GTEST_SKIP() << "vx318ut.exe is not part of this build yet";
+#endif
+    std::string program = bin_file("vx318ut.exe");
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << program;
+    expect_program_icon(module);
+    expect_manifest(module);
+    FreeLibrary(module);
+    expect_version(program);
+}
+
+}

@@ -1,0 +1,518 @@
+// The resource module is the contract between the program and its texts and
+// templates: these tests read it the way the program does (by name and
+// number) and check every identifier the program relies on.
+#include "resources/resource.h"
+#include "tests/resources/dialog_template.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string bin_file(const char *name)
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string dir(path, length);
+    size_t cut = dir.find_last_of("\\/");
+    return (cut == std::string::npos ? std::string(".") : dir.substr(0, cut)) + "\\" + name;
+}
+
+class ResourceModule : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        module_ = LoadLibraryA(bin_file("vx318ut.dll").c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+        module_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(module_, nullptr) << "vx318ut.dll beside the test"; }
+
+    static std::string load(UINT id)
+    {
+        char text[260];
+        int length = LoadStringA(module_, id, text, sizeof text);
+        return std::string(text, length > 0 ? length : 0);
+    }
+
+    static HMODULE module_;
+};
+
+HMODULE ResourceModule::module_ = nullptr;
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Controls with an identifier, as (id, lower-case class). Labels and group
+// boxes carry -1 and are not part of the contract.
+std::set<std::pair<int, std::string>> named_controls(const DialogTemplate &dlg)
+{
+    std::set<std::pair<int, std::string>> controls;
+    for (const TemplateItem &item : dlg.items)
+        if (item.id != -1 && item.id != 0xFFFF)
+            controls.insert({item.id, lower(item.window_class)});
+    return controls;
+}
+
+const TemplateItem *find_item(const DialogTemplate &dlg, int id)
+{
+    for (const TemplateItem &item : dlg.items)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+const char *const BUTTON = "button";
+const char *const EDIT = "edit";
+const char *const STATIC = "static";
+const char *const COMBO = "combobox";
+const char *const UPDOWN = "msctls_updown32";
+const char *const PROGRESS = "msctls_progress32";
+const char *const TAB = "systabcontrol32";
+
+enum TemplateKind { TOP_LEVEL, PAGE, PROGRESS_DIALOG };
+
+struct TemplateCase {
+    const char *name;
+    TemplateKind kind;
+    std::vector<std::pair<int, const char *>> controls;
+};
+
+const std::vector<TemplateCase> &template_cases()
+{
+    static const std::vector<TemplateCase> cases = {
+        {RES_MAIN, TOP_LEVEL, {{IDC_MAIN_TAB, TAB}, {IDCANCEL, BUTTON}}},
+        {RES_SELECT, TOP_LEVEL, {{IDC_SELECT_QUEUES, COMBO}, {IDOK, BUTTON}, {IDCANCEL, BUTTON}}},
+        {RES_TAB1, PAGE, {
+            {IDC_P1_POWEROFF_READ, BUTTON}, {IDC_P1_POWEROFF_SEND, BUTTON},
+            {IDC_P1_POWEROFF_EDIT, EDIT}, {IDC_P1_POWEROFF_SPIN, UPDOWN},
+            {IDC_P1_POWEROFF_SHOW, STATIC}, {IDC_P1_CMDSYS_READ, BUTTON},
+            {IDC_P1_CMDSYS_SEND, BUTTON}, {IDC_P1_CMDSYS_COMBO, COMBO},
+            {IDC_P1_CMDSYS_SHOW, STATIC}}},
+        {RES_TAB2, PAGE, {
+            {IDC_P2_AUTOSLEEP_EDIT, EDIT}, {IDC_P2_AUTOSLEEP_SPIN, UPDOWN},
+            {IDC_P2_AUTOSLEEP_SHOW, STATIC}, {IDC_P2_AUTOSLEEP_READ, BUTTON},
+            {IDC_P2_AUTOSLEEP_SEND, BUTTON}, {IDC_P2_SLEEPOFF_COMBO, COMBO},
+            {IDC_P2_SLEEPOFF_READ, BUTTON}, {IDC_P2_SLEEPOFF_SEND, BUTTON},
+            {IDC_P2_SLEEPOFF_SHOW, STATIC}, {IDC_P2_POWERSAVE_COMBO, COMBO},
+            {IDC_P2_POWERSAVE_READ, BUTTON}, {IDC_P2_POWERSAVE_SEND, BUTTON},
+            {IDC_P2_POWERSAVE_SHOW, STATIC}}},
+        {RES_TAB3, PAGE, {
+            {IDC_P3_DEVNAME_SHOW, STATIC}, {IDC_P3_DEVNAME_EDIT, EDIT},
+            {IDC_P3_DEVNAME_READ, BUTTON}, {IDC_P3_DEVNAME_SEND, BUTTON},
+            {IDC_P3_PIN_SHOW, STATIC}, {IDC_P3_PIN_WITHOUT, BUTTON},
+            {IDC_P3_PIN_WITH, BUTTON}, {IDC_P3_PIN_READ, BUTTON},
+            {IDC_P3_PIN_SEND, BUTTON}, {IDC_P3_PIN_EDIT, EDIT}}},
+        {RES_TAB4, PAGE, {
+            {IDC_P4_FIND_READ, BUTTON}, {IDC_P4_FIND_SEND, BUTTON},
+            {IDC_P4_FIND_SHOW, STATIC}, {IDC_P4_FIND_COMBO, COMBO},
+            {IDC_P4_ADDRESS_READ, BUTTON}, {IDC_P4_ADDRESS_SHOW, STATIC}}},
+        {RES_ABOUT, TOP_LEVEL, {{IDOK, BUTTON}}},
+        {RES_CONF, TOP_LEVEL, {{IDC_CONF_PIN, EDIT}, {IDOK, BUTTON}, {IDCANCEL, BUTTON}}},
+        {RES_INIT, PROGRESS_DIALOG, {{IDC_PROGRESS_INIT, PROGRESS}}},
+        {RES_POWEROFF, PROGRESS_DIALOG, {{IDC_PROGRESS_POWEROFF, PROGRESS}}},
+        {RES_CMDSYS, PROGRESS_DIALOG, {{IDC_PROGRESS_CMDSYS, PROGRESS}}},
+        {RES_AUTOSLEEP, PROGRESS_DIALOG, {{IDC_PROGRESS_AUTOSLEEP, PROGRESS}}},
+        {RES_AUTOSLEEP_OFF, PROGRESS_DIALOG, {{IDC_PROGRESS_AUTOSLEEP_OFF, PROGRESS}}},
+        {RES_POWERSAVE, PROGRESS_DIALOG, {{IDC_PROGRESS_POWERSAVE, PROGRESS}}},
+        {RES_DEVNAME, PROGRESS_DIALOG, {{IDC_PROGRESS_DEVNAME, PROGRESS}}},
+        {RES_PINCODE, PROGRESS_DIALOG, {{IDC_PROGRESS_PINCODE, PROGRESS}}},
+        {RES_DEVICEFIND, PROGRESS_DIALOG, {{IDC_PROGRESS_DEVICEFIND, PROGRESS}}},
+    };
+    return cases;
+}
+
+TEST_F(ResourceModule, HoldsSeventeenTemplates)
+{
+    EXPECT_EQ(template_cases().size(), 17u);
+    std::set<std::string> names;
+    for (const TemplateCase &c : template_cases())
+        names.insert(c.name);
+    EXPECT_EQ(names.size(), 17u);
+}
+
+TEST_F(ResourceModule, EveryTemplateHoldsExactlyItsControls)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        std::set<std::pair<int, std::string>> expected;
+        for (const auto &control : c.controls)
+            expected.insert({control.first, control.second});
+        EXPECT_EQ(named_controls(dlg), expected);
+    }
+}
+
+TEST_F(ResourceModule, UnnamedItemsAreOnlyLabelsGroupsAndIcons)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        for (const TemplateItem &item : dlg.items) {
+            if (item.id != -1)
+                continue;
+            std::string cls = lower(item.window_class);
+            bool groupbox = cls == BUTTON && (item.style & 0xF) == BS_GROUPBOX;
+            EXPECT_TRUE(cls == STATIC || groupbox) << item.text;
+        }
+    }
+}
+
+TEST_F(ResourceModule, WindowKindsFitTheirUse)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        EXPECT_EQ(dlg.style & DS_SHELLFONT, static_cast<DWORD>(DS_SHELLFONT));
+        EXPECT_EQ(dlg.font, "MS Shell Dlg");
+        EXPECT_EQ(dlg.point_size, 8);
+        EXPECT_FALSE(dlg.style & WS_VISIBLE);
+        if (c.kind == PAGE) {
+            EXPECT_TRUE(dlg.style & WS_CHILD);
+            EXPECT_TRUE(dlg.style & DS_CONTROL);
+            EXPECT_FALSE(dlg.style & (WS_POPUP | WS_BORDER | WS_DLGFRAME));
+        } else {
+            DWORD frame = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+            EXPECT_EQ(dlg.style & frame, frame);
+            EXPECT_FALSE(dlg.caption.empty());
+            // The worker ends a progress dialog; a close box would only
+            // offer a command that is ignored.
+            EXPECT_EQ((dlg.style & WS_SYSMENU) != 0, c.kind == TOP_LEVEL);
+        }
+    }
+}
+
+struct StyleCase {
+    const char *name;
+    int id;
+    DWORD mask;
+    DWORD value;
+};
+
+TEST_F(ResourceModule, ControlsCarryTheStylesTheProgramNeeds)
+{
+    const DWORD updown = UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+    const StyleCase cases[] = {
+        {RES_SELECT, IDC_SELECT_QUEUES, 0x3, CBS_DROPDOWNLIST},
+        {RES_TAB1, IDC_P1_CMDSYS_COMBO, 0x3, CBS_DROPDOWNLIST},
+        {RES_TAB2, IDC_P2_SLEEPOFF_COMBO, 0x3, CBS_DROPDOWNLIST},
+        {RES_TAB2, IDC_P2_POWERSAVE_COMBO, 0x3, CBS_DROPDOWNLIST},
+        {RES_TAB4, IDC_P4_FIND_COMBO, 0x3, CBS_DROPDOWNLIST},
+        {RES_TAB1, IDC_P1_POWEROFF_SPIN, updown, updown},
+        {RES_TAB2, IDC_P2_AUTOSLEEP_SPIN, updown, updown},
+        {RES_CONF, IDC_CONF_PIN, ES_PASSWORD, ES_PASSWORD},
+        {RES_TAB3, IDC_P3_PIN_WITHOUT, 0xF | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP},
+        {RES_TAB3, IDC_P3_PIN_WITH, 0xF | WS_GROUP, BS_AUTORADIOBUTTON},
+        // Ends the radio group, so the arrow keys stay with the two choices.
+        {RES_TAB3, IDC_P3_PIN_EDIT, WS_GROUP | WS_TABSTOP, WS_GROUP | WS_TABSTOP},
+        {RES_TAB1, IDC_P1_POWEROFF_SHOW, 0x1F, SS_LEFTNOWORDWRAP},
+        {RES_TAB3, IDC_P3_DEVNAME_SHOW, SS_NOPREFIX, SS_NOPREFIX},
+    };
+    for (const StyleCase &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.id));
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        const TemplateItem *item = find_item(dlg, c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->style & c.mask, c.value);
+    }
+}
+
+TEST_F(ResourceModule, UpDownControlsFollowTheirEditField)
+{
+    const std::pair<const char *, std::pair<int, int>> cases[] = {
+        {RES_TAB1, {IDC_P1_POWEROFF_EDIT, IDC_P1_POWEROFF_SPIN}},
+        {RES_TAB2, {IDC_P2_AUTOSLEEP_EDIT, IDC_P2_AUTOSLEEP_SPIN}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.first, &dlg));
+        const TemplateItem *edit = find_item(dlg, c.second.first);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_LT(edit + 1, dlg.items.data() + dlg.items.size());
+        EXPECT_EQ(edit[1].id, c.second.second);
+    }
+}
+
+TEST_F(ResourceModule, UserControlsAreReachableWithTheTabKey)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        for (const TemplateItem &item : dlg.items) {
+            std::string cls = lower(item.window_class);
+            bool second_radio = item.id == IDC_P3_PIN_WITH && c.kind == PAGE;
+            bool input = cls == EDIT || cls == COMBO || cls == TAB
+                         || (cls == BUTTON && (item.style & 0xF) != BS_GROUPBOX);
+            if (input && !second_radio) {
+                EXPECT_TRUE(item.style & WS_TABSTOP) << item.id;
+            }
+        }
+    }
+}
+
+TEST_F(ResourceModule, ControlsLieInsideTheirTemplate)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        for (const TemplateItem &item : dlg.items) {
+            std::string cls = lower(item.window_class);
+            if (cls == UPDOWN)
+                continue;   // placed beside its buddy at run time
+            // A combo box's height is its drop-down list; its field is one line.
+            int height = cls == COMBO ? 12 : item.cy;
+            EXPECT_GE(item.x, 0) << item.id << " " << item.text;
+            EXPECT_GE(item.y, 0) << item.id << " " << item.text;
+            EXPECT_LE(item.x + item.cx, dlg.cx) << item.id << " " << item.text;
+            EXPECT_LE(item.y + height, dlg.cy) << item.id << " " << item.text;
+        }
+    }
+}
+
+// The pages are laid over the tab control's display area, which loses the
+// tab row (about 14 units) and a border on each side.
+TEST_F(ResourceModule, PagesFitTheTabControl)
+{
+    DialogTemplate main_dlg;
+    ASSERT_TRUE(read_dialog_template(module_, RES_MAIN, &main_dlg));
+    const TemplateItem *tab = find_item(main_dlg, IDC_MAIN_TAB);
+    ASSERT_NE(tab, nullptr);
+    for (const char *page : {RES_TAB1, RES_TAB2, RES_TAB3, RES_TAB4}) {
+        SCOPED_TRACE(page);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, page, &dlg));
+        EXPECT_LE(dlg.cx + 4, tab->cx);
+        EXPECT_LE(dlg.cy + 18, tab->cy);
+    }
+}
+
+// Letters after '&' in one template, in the order they appear.
+std::vector<char> mnemonics(const DialogTemplate &dlg)
+{
+    std::vector<char> letters;
+    for (const TemplateItem &item : dlg.items) {
+        const std::string &text = item.text;
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&')
+                letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1]))));
+            ++i;
+        }
+    }
+    return letters;
+}
+
+TEST_F(ResourceModule, MnemonicsAreUniqueWithinATemplate)
+{
+    for (const TemplateCase &c : template_cases()) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.name, &dlg));
+        std::vector<char> letters = mnemonics(dlg);
+        std::set<char> unique(letters.begin(), letters.end());
+        EXPECT_EQ(unique.size(), letters.size());
+        if (c.kind == PAGE) {
+            EXPECT_GE(letters.size(), 3u);
+        }
+    }
+}
+
+enum Argument { NO_ARGUMENT, TEXT_ARGUMENT, ERROR_CODE };
+
+const std::vector<std::pair<UINT, Argument>> &string_cases()
+{
+    static const std::vector<std::pair<UINT, Argument>> cases = [] {
+        std::vector<std::pair<UINT, Argument>> list = {
+            {IDS_TAB1, NO_ARGUMENT}, {IDS_TAB2, NO_ARGUMENT}, {IDS_TAB3, NO_ARGUMENT},
+            {IDS_TAB4, NO_ARGUMENT}, {IDS_POWERSAVE_2, NO_ARGUMENT},
+            {IDS_POWERSAVE_1, NO_ARGUMENT}, {IDS_POWERSAVE_0, NO_ARGUMENT},
+            {IDS_PIN_STATE_ON, NO_ARGUMENT}, {IDS_PIN_STATE_OFF, NO_ARGUMENT},
+            {IDS_FIND_0, NO_ARGUMENT}, {IDS_FIND_1, NO_ARGUMENT},
+            {IDS_CMDSYS_1, NO_ARGUMENT}, {IDS_CMDSYS_0, NO_ARGUMENT},
+            {IDS_CMDSYS_3, NO_ARGUMENT}, {IDS_PLACEHOLDER, NO_ARGUMENT},
+            {IDS_MAIN_TITLE, TEXT_ARGUMENT},
+            {IDS_ERR_OPEN, ERROR_CODE}, {IDS_ERR_READ_LINE, ERROR_CODE},
+            {IDS_ERR_PARSE_MODE, ERROR_CODE}, {IDS_ERR_WRITE_LINE, ERROR_CODE},
+            {IDS_ERR_READ_TIMEOUTS, ERROR_CODE}, {IDS_ERR_MODEL, ERROR_CODE},
+            {IDS_ERR_STATUS, ERROR_CODE}, {IDS_ERR_POWEROFF_SET, ERROR_CODE},
+            {IDS_ERR_POWEROFF_READ, ERROR_CODE}, {IDS_ERR_POWEROFF_DIFF, ERROR_CODE},
+            {IDS_ERR_CMDSYS_SET, ERROR_CODE}, {IDS_ERR_CMDSYS_READ, ERROR_CODE},
+            {IDS_ERR_CMDSYS_DIFF, ERROR_CODE}, {IDS_ERR_AUTOSLEEP_SET, ERROR_CODE},
+            {IDS_ERR_AUTOSLEEP_READ, ERROR_CODE}, {IDS_ERR_AUTOSLEEP_DIFF, ERROR_CODE},
+            {IDS_ERR_SLEEPOFF_SET, ERROR_CODE}, {IDS_ERR_SLEEPOFF_READ, ERROR_CODE},
+            {IDS_ERR_SLEEPOFF_DIFF, ERROR_CODE}, {IDS_ERR_POWERSAVE_SET, ERROR_CODE},
+            {IDS_ERR_POWERSAVE_READ, ERROR_CODE}, {IDS_ERR_POWERSAVE_DIFF, ERROR_CODE},
+            {IDS_ERR_DEVNAME_SET, ERROR_CODE}, {IDS_ERR_DEVNAME_READ, ERROR_CODE},
+            {IDS_ERR_DEVNAME_DIFF, ERROR_CODE}, {IDS_ERR_PINCODE_SET, ERROR_CODE},
+            {IDS_ERR_PINCODE_READ, ERROR_CODE}, {IDS_ERR_PINCODE_DIFF, ERROR_CODE},
+            {IDS_ERR_RESET, ERROR_CODE}, {IDS_READ_FAILED, ERROR_CODE},
+            {IDS_READ_UNSUPPORTED, NO_ARGUMENT}, {IDS_RESET_UNSUPPORTED, NO_ARGUMENT},
+            {IDS_NO_DRIVER_KEY, NO_ARGUMENT}, {IDS_DEVNAME_BAD_CHAR, NO_ARGUMENT},
+            {IDS_DEVNAME_BAD_LENGTH, NO_ARGUMENT}, {IDS_PIN_BAD_CHAR, NO_ARGUMENT},
+            {IDS_PIN_MISMATCH, NO_ARGUMENT}, {IDS_PIN_BAD_LENGTH, NO_ARGUMENT},
+            {IDS_CHANGE_DONE, NO_ARGUMENT}, {IDS_RESET_ASK, NO_ARGUMENT},
+            {IDS_RESET_DONE, NO_ARGUMENT}, {IDS_CHANGE_DONE_SERIAL, NO_ARGUMENT},
+            {IDS_RESET_DONE_SERIAL, NO_ARGUMENT}, {IDS_CAPTION, NO_ARGUMENT},
+            {IDS_FIRMWARE_ASK, NO_ARGUMENT}, {IDS_RESET_STOPPED, ERROR_CODE},
+            {IDS_CHANGE_STOPPED, ERROR_CODE},
+        };
+        for (UINT i = 0; i < 9; ++i)
+            list.push_back({IDS_SLEEPOFF_FIRST + i, NO_ARGUMENT});
+        return list;
+    }();
+    return cases;
+}
+
+int count_of(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(ResourceModule, EveryStringLoadsAndFitsItsBuffer)
+{
+    for (const auto &c : string_cases()) {
+        SCOPED_TRACE(c.first);
+        std::string text = load(c.first);
+        EXPECT_FALSE(text.empty());
+        EXPECT_LT(text.size(), 200u);   // room left for the formatted argument
+    }
+}
+
+TEST_F(ResourceModule, FormatStringsHoldOnlyThePlaceholderTheirArgumentNeeds)
+{
+    for (const auto &c : string_cases()) {
+        SCOPED_TRACE(c.first);
+        std::string text = load(c.first);
+        switch (c.second) {
+        case NO_ARGUMENT:
+            EXPECT_EQ(count_of(text, "%"), 0) << text;
+            break;
+        case TEXT_ARGUMENT:
+            EXPECT_EQ(count_of(text, "%"), 1) << text;
+            EXPECT_EQ(count_of(text, "%s"), 1) << text;
+            break;
+        case ERROR_CODE:
+            EXPECT_EQ(count_of(text, "%"), 1) << text;
+            EXPECT_EQ(count_of(text, "%lu"), 1) << text;
+            break;
+        }
+    }
+}
+
+TEST_F(ResourceModule, FormattedMessagesShowTheirArgument)
+{
+    for (const auto &c : string_cases()) {
+        if (c.second == NO_ARGUMENT)
+            continue;
+        SCOPED_TRACE(c.first);
+        std::string format = load(c.first);
+        char text[260];
+        std::string expected;
+        if (c.second == TEXT_ARGUMENT) {
+            wsprintfA(text, format.c_str(), "Quillon VX-318");
+            expected = "Quillon VX-318";
+        } else {
+            wsprintfA(text, format.c_str(), static_cast<unsigned long>(4294967295UL));
+            expected = "4294967295";
+        }
+        EXPECT_NE(std::string(text).find(expected), std::string::npos) << text;
+        EXPECT_EQ(std::string(text).find('%'), std::string::npos) << text;
+    }
+}
+
+TEST_F(ResourceModule, ErrorCodeOfTheOpenFailureAppears)
+{
+    char text[260];
+    wsprintfA(text, load(IDS_ERR_OPEN).c_str(), 1234UL);
+    EXPECT_NE(std::string(text).find("1234"), std::string::npos);
+}
+
+// Pages look labels up by their text, and two of them select "the first
+// item that begins with" a label: no label of a list may begin another.
+TEST_F(ResourceModule, ChoiceLabelsCanBeToldApart)
+{
+    std::vector<std::vector<UINT>> lists = {
+        {IDS_CMDSYS_0, IDS_CMDSYS_1, IDS_CMDSYS_3},
+        {IDS_POWERSAVE_2, IDS_POWERSAVE_1, IDS_POWERSAVE_0},
+        {IDS_FIND_0, IDS_FIND_1},
+        {IDS_PIN_STATE_ON, IDS_PIN_STATE_OFF},
+        {},
+    };
+    for (UINT i = 0; i < 9; ++i)
+        lists.back().push_back(IDS_SLEEPOFF_FIRST + i);
+    for (const auto &ids : lists) {
+        for (UINT a : ids) {
+            for (UINT b : ids) {
+                if (a == b)
+                    continue;
+                std::string first = load(a);
+                std::string second = load(b);
+                EXPECT_NE(second.compare(0, first.size(), first), 0)
+                    << a << " \"" << first << "\" begins " << b << " \"" << second << "\"";
+            }
+        }
+    }
+}
+
+TEST_F(ResourceModule, PlaceholderIsNoChoiceLabel)
+{
+    std::string placeholder = load(IDS_PLACEHOLDER);
+    for (const auto &c : string_cases()) {
+        if (c.first != IDS_PLACEHOLDER) {
+            EXPECT_NE(load(c.first), placeholder) << c.first;
+        }
+    }
+}
+
+TEST_F(ResourceModule, PopupMenuCarriesTheMainWindowCommands)
+{
+    HMENU menu = LoadMenuA(module_, RES_POPMENU);
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    std::vector<int> ids;
+    int separators = 0;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID;
+        ASSERT_TRUE(GetMenuItemInfoA(popup, i, TRUE, &info));
+        if (info.fType & MFT_SEPARATOR)
+            ++separators;
+        else
+            ids.push_back(static_cast<int>(info.wID));
+    }
+    DestroyMenu(menu);
+    EXPECT_EQ(ids, (std::vector<int>{IDM_FACTORY_RESET, IDM_ABOUT, IDM_CLOSE}));
+    EXPECT_EQ(separators, 1);
+}
+
+}
