@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds vx318ut and runs it under Wine against the simulated VX-318.
 #
-#   scripts/run-demo.sh ["queue name"]
+#   scripts/run-demo.sh
 #
-# Without a queue name the program opens its printer selection. The demo
+# The program opens its printer selection; the demo
 # prefix has a queue of every port kind; "VX-318 USB" and "VX-318 TGCOM" reach
 # the simulator over USB and over a serial line. With no X display the
 # program runs on Xvfb and a screenshot is written to screenshots/demo.png.
@@ -49,13 +49,17 @@ export VX318SIM_USB="127.0.0.1:$usb"
 echo "Simulated VX-318: serial on COM5/COM6 ($pty), USB on port $usb, control on port $control"
 
 if [ -n "$headless" ]; then
-  wine "$bin/vx318ut.exe" "${1:-VX-318 USB}" &
+  # Wine quotes an argument with blanks, and a quoted name is no queue name:
+  # let the selection dialog come up and accept its first queue.
+  wine "$bin/vx318ut.exe" &
   app=$!
-  sleep 12
+  sleep 4
+  xdotool key Return
+  sleep 10
   mkdir -p screenshots
   import -window root screenshots/demo.png
   echo "No display: the program ran on Xvfb; screenshot in screenshots/demo.png"
   kill "$app" 2>/dev/null || true
 else
-  wine "$bin/vx318ut.exe" "$@"
+  wine "$bin/vx318ut.exe"
 fi
