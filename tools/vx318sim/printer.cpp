@@ -138,8 +138,9 @@ Parse parse_0e(Printer &p, const Bytes &b, size_t &used, std::vector<Reply> &out
 }
 
 Parse parse_esc(Printer &p, const Bytes &b, size_t &used, std::vector<Reply> &out) {
-  if (b.size() < 3) return NEED_MORE;
+  if (b.size() < 2) return NEED_MORE;
   if (b[1] != 0x69) return UNKNOWN;
+  if (b.size() < 3) return NEED_MORE;
   if (b[2] == 0x53) {
     used = 3;
     out.push_back({status_block(p.settings), true});
