@@ -1,0 +1,532 @@
+// The AUTOSLEEP_OFF setting read and changed through the program's windows,
+// against the simulated printer, on every kind of queue port.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "tests/guidriver/guidriver.h"
+#include "tests/simctl/simctl.h"
+
+namespace gd = guidriver;
+
+namespace {
+
+const char QUEUE_USB[] = "VX-318 USB";
+const char QUEUE_ALIAS[] = "VX-318 TGCOM";
+const char QUEUE_COM[] = "VX-318 COM";
+const char QUEUE_LPT[] = "VX-318 LPT";
+const char COM_QUEUE_PORT[] = "COM6:";
+
+const char STATUS[] = "1B6953";
+const char MODE[] = "1B696101";
+const char VERSION_QUERY[] = "550E01";
+const char GATE_QUERY[] = "550E00";
+const char READ_SLEEP_OFF[] = "550D87";
+const char READ_AUTOSLEEP[] = "550D86";
+const char SET_18[] = "550D0712";
+const char SET_ANY[] = "550D07";
+const char COMMIT[] = "550D03";
+
+// The waits of a change, and how much earlier a gap may be measured than
+// the pause behind it: the log stamps a write when the simulator reads it.
+const long SERIAL_WAIT = 1500;
+const long USB_WAIT = 500;
+const long COMMIT_WAIT = 3000;
+const long EARLY = 100;
+const long LATE = 4000;
+
+std::string resource_string(UINT id)
+{
+    static HMODULE module = LoadLibraryExA((gd::bin_dir() + "\\vx318ut.dll").c_str(), nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE);
+    char text[260] = "";
+    LoadStringA(module, id, text, sizeof text);
+    return text;
+}
+
+// A message filled from a resource format with one number: the text around
+// the number must be the format's own.
+bool filled_from(const std::string &text, UINT id)
+{
+    const std::string format = resource_string(id);
+    const std::string::size_type mark = format.find("%lu");
+    if (mark == std::string::npos)
+        return text == format;
+    const std::string head = format.substr(0, mark);
+    const std::string tail = format.substr(mark + 3);
+    if (text.size() <= head.size() + tail.size())
+        return false;
+    const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
+    return text.compare(0, head.size(), head) == 0
+           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0
+           && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string queue_port(const char *queue)
+{
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<char *>(queue), &printer, nullptr))
+        return "(cannot open)";
+    DWORD needed = 0;
+    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed + 1);
+    std::string port = "(cannot read)";
+    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed))
+        port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
+    ClosePrinter(printer);
+    return port;
+}
+
+struct Box {
+    HWND window = nullptr;
+    gd::MessageBoxInfo info;
+};
+
+class SleepOff : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim_reset()); }
+
+    // Starts the program on a queue and shows page 2. The opening's own
+    // printer traffic is cleared from the wire log.
+    void start(const char *queue)
+    {
+        queue_ = queue;
+        ASSERT_TRUE(app_.start(gd::app_exe(), queue));
+        ASSERT_TRUE(gd::wait_until([&] { return find_page() != nullptr; }, gd::WAIT_LONG))
+            << "no main window with page 2";
+        page_ = find_page();
+        HWND main = GetParent(page_);
+        ASSERT_TRUE(gd::choose_tab(gd::control(main, IDC_MAIN_TAB), 1));
+        ASSERT_TRUE(gd::wait_until([&] { return gd::is_visible(page_) != 0; }, gd::WAIT_SHORT));
+        ASSERT_TRUE(sim_log_clear());
+    }
+
+    HWND find_page()
+    {
+        for (HWND top : gd::windows_of(app_.pid())) {
+            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, IDC_P2_SLEEPOFF_COMBO) && GetDlgItem(child, IDC_P2_SLEEPOFF_READ))
+                    return child;
+            }
+        }
+        return nullptr;
+    }
+
+    HWND item(int id) { return gd::control(page_, id); }
+    std::string shown() { return gd::text(item(IDC_P2_SLEEPOFF_SHOW)); }
+    int selection() { return gd::combo_selection(item(IDC_P2_SLEEPOFF_COMBO)); }
+
+    // Presses the read button and waits until the page has written its
+    // display again, which it does at the end of every read.
+    void read_button()
+    {
+        ASSERT_TRUE(gd::set_text(item(IDC_P2_SLEEPOFF_SHOW), "-"));
+        ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_READ)));
+    }
+    void wait_shown_again()
+    {
+        ASSERT_TRUE(gd::wait_until([&] { return shown() != "-"; }, gd::WAIT_LONG));
+    }
+
+    // The page writes its display once the dialog has returned, and Wine
+    // may take a few seconds to take a closed message box off the screen.
+    bool shown_soon(const std::string &expected)
+    {
+        return gd::wait_until([&] { return shown() == expected; }, gd::WAIT_LONG) != 0;
+    }
+
+    void send_choice(int index)
+    {
+        ASSERT_TRUE(gd::choose_combo_item(item(IDC_P2_SLEEPOFF_COMBO), index));
+        ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_SEND)));
+    }
+
+    HWND find_progress()
+    {
+        for (HWND top : gd::windows_of(app_.pid())) {
+            if (GetDlgItem(top, IDC_PROGRESS_AUTOSLEEP_OFF))
+                return top;
+        }
+        return nullptr;
+    }
+    HWND wait_progress()
+    {
+        HWND dialog = nullptr;
+        gd::wait_until([&] { return (dialog = find_progress()) != nullptr; }, gd::WAIT_LONG);
+        return dialog;
+    }
+
+    Box wait_box()
+    {
+        Box box;
+        box.window = gd::wait_message_box(app_.pid(), gd::WAIT_LONG);
+        if (box.window)
+            gd::read_message_box(box.window, &box.info);
+        return box;
+    }
+    bool no_box_for(DWORD ms)
+    {
+        return !gd::wait_until([&] { return gd::find_message_box(app_.pid()) != nullptr; }, ms);
+    }
+    void close_box(const Box &box)
+    {
+        ASSERT_TRUE(gd::answer_message_box(box.window, IDOK));
+        ASSERT_TRUE(gd::wait_gone(box.window, gd::WAIT_SHORT));
+    }
+
+    void expect_error(const Box &box, UINT id)
+    {
+        ASSERT_NE(box.window, nullptr) << "no message box";
+        EXPECT_TRUE(filled_from(box.info.text, id)) << box.info.text;
+        EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+        EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+    }
+    void expect_information(const Box &box, UINT id)
+    {
+        ASSERT_NE(box.window, nullptr) << "no message box";
+        EXPECT_EQ(box.info.text, resource_string(id));
+        EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
+        EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
+    }
+
+    gd::App app_;
+    const char *queue_ = nullptr;
+    HWND page_ = nullptr;
+};
+
+// ---- every port kind that reaches the printer --------------------------------
+
+struct PortCase {
+    const char *name;
+    const char *queue;
+    bool usb;
+};
+
+class SleepOffPorts : public SleepOff, public ::testing::WithParamInterface<PortCase> {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        start(GetParam().queue);
+    }
+    bool is_com() const { return std::string(queue_) == QUEUE_COM; }
+    void expect_queue_restored()
+    {
+        if (is_com()) {
+            EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        }
+    }
+    // The change's expected wire trace up to and including the commit.
+    std::string change_trace() const
+    {
+        if (GetParam().usb)
+            return std::string(STATUS) + MODE + VERSION_QUERY + GATE_QUERY + SET_18 + STATUS + MODE
+                   + READ_SLEEP_OFF + COMMIT;
+        return std::string(STATUS) + MODE + SET_18 + READ_SLEEP_OFF + COMMIT;
+    }
+};
+
+TEST_P(SleepOffPorts, ReadShowsTheChoiceOrKeepsTheLabelLastShown)
+{
+    const std::string placeholder = resource_string(IDS_PLACEHOLDER);
+    const std::string label_36 = resource_string(IDS_SLEEPOFF_FIRST + 5);
+
+    // A value outside the table before any was found: the placeholder.
+    ASSERT_TRUE(sim_set("autosleep_off", 2));
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), placeholder);
+    EXPECT_EQ(selection(), 0);
+
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), label_36);
+    EXPECT_EQ(selection(), 5);
+
+    // Outside the table again: the label last shown stays.
+    ASSERT_TRUE(sim_set("autosleep_off", 2));
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), label_36);
+    EXPECT_EQ(selection(), 5);
+
+    EXPECT_TRUE(no_box_for(500));
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, READ_SLEEP_OFF), 3);
+    EXPECT_EQ(sim_count(log, STATUS), 3);
+    EXPECT_EQ(sim_count(log, MODE), 3);
+    EXPECT_EQ(sim_count(log, SET_ANY), 0);
+    expect_queue_restored();
+}
+
+TEST_P(SleepOffPorts, ChangeFollowsTheRoadOfOneChange)
+{
+    ASSERT_TRUE(sim_set("autosleep_off", 6));
+    send_choice(4);  // 18
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    if (is_com()) {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+    }
+
+    const Box box = wait_box();
+    const long box_seen = sim_time();
+    expect_information(box, GetParam().usb ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL);
+    EXPECT_FALSE(gd::is_visible(progress));
+    close_box(box);
+
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+    EXPECT_EQ(sim_get_number("commits"), 1);
+    expect_queue_restored();
+
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_hex_to_printer(log), change_trace());
+    const long set = sim_time_of(log, SET_18);
+    const long commit = sim_time_of(log, COMMIT);
+    ASSERT_GE(set, 0);
+    ASSERT_GE(commit, 0);
+    if (GetParam().usb) {
+        const long readback = sim_time_of(log, STATUS, 1);
+        EXPECT_GE(readback - set, USB_WAIT - EARLY);
+        EXPECT_LE(readback - set, USB_WAIT + LATE);
+    } else {
+        const long readback = sim_time_of(log, READ_SLEEP_OFF);
+        EXPECT_GE(readback - set, SERIAL_WAIT - EARLY);
+        EXPECT_LE(readback - set, SERIAL_WAIT + LATE);
+        EXPECT_GE(commit - readback, SERIAL_WAIT - EARLY);
+        EXPECT_LE(commit - readback, SERIAL_WAIT + LATE);
+    }
+    EXPECT_GE(box_seen - commit, COMMIT_WAIT - EARLY);
+    EXPECT_LE(box_seen - commit, COMMIT_WAIT + LATE);
+}
+
+TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
+{
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    read_button();
+    wait_shown_again();
+    ASSERT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
+
+    ASSERT_TRUE(sim_fault("readback autosleep_off 11"));
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    const Box box = wait_box();
+    expect_error(box, IDS_ERR_SLEEPOFF_DIFF);
+    if (is_com()) {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:") << "restored only after the message";
+    }
+    close_box(box);
+    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+    expect_queue_restored();
+
+    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
+    EXPECT_TRUE(no_box_for(500));
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, SET_18), 1);
+    EXPECT_EQ(sim_count(log, COMMIT), 0);
+    expect_queue_restored();
+}
+
+TEST_P(SleepOffPorts, PrinterSwitchedOffFailsTheChangeAndTheRead)
+{
+    ASSERT_TRUE(sim_fault("silent"));
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    Box box = wait_box();
+    expect_error(box, IDS_ERR_STATUS);
+    close_box(box);
+    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
+    expect_queue_restored();
+
+    bool saw_file_port = false;
+    read_button();
+    if (is_com()) {
+        // The read holds the port for the status request's budget; the
+        // queue points at "FILE:" meanwhile.
+        gd::wait_until([&] { return saw_file_port = queue_port(QUEUE_COM) == "FILE:"; }, 3000);
+        EXPECT_TRUE(saw_file_port);
+    }
+    box = wait_box();
+    expect_error(box, IDS_READ_FAILED);
+    expect_queue_restored();
+    close_box(box);
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
+}
+
+TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
+{
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        gd::press_escape(progress);
+        PostMessageA(progress, WM_CLOSE, 0, 0);
+        Sleep(200);
+        EXPECT_TRUE(gd::is_visible(progress)) << "the dialog ended on a command";
+    }
+    const Box box = wait_box();
+    expect_information(box, GetParam().usb ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL);
+    close_box(box);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+    expect_queue_restored();
+}
+
+const PortCase PORTS[] = {
+    {"Usb", QUEUE_USB, true},
+    {"AliasCom", QUEUE_ALIAS, false},
+    {"Com", QUEUE_COM, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
+                         [](const ::testing::TestParamInfo<PortCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- a port the program cannot reach -------------------------------------------
+
+class SleepOffUnsupported : public SleepOff {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        start(QUEUE_LPT);
+    }
+};
+
+TEST_F(SleepOffUnsupported, ReadShowsOnlyTheUnsupportedMessage)
+{
+    read_button();
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
+    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+    close_box(box);
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(no_box_for(500));
+    EXPECT_TRUE(sim_log().empty());
+}
+
+TEST_F(SleepOffUnsupported, ChangeDialogStartsNothingAndEndsOnACommand)
+{
+    struct Closing {
+        const char *how;
+        bool escape;
+    } closings[] = {{"Escape", true}, {"close", false}};
+    for (const Closing &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        send_choice(4);
+        HWND progress = wait_progress();
+        ASSERT_NE(progress, nullptr);
+        Sleep(1000);
+        EXPECT_TRUE(gd::is_visible(progress));
+        if (closing.escape)
+            gd::press_escape(progress);
+        else
+            PostMessageA(progress, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        EXPECT_TRUE(no_box_for(500));
+        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    }
+    EXPECT_TRUE(sim_log().empty());
+    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+}
+
+// ---- the USB firmware check -------------------------------------------------------
+
+class SleepOffFirmware : public SleepOff {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        start(QUEUE_USB);
+    }
+    Box wait_question()
+    {
+        const Box box = wait_box();
+        EXPECT_NE(box.window, nullptr);
+        EXPECT_EQ(box.info.text, resource_string(IDS_FIRMWARE_ASK));
+        EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
+        EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
+        EXPECT_EQ(box.info.buttons.size(), 2u);
+        return box;
+    }
+};
+
+TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
+{
+    ASSERT_TRUE(sim_set("version", "101"));
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    const Box question = wait_question();
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(GetWindow(question.window, GW_OWNER), progress);
+    ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
+    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+    EXPECT_TRUE(no_box_for(1000));
+
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, VERSION_QUERY), 1);
+    EXPECT_EQ(sim_count(log, GATE_QUERY), 0);
+    EXPECT_EQ(sim_count(log, SET_ANY), 0);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+}
+
+TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
+{
+    ASSERT_TRUE(sim_set("version", "101"));
+    send_choice(4);
+    ASSERT_NE(wait_progress(), nullptr);
+    const Box question = wait_question();
+    ASSERT_NE(question.window, nullptr);
+    ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
+    ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
+
+    const Box done = wait_box();
+    expect_information(done, IDS_CHANGE_DONE);
+    close_box(done);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    EXPECT_EQ(sim_count(sim_log(), SET_18), 1);
+}
+
+TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
+{
+    ASSERT_TRUE(sim_set("gate", 0));
+    send_choice(4);
+    // The refusal comes so fast that the progress dialog may not have been
+    // shown yet; the warning is its own box all the same.
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    HWND progress = GetWindow(box.window, GW_OWNER);
+    EXPECT_NE(GetDlgItem(progress, IDC_PROGRESS_AUTOSLEEP_OFF), nullptr);
+    EXPECT_TRUE(filled_from(box.info.text, IDS_CHANGE_STOPPED)) << box.info.text;
+    EXPECT_EQ(box.info.icon, gd::ICON_WARNING);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+    close_box(box);
+    EXPECT_TRUE(gd::wait_until([&] { return !IsWindow(progress); }, gd::WAIT_LONG));
+    EXPECT_TRUE(no_box_for(500));
+
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, SET_ANY), 0);
+    EXPECT_EQ(sim_count(log, COMMIT), 0);
+    EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
+    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+}
+
+}  // namespace
