@@ -38,6 +38,9 @@ export WINEPREFIX="$work" WINEDEBUG=-all
 trap 'WINEPREFIX="$work" wineserver -k >/dev/null 2>&1 || true' EXIT
 
 wine wineboot -i >/dev/null 2>&1
+# Xvfb has no window manager: let Wine draw the frames and captions itself,
+# so that screenshots look like the program on a desktop.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 info_dll=$(winepath -w "$bin_dir/vx318info.dll" 2>/dev/null)
 
 # The helper needs a writable current directory for the driver file.

@@ -13,6 +13,19 @@ const int MESSAGE_BOX_TEXT = 0xFFFF;
 const int MESSAGE_BOX_ICON = 1088;
 const DWORD POLL_MS = 50;
 
+// Under Wine the ANSI forms of text messages come back unconverted across
+// processes; the wide forms are marshalled right.
+std::string narrow(const wchar_t *text, int length)
+{
+    if (length <= 0) {
+        return std::string();
+    }
+    int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, length, &result[0], size, nullptr, nullptr);
+    return result;
+}
+
 struct Search {
     DWORD pid;
     const char *cls;
@@ -458,9 +471,15 @@ HWND control(HWND dialog, int id)
 
 std::string text(HWND window)
 {
-    char buffer[4096] = "";
-    int length = GetWindowTextA(window, buffer, sizeof buffer);
-    return std::string(buffer, length > 0 ? length : 0);
+    // GetWindowText would give only the text stored with the window, which
+    // for a combo box or an edit field of another process is not what shows.
+    wchar_t buffer[4096] = L"";
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL,
+                             WAIT_LONG, &length)) {
+        return std::string();
+    }
+    return narrow(buffer, static_cast<int>(length));
 }
 
 std::string class_name(HWND window)
@@ -512,7 +531,10 @@ int click(HWND button)
 
 int set_text(HWND edit, const std::string &value)
 {
-    return SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str())) ? 1 : 0;
+    int size = MultiByteToWideChar(CP_ACP, 0, value.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, value.c_str(), -1, wide.data(), size);
+    return SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.data())) ? 1 : 0;
 }
 
 void press_key(HWND target, UINT vk)
@@ -531,9 +553,13 @@ std::vector<std::string> combo_items(HWND combo)
     std::vector<std::string> items;
     LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        char buffer[1024] = "";
-        LRESULT length = SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        items.push_back(length > 0 ? std::string(buffer, length) : std::string());
+        wchar_t buffer[1024] = L"";
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) >= 1024) {
+            items.push_back(std::string());
+            continue;
+        }
+        LRESULT length = SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        items.push_back(narrow(buffer, static_cast<int>(length)));
     }
     return items;
 }
@@ -697,11 +723,19 @@ int screenshot(HWND window, const std::string &name)
     if (dir.empty()) {
         return 0;
     }
+    // A window that has just opened may still be painting: wait until two
+    // grabs a moment apart agree.
     std::vector<unsigned char> rgb;
+    std::vector<unsigned char> previous;
     RECT rect = window_rect(window);
-    if (!grab_screen(rect, &rgb)) {
-        return 0;
-    }
+    DWORD start = GetTickCount();
+    do {
+        previous.swap(rgb);
+        Sleep(300);
+        if (!grab_screen(rect, &rgb)) {
+            return 0;
+        }
+    } while (rgb != previous && GetTickCount() - start < WAIT_SHORT * 5);
     std::vector<unsigned char> png = encode_png(rect.right - rect.left, rect.bottom - rect.top, rgb);
     make_dirs(dir);
     std::string path = dir + "\\" + name + ".png";

@@ -1,0 +1,6 @@
+#include "pages/pages.h"
+
+INT_PTR CALLBACK page4_proc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG;
+}

@@ -1,0 +1,199 @@
+// The main window as the user works it: title, tabs, closing, popup menu,
+// about box.
+#include <gtest/gtest.h>
+
+#include "resources/resource.h"
+#include "tests/app/e2e_support.h"
+
+using namespace guidriver;
+
+namespace {
+
+// A control that only page I (0-based) carries.
+const int PAGE_MARKERS[4] = {IDC_P1_POWEROFF_READ, IDC_P2_SLEEPOFF_COMBO, IDC_P3_PIN_EDIT,
+                             IDC_P4_ADDRESS_READ};
+
+struct MainWindow : ::testing::Test {
+    e2e::Started run;
+    HWND main = nullptr;
+    HWND tab = nullptr;
+    HWND pages[4] = {};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(e2e::start_app(&run, e2e::USB_QUEUE));
+        ASSERT_TRUE(e2e::is_main_window(run.window));
+        main = run.window;
+        tab = control(main, IDC_MAIN_TAB);
+        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            for (int i = 0; i < 4; ++i) {
+                if (class_name(child) == "#32770" && control(child, PAGE_MARKERS[i])) {
+                    pages[i] = child;
+                }
+            }
+        }
+        for (HWND page : pages) {
+            ASSERT_NE(nullptr, page);
+        }
+    }
+
+    void expect_only_page(int index)
+    {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(i == index, is_visible(pages[i]) != 0) << "page " << i + 1;
+        }
+    }
+
+    void expect_closes()
+    {
+        DWORD code = 99;
+        ASSERT_TRUE(run.app.wait_exit(WAIT_LONG, &code)) << "the main window did not close";
+        EXPECT_EQ(0u, code);
+    }
+
+    // A point of the main window's own client area: below the tab control,
+    // at its left edge, clear of the buttons.
+    POINT own_client_point()
+    {
+        RECT area = window_rect(tab);
+        MapWindowPoints(nullptr, main, reinterpret_cast<POINT *>(&area), 2);
+        RECT client;
+        GetClientRect(main, &client);
+        return POINT{area.left + 4, (area.bottom + client.bottom) / 2};
+    }
+
+    // The centre of WINDOW in the main window's client coordinates.
+    POINT centre_of(HWND window)
+    {
+        RECT rect = window_rect(window);
+        POINT point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ScreenToClient(main, &point);
+        return point;
+    }
+};
+
+// Position of ID in the popup menu, counted as the keyboard counts (no
+// separators).
+int menu_position(UINT id)
+{
+    std::vector<UINT> ids = menu_ids_from_module(bin_dir() + "\\vx318ut.dll", RES_POPMENU, 0);
+    int position = 0;
+    for (UINT item : ids) {
+        if (item == id) {
+            return position;
+        }
+        position += item != 0;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(MainWindow, OpensCentredWithTitleTabsAndFirstPage)
+{
+    EXPECT_EQ(e2e::main_title("Quillon VX-318"), text(main));
+    EXPECT_EQ(nullptr, GetWindow(main, GW_OWNER));
+    e2e::expect_centred(main, window_rect(GetDesktopWindow()));
+    ASSERT_EQ(4, tab_count(tab));
+    EXPECT_EQ(0, tab_selection(tab));
+    expect_only_page(0);
+    EXPECT_EQ(tab, focus_of(main));
+    EXPECT_TRUE(screenshot(main, "main-window"));
+}
+
+TEST_F(MainWindow, ChoosingATabShowsExactlyThatPage)
+{
+    for (int index : {2, 1, 3, 0, 3}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(choose_tab(tab, index));
+        ASSERT_TRUE(wait_until([&] { return is_visible(pages[index]) != 0; }, WAIT_LONG));
+        expect_only_page(index);
+        EXPECT_EQ(tab, focus_of(main));
+    }
+}
+
+TEST(MainWindowClosing, EachClosingCommandEndsTheProgram)
+{
+    struct Case {
+        const char *what;
+        void (*act)(HWND main);
+    };
+    const Case cases[] = {
+        {"Escape", [](HWND main) { press_escape(main); }},
+        {"Enter (IDOK)", [](HWND main) { press_key(focus_of(main), VK_RETURN); }},
+        {"Close button", [](HWND main) { click(control(main, IDCANCEL)); }},
+        {"close box", [](HWND main) { PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"command 40002", [](HWND main) { PostMessageA(main, WM_COMMAND, IDM_CLOSE, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Started run;
+        ASSERT_TRUE(e2e::start_app(&run, e2e::USB_QUEUE));
+        ASSERT_TRUE(e2e::is_main_window(run.window));
+        c.act(run.window);
+        DWORD code = 99;
+        ASSERT_TRUE(run.app.wait_exit(WAIT_LONG, &code)) << "the main window did not close";
+        EXPECT_EQ(0u, code);
+    }
+}
+
+TEST_F(MainWindow, PopupMenuOnlyOnTheMainWindowsOwnArea)
+{
+    std::vector<UINT> ids = menu_ids_from_module(bin_dir() + "\\vx318ut.dll", RES_POPMENU, 0);
+    for (UINT id : {IDM_FACTORY_RESET, IDM_ABOUT, IDM_CLOSE}) {
+        EXPECT_NE(-1, menu_position(id)) << "menu lacks " << id;
+    }
+
+    // Over the page and over the tab strip nothing answers.
+    RECT strip = window_rect(tab);
+    POINT strip_point = {strip.left + 8, strip.top + 4};
+    ScreenToClient(main, &strip_point);
+    for (POINT point : {centre_of(pages[0]), strip_point}) {
+        ASSERT_TRUE(right_click(main, point));
+        Sleep(1500);
+        EXPECT_EQ(nullptr, find_popup_menu(run.app.pid()));
+    }
+
+    ASSERT_TRUE(right_click(main, own_client_point()));
+    HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, menu);
+    dismiss_menu(menu);
+    EXPECT_TRUE(wait_gone(menu, WAIT_LONG));
+    EXPECT_TRUE(IsWindowVisible(main));
+}
+
+TEST_F(MainWindow, AboutFromTheMenuIsCentredOverTheMainWindow)
+{
+    ASSERT_TRUE(right_click(main, own_client_point()));
+    HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, menu);
+    choose_menu_item(menu, menu_position(IDM_ABOUT));
+    HWND about = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (HWND window : windows_of(run.app.pid())) {
+            if (window != main && class_name(window) == "#32770") {
+                about = window;
+                return true;
+            }
+        }
+        return false;
+    }, WAIT_LONG));
+    EXPECT_EQ(main, GetWindow(about, GW_OWNER));
+    EXPECT_FALSE(IsWindowEnabled(main));
+    e2e::expect_centred(about, window_rect(main));
+    EXPECT_TRUE(screenshot(about, "about"));
+
+    ASSERT_TRUE(click(control(about, IDOK)));
+    ASSERT_TRUE(wait_gone(about, WAIT_LONG));
+    EXPECT_TRUE(run.app.running());
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main) != 0; }, WAIT_LONG));
+}
+
+TEST_F(MainWindow, CloseFromTheMenuEndsTheProgram)
+{
+    ASSERT_TRUE(right_click(main, own_client_point()));
+    HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, menu);
+    choose_menu_item(menu, menu_position(IDM_CLOSE));
+    expect_closes();
+}
