@@ -165,6 +165,7 @@ int read_registry_string(HKEY root, const char *subkey, const char *name, char *
 
 int driver_key_present(void)
 {
+    // Read access, as in read_registry_string.
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, DRIVER_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return 0;

@@ -3,11 +3,17 @@
 // show, click, type, choose tabs and menu items, answer message boxes.
 //
 // Everything works across processes under Wine: WM_GETTEXT, CB_GETLBTEXT and
-// WM_SETTEXT are marshalled; messages without pointers (BM_CLICK,
-// CB_GETCURSEL, TCM_GETCURSEL, key and mouse messages) need no marshalling.
+// WM_SETTEXT are marshalled in their wide forms (the ANSI forms come back
+// unconverted, so the driver uses the wide ones and converts); messages
+// without pointers (BM_CLICK, CB_GETCURSEL, TCM_GETCURSEL, key and mouse
+// messages) need no marshalling. GetWindowText of another process's control
+// gives only the text stored with the window, so text() sends WM_GETTEXT.
 // Menus are not readable across processes under Wine, so a popup menu is
 // worked with the keyboard, and its items are read from the resource module
 // (menu_ids_from_module).
+//
+// Text reads wait for the program's thread (up to WAIT_LONG): while it is
+// busy in a synchronous read of the printer they return when it is done.
 //
 // Actions are posted, never sent: a click that opens a modal dialog in the
 // program would otherwise block the test until that dialog ends. Follow an
@@ -206,7 +212,9 @@ int answer_message_box(HWND box, int id);
 // ---- pictures -----------------------------------------------------------------
 
 // Takes what the screen shows of WINDOW into VX318_SHOTS/NAME.png (the
-// directory is made when missing). 1 on success.
+// directory is made when missing), once the window has stopped changing.
+// The test prefix lets Wine draw frames itself, as Xvfb has no window
+// manager. 1 on success.
 int screenshot(HWND window, const std::string &name);
 
 } // namespace guidriver
