@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/app_state.h"
+#include "app/centre.h"
 #include "app/port_redirect.h"
 #include "link/link.h"
 #include "resources/resource.h"
@@ -129,19 +130,6 @@ DWORD WINAPI usb_worker(LPVOID param)
     return post_final(dialog, WORKER_DONE, 0);
 }
 
-void centre_over(HWND window, HWND reference)
-{
-    RECT own;
-    RECT ref;
-    GetWindowRect(window, &own);
-    GetWindowRect(reference, &ref);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    const int left = ref.left + ((ref.right - ref.left) - width) / 2;
-    const int top = ref.top + ((ref.bottom - ref.top) - height) / 2;
-    MoveWindow(window, left, top, width, height, TRUE);
-}
-
 void mark_unknown(const ChangeSpec &change)
 {
     if (change.mark_unknown != NULL)
@@ -172,7 +160,7 @@ INT_PTR on_init(HWND dialog)
             return TRUE;
         }
     }
-    centre_over(dialog, s_page);
+    centre_window(dialog, s_page);
     return TRUE;
 }
 

@@ -164,8 +164,14 @@ protected:
     {
         Box box;
         box.window = gd::wait_message_box(app_.pid(), gd::WAIT_LONG);
-        if (box.window)
+        if (!box.window)
+            return box;
+        // Every box here has an icon; it is told from the screen, so give a
+        // box that has just opened the time to paint it.
+        gd::wait_until([&] {
             gd::read_message_box(box.window, &box.info);
+            return box.info.icon != gd::ICON_NONE && box.info.icon != gd::ICON_UNKNOWN;
+        }, gd::WAIT_SHORT);
         return box;
     }
     bool no_box_for(DWORD ms)
