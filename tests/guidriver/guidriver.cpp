@@ -253,11 +253,8 @@ int grab_screen(const RECT &rect, std::vector<unsigned char> *rgb)
     return ok;
 }
 
-IconKind icon_kind(HWND icon)
+IconKind icon_colour(HWND icon)
 {
-    if (!icon || !IsWindowVisible(icon) || SendMessageA(icon, STM_GETICON, 0, 0) == 0) {
-        return ICON_NONE;
-    }
     std::vector<unsigned char> rgb;
     if (!grab_screen(window_rect(icon), &rgb)) {
         return ICON_UNKNOWN;
@@ -284,6 +281,18 @@ IconKind icon_kind(HWND icon)
         return ICON_BLUE;
     }
     return ICON_UNKNOWN;
+}
+
+IconKind icon_kind(HWND icon)
+{
+    if (!icon || !IsWindowVisible(icon) || SendMessageA(icon, STM_GETICON, 0, 0) == 0) {
+        return ICON_NONE;
+    }
+    // The kind is told from the screen: a box that has just opened on a
+    // loaded machine may not have painted its icon yet.
+    IconKind kind = ICON_UNKNOWN;
+    wait_until([&] { return (kind = icon_colour(icon)) != ICON_UNKNOWN; }, WAIT_SHORT * 3);
+    return kind;
 }
 
 void post_key(HWND target, UINT vk)
