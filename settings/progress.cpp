@@ -33,8 +33,15 @@ const ChangeSpec CHANGES[CHANGE_COUNT] = {
 const ChangeSpec *s_change;
 HWND s_page;
 
+// The system error code of the step that ended the worker. The dialog
+// thread's own last error says nothing about a step on another thread, so
+// the worker leaves its own here before its final message; the dialog reads
+// it only after the worker thread has ended.
+DWORD s_worker_error;
+
 DWORD post_final(HWND dialog, WPARAM code, LPARAM arg)
 {
+    s_worker_error = GetLastError();
     PostMessageA(dialog, WM_WORKER, code, arg);
     return 0;
 }
@@ -93,7 +100,9 @@ DWORD WINAPI serial_worker(LPVOID param)
     const Transport serial = {port};
     const int ok = serial_prologue(port, dialog, &error_id)
                    && change.body(change, dialog, serial, &error_id);
+    const DWORD error = GetLastError();
     serial_close(port);
+    SetLastError(error);
     if (!ok)
         return post_final(dialog, WORKER_FAILED, error_id);
     return post_final(dialog, change.serial_done, 0);
@@ -186,7 +195,6 @@ INT_PTR result_of(WPARAM code)
 
 INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
 {
-    const DWORD error = GetLastError();
     const ChangeSpec &change = *s_change;
     if (code == WORKER_PROGRESS) {
         SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
@@ -196,6 +204,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         return FALSE;
 
     WaitForSingleObject(g_app.worker, INFINITE);
+    const DWORD error = s_worker_error;
     if (code == WORKER_FAILED)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
     else if (code == WORKER_STOPPED && arg != 0)

@@ -66,6 +66,14 @@ bool filled_from(const std::string &text, UINT id)
            && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A message formatted from a resource string with one system error code.
+std::string formatted(UINT id, DWORD code)
+{
+    char text[520] = "";
+    wsprintfA(text, resource_string(id).c_str(), code);
+    return text;
+}
+
 std::string queue_port(const char *queue)
 {
     HANDLE printer = nullptr;
@@ -448,6 +456,64 @@ TEST_F(SleepOffUnsupported, ChangeDialogStartsNothingAndEndsOnACommand)
     }
     EXPECT_TRUE(sim_log().empty());
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+}
+
+// ---- a serial device that is not there -----------------------------------------
+
+const char QUEUE_NOWHERE[] = "VX-318 Nowhere";
+
+class SleepOffMissingDevice : public SleepOff {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        char name[] = "VX-318 Nowhere", port[] = "TGCOM9", driver[] = "Quillon VX-318",
+             processor[] = "WinPrint", datatype[] = "RAW";
+        PRINTER_INFO_2A info = {};
+        info.pPrinterName = name;
+        info.pPortName = port;
+        info.pDriverName = driver;
+        info.pPrintProcessor = processor;
+        info.pDatatype = datatype;
+        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
+        ASSERT_NE(printer, nullptr) << "cannot add the queue, error " << GetLastError();
+        ClosePrinter(printer);
+        start(QUEUE_NOWHERE);
+    }
+    // What opening the queue's device gives anyone: the code the messages
+    // must carry.
+    static DWORD open_error()
+    {
+        HANDLE device = CreateFileA("COM9", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (device != INVALID_HANDLE_VALUE)
+            CloseHandle(device);
+        return device == INVALID_HANDLE_VALUE ? error : 0;
+    }
+};
+
+TEST_F(SleepOffMissingDevice, MessagesCarryTheErrorCodeOfTheFailedOpen)
+{
+    const DWORD expected = open_error();
+    ASSERT_NE(expected, 0u) << "COM9 opens here";
+
+    send_choice(4);
+    // The open fails at once, possibly before the progress dialog shows.
+    Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    HWND progress = GetWindow(box.window, GW_OWNER);
+    EXPECT_NE(GetDlgItem(progress, IDC_PROGRESS_AUTOSLEEP_OFF), nullptr);
+    EXPECT_EQ(box.info.text, formatted(IDS_ERR_OPEN, expected));
+    close_box(box);
+    ASSERT_TRUE(gd::wait_until([&] { return !IsWindow(progress); }, gd::WAIT_LONG));
+
+    read_button();
+    box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.info.text, formatted(IDS_READ_FAILED, expected));
+    close_box(box);
+    EXPECT_TRUE(sim_log().empty());
 }
 
 // ---- the USB firmware check -------------------------------------------------------
