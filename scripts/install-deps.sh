@@ -3,7 +3,7 @@
 # Pass --i686-wine to add Wine's 32-bit side for running the i686 build.
 set -eu
 packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-  wine wine64 xvfb imagemagick googletest xdotool"
+  wine wine64 fonts-wine xvfb imagemagick googletest xdotool"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 missing=""
