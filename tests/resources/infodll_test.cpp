@@ -5,18 +5,11 @@
 
 #include <string>
 
+#include "tests/resources/bin_file.h"
+
 namespace {
 
 typedef int(WINAPI *DeviceCapabilitiesProc)(LPCSTR, LPCSTR, WORD, LPSTR, const DEVMODEA *);
-
-std::string bin_file(const char *name)
-{
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string dir(path, length);
-    size_t cut = dir.find_last_of("\\/");
-    return (cut == std::string::npos ? std::string(".") : dir.substr(0, cut)) + "\\" + name;
-}
 
 class InfoModule : public ::testing::Test {
 protected:

@@ -11,16 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/resources/bin_file.h"
 
-std::string bin_file(const char *name)
-{
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string dir(path, length);
-    size_t cut = dir.find_last_of("\\/");
-    return (cut == std::string::npos ? std::string(".") : dir.substr(0, cut)) + "\\" + name;
-}
+namespace {
 
 std::string own_file()
 {

@@ -16,16 +16,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "tests/resources/bin_file.h"
 
-std::string bin_file(const char *name)
-{
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string dir(path, length);
-    size_t cut = dir.find_last_of("\\/");
-    return (cut == std::string::npos ? std::string(".") : dir.substr(0, cut)) + "\\" + name;
-}
+namespace {
 
 class ResourceModule : public ::testing::Test {
 protected:

@@ -39,16 +39,6 @@ const char *item0b_key(uint8_t item) {
   }
 }
 
-uint8_t *byte_item(Settings &s, const std::string &key) {
-  if (key == "pinstate") return &s.pinstate;
-  if (key == "autosleep") return &s.autosleep;
-  if (key == "autosleep_off") return &s.autosleep_off;
-  if (key == "shared") return &s.shared;
-  if (key == "cmdsys") return &s.cmdsys;
-  if (key == "poweroff") return &s.poweroff;
-  return nullptr;
-}
-
 Bytes text_reply(const std::string &text) {
   Bytes r(text.size() + 1);
   r[0] = static_cast<uint8_t>(text.size());
@@ -60,7 +50,7 @@ Bytes item_reply(Settings &s, const std::string &key) {
   if (key == "devname") return text_reply(s.devname);
   if (key == "pincode") return text_reply(s.pincode);
   if (key == "address") return s.address;
-  return Bytes{*byte_item(s, key)};
+  return Bytes{*byte_setting(s, key)};
 }
 
 Bytes padded32(Bytes head) {
@@ -72,7 +62,7 @@ void set_item(Printer &p, const std::string &key, const Bytes &value) {
   if (p.faults.ignore_set.count(key)) return;
   if (key == "devname") p.settings.devname.assign(value.begin(), value.end());
   else if (key == "pincode") p.settings.pincode.assign(value.begin(), value.end());
-  else if (uint8_t *b = byte_item(p.settings, key)) *b = value[0];
+  else if (uint8_t *b = byte_setting(p.settings, key)) *b = value[0];
 }
 
 void read_item(Printer &p, const std::string &key, std::vector<Reply> &out) {
@@ -188,6 +178,16 @@ void cut_into_pieces(const Faults &f, Transport t, int64_t due, const Bytes &byt
 }
 
 } // namespace
+
+uint8_t *byte_setting(Settings &s, const std::string &key) {
+  if (key == "pinstate") return &s.pinstate;
+  if (key == "autosleep") return &s.autosleep;
+  if (key == "autosleep_off") return &s.autosleep_off;
+  if (key == "shared") return &s.shared;
+  if (key == "cmdsys") return &s.cmdsys;
+  if (key == "poweroff") return &s.poweroff;
+  return nullptr;
+}
 
 Settings factory_settings() {
   Settings s;

@@ -69,5 +69,8 @@ Bytes status_block(const Settings &s);
 // Factory values, faults off, parser buffers emptied.
 void printer_reset(Printer &p);
 
+// The one-byte item of that key, or null.
+uint8_t *byte_setting(Settings &s, const std::string &key);
+
 // Item keys that name a readable/settable item, for the per-item faults.
 bool is_item_key(const std::string &key);

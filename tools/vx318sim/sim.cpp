@@ -44,13 +44,7 @@ std::string address_text(const Bytes &a) {
 
 uint8_t *byte_key(Settings &s, const std::string &key) {
   if (key == "gate") return &s.gate;
-  if (key == "pinstate") return &s.pinstate;
-  if (key == "autosleep") return &s.autosleep;
-  if (key == "autosleep_off") return &s.autosleep_off;
-  if (key == "shared") return &s.shared;
-  if (key == "cmdsys") return &s.cmdsys;
-  if (key == "poweroff") return &s.poweroff;
-  return nullptr;
+  return byte_setting(s, key);
 }
 
 const char *const KEYS[] = {"model",    "version",       "gate",   "cmdmode",   "devname",
