@@ -407,6 +407,55 @@ INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
                              return std::string(info.param.name);
                          });
 
+// ---- the kind of a queue's port decides the transport ----------------------------
+
+struct KindCase {
+    const char *name;
+    const char *queue;
+    int transport;  // SimTransport, or -1 for a port the program does not serve
+};
+
+class SleepOffPortKinds : public SleepOff, public ::testing::WithParamInterface<KindCase> {};
+
+// Only the beginning of the port name counts, and case counts: "com6:" is
+// not a serial port to the program.
+TEST_P(SleepOffPortKinds, ReadGoesWhereThePortNameSays)
+{
+    start(GetParam().queue);
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    read_button();
+    if (GetParam().transport < 0) {
+        const Box box = wait_box();
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
+        close_box(box);
+        wait_shown_again();
+        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+        EXPECT_TRUE(sim_log().empty());
+        return;
+    }
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
+    const std::vector<WireChunk> log = sim_log();
+    ASSERT_FALSE(log.empty());
+    for (const WireChunk &chunk : log)
+        EXPECT_EQ(chunk.transport, GetParam().transport);
+}
+
+const KindCase KINDS[] = {
+    {"Usb", "VX-318 USB", SIM_USB},
+    {"TgUsb", "VX-318 TGUSB", SIM_USB},
+    {"TgCom", QUEUE_ALIAS, SIM_SERIAL},
+    {"Com", QUEUE_COM, SIM_SERIAL},
+    {"Lpt", QUEUE_LPT, -1},
+    {"LowerCaseCom", "VX-318 lower", -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kind, SleepOffPortKinds, ::testing::ValuesIn(KINDS),
+                         [](const ::testing::TestParamInfo<KindCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- a port the program cannot reach -------------------------------------------
 
 class SleepOffUnsupported : public SleepOff {
