@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs what building and testing vx318ut needs on Debian 12.
-# Pass --i686-wine to add Wine's 32-bit side for running the i686 build.
 set -eu
 packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 fonts-wine xvfb imagemagick googletest xdotool"
@@ -10,10 +9,6 @@ missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-if [ "${1:-}" = "--i686-wine" ]; then
-  $sudo dpkg --add-architecture i386
-  dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed" || missing="$missing wine32:i386"
-fi
 if [ -n "$missing" ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update

@@ -2,7 +2,8 @@
 # Runs a Windows program under Wine for CTest, in a prefix of its own, and
 # keeps Wine's own chatter out of the test log.
 set -u
-: "${WINEPREFIX:=${VX318_WINEPREFIX:-$HOME/.wine-vx318ut-unit}}"
+# The prefix lives in the build tree, beside bin/ where the program sits.
+: "${WINEPREFIX:=$(cd "$(dirname "$1")/.." && pwd)/wineprefix-unit}"
 export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
