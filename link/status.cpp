@@ -2,10 +2,7 @@
 
 #include "link/link.h"
 #include "link/status_frame.h"
-
-static const unsigned char STATUS_REQUEST[3] = {0x1B, 0x69, 0x53};
-static const unsigned char VERSION_QUERY[3] = {0x55, 0x0E, 0x01};
-static const unsigned char GATE_QUERY[3] = {0x55, 0x0E, 0x00};
+#include "settings/commands.h"
 
 // Older firmware may not apply a change safely without the user's word.
 static const DWORD FIRST_CHECKED_VERSION = 102;
@@ -63,7 +60,7 @@ int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_S
 
     const DWORD start = GetTickCount();
     DWORD moved = 0;
-    if (!timed_write(h, STATUS_REQUEST, sizeof STATUS_REQUEST, &moved, budget))
+    if (!timed_write(h, CMD_STATUS_REQUEST, sizeof CMD_STATUS_REQUEST, &moved, budget))
         return 0;
 
     unsigned char reply[64];
@@ -78,7 +75,7 @@ int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_S
 int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms)
 {
     const DWORD start = GetTickCount();
-    if (!portlib_write(port_name, STATUS_REQUEST, sizeof STATUS_REQUEST, budget_ms))
+    if (!portlib_write(port_name, CMD_STATUS_REQUEST, sizeof CMD_STATUS_REQUEST, budget_ms))
         return 0;
 
     unsigned char reply[64];
@@ -92,7 +89,7 @@ int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZ
 
 int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_ms)
 {
-    if (!portlib_write(port_name, VERSION_QUERY, sizeof VERSION_QUERY, timeout_ms))
+    if (!portlib_write(port_name, CMD_FIRMWARE_VERSION, sizeof CMD_FIRMWARE_VERSION, timeout_ms))
         return 0;
     unsigned char reply[32];
     memset(reply, 0, sizeof reply);
@@ -107,7 +104,7 @@ int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_
 
 int query_apply_gate(const char *port_name, DWORD *flag, DWORD timeout_ms)
 {
-    if (!portlib_write(port_name, GATE_QUERY, sizeof GATE_QUERY, timeout_ms))
+    if (!portlib_write(port_name, CMD_APPLY_GATE, sizeof CMD_APPLY_GATE, timeout_ms))
         return 0;
     unsigned char reply[32];
     memset(reply, 0, sizeof reply);
