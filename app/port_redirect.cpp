@@ -1,37 +1,9 @@
 #include "app/port_redirect.h"
 
-#include <windows.h>
-#include <winspool.h>
-
 #include "app/app_state.h"
+#include "app/queue_info.h"
 
 namespace {
-
-// The queue stays open for one call only; ClosePrinter on every path.
-struct QueueHandle {
-    HANDLE h = NULL;
-    QueueHandle() = default;
-    QueueHandle(const QueueHandle &) = delete;
-    QueueHandle &operator=(const QueueHandle &) = delete;
-    ~QueueHandle()
-    {
-        if (h != NULL)
-            ClosePrinter(h);
-    }
-};
-
-struct ZeroedBuffer {
-    BYTE *p;
-    explicit ZeroedBuffer(DWORD size)
-        : p(static_cast<BYTE *>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size))) {}
-    ZeroedBuffer(const ZeroedBuffer &) = delete;
-    ZeroedBuffer &operator=(const ZeroedBuffer &) = delete;
-    ~ZeroedBuffer()
-    {
-        if (p != NULL)
-            HeapFree(GetProcessHeap(), 0, p);
-    }
-};
 
 const char FILE_PORT[] = "FILE:";
 
@@ -45,23 +17,12 @@ int set_queue_port(const char *printer_name, const char *port_name)
         return 1;
 
     PRINTER_DEFAULTSA defaults = {NULL, NULL, PRINTER_ALL_ACCESS};
-    QueueHandle queue;
-    if (!OpenPrinterA(const_cast<char *>(printer_name), &queue.h, &defaults)) {
-        queue.h = NULL;
+    QueueInfo queue(printer_name, &defaults);
+    if (queue.info() == NULL)
         return 0;
-    }
-
-    DWORD needed = 0;
-    GetPrinterA(queue.h, 2, NULL, 0, &needed);
-    ZeroedBuffer buffer(needed);
-    if (buffer.p == NULL)
-        return 0;
-    if (!GetPrinterA(queue.h, 2, buffer.p, needed, &needed))
-        return 0;
-
-    PRINTER_INFO_2A *info = reinterpret_cast<PRINTER_INFO_2A *>(buffer.p);
-    info->pPortName = const_cast<char *>(port_name);
-    return SetPrinterA(queue.h, 2, buffer.p, 0) ? 1 : 0;
+    // Everything else goes back exactly as it was read.
+    queue.info()->pPortName = const_cast<char *>(port_name);
+    return SetPrinterA(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
 }
 
 void switch_port_to_file(void)

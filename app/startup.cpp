@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/centre.h"
+#include "app/queue_info.h"
 #include "resources/resource.h"
 
 const char DRIVER_KEY[] = "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0";
@@ -59,28 +60,6 @@ const PRINTER_INFO_2A *QueueList::find(const char *name) const
     }
     return nullptr;
 }
-
-class Printer {
-public:
-    explicit Printer(const char *name)
-    {
-        if (!OpenPrinterA(const_cast<char *>(name), &handle_, nullptr)) {
-            handle_ = nullptr;
-        }
-    }
-    ~Printer()
-    {
-        if (handle_) {
-            ClosePrinter(handle_);
-        }
-    }
-    Printer(const Printer &) = delete;
-    Printer &operator=(const Printer &) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
 
 class Library {
 public:
@@ -211,24 +190,12 @@ int queue_driver_name(const char *name, char *driver)
 
 int queue_port_name(const char *name, char *port)
 {
-    Printer printer(name);
-    if (!printer.get()) {
+    QueueInfo queue(name, nullptr);
+    if (!queue.info() || !queue.info()->pPortName) {
         return 0;
     }
-    DWORD needed = 0;
-    GetPrinterA(printer.get(), 2, nullptr, 0, &needed);
-    if (needed == 0) {
-        return 0;
-    }
-    BYTE *buffer = static_cast<BYTE *>(std::calloc(needed, 1));
-    int ok = buffer && GetPrinterA(printer.get(), 2, buffer, needed, &needed);
-    const PRINTER_INFO_2A *info = reinterpret_cast<const PRINTER_INFO_2A *>(buffer);
-    ok = ok && info->pPortName;
-    if (ok) {
-        lstrcpynA(port, info->pPortName, TEXT_MAX);
-    }
-    std::free(buffer);
-    return ok;
+    lstrcpynA(port, queue.info()->pPortName, TEXT_MAX);
+    return 1;
 }
 
 int query_model_code(const char *path, const char *printer, DWORD *model_code)
