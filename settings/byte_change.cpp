@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "link/link.h"
+#include "resources/resource.h"
 
 bool is_serial(const Transport &t)
 {
@@ -36,13 +37,14 @@ static int fail(UINT *error_id, UINT id)
     return 0;
 }
 
-int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+int send_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+                     UINT *error_id)
 {
     const ChangeWaits &waits = is_serial(t) ? change.serial_waits : change.usb_waits;
     const DWORD pending = *change.pending;
 
     unsigned char command[COMMAND_MAX];
-    const DWORD len = static_cast<DWORD>(build_set_byte(change.item, pending, command));
+    const DWORD len = static_cast<DWORD>(build_set_byte(change.item, byte, command));
     if (!transport_write(t, command, len))
         return fail(error_id, change.error_set);
     post_progress(dialog, 50);
@@ -62,4 +64,21 @@ int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, U
     Sleep(waits.at_end);
     post_progress(dialog, 100);
     return 1;
+}
+
+int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+{
+    return send_and_confirm(change, dialog, t, *change.pending, error_id);
+}
+
+int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+{
+    // Not being able to learn the stored byte means the printer does not
+    // answer as it should: the status message says so.
+    DWORD stored = 0;
+    if (!transport_read_byte(t, READ_SHARED_RAW, &stored))
+        return fail(error_id, IDS_ERR_STATUS);
+    const DWORD find_flag = decode_byte(DECODE_FIND, static_cast<unsigned char>(stored));
+    return send_and_confirm(change, dialog, t, encode_shared_byte(find_flag, *change.pending),
+                            error_id);
 }

@@ -55,8 +55,16 @@ struct ChangeSpec {
 
 void post_progress(HWND dialog, int percent);
 
-// Set, pause, read back and compare, store, pause, commit when the item
-// takes one, pause.
+// Sends byte as the item's value, pauses, reads back and compares the
+// decoded value with the pending one, stores it, pauses, commits when the
+// item takes a commit, pauses.
+int send_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+                     UINT *error_id);
+
+// Bodies. The pending value itself is the byte to send.
 int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+// The power save mode: the stored byte is read first, so that the
+// discoverability flag that shares it goes back unchanged.
+int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
 
 #endif

@@ -14,17 +14,60 @@ namespace {
 
 enum { APPLY_GATE_TIMEOUT_MS = 2000 };
 
+void mark_poweroff_unknown(void)
+{
+    g_app.poweroff_current = VALUE_UNKNOWN;
+}
+
+void mark_cmdsys_unknown(void)
+{
+    g_app.cmdsys_current = VALUE_UNKNOWN;
+}
+
+void mark_autosleep_unknown(void)
+{
+    g_app.autosleep_current = VALUE_UNKNOWN;
+}
+
 void mark_sleep_off_unknown(void)
 {
     g_app.sleep_off_current = VALUE_UNKNOWN;
 }
 
-// One row per progress template, in the order of enum Change.
+void mark_powersave_unknown(void)
+{
+    g_app.powersave_current = VALUE_UNKNOWN;
+}
+
+// One row per progress template, in the order of enum Change. The 0x0B
+// group's two settings take no commit and no firmware check, and end with
+// WORKER_DONE on a serial port too.
 const ChangeSpec CHANGES[CHANGE_COUNT] = {
+    {RES_POWEROFF, IDC_PROGRESS_POWEROFF, false, mark_poweroff_unknown,
+     IDS_ERR_POWEROFF_SET, IDS_ERR_POWEROFF_READ, IDS_ERR_POWEROFF_DIFF,
+     change_one_byte, ITEM_POWEROFF, &READ_POWEROFF,
+     &g_app.poweroff_pending, &g_app.poweroff_current,
+     {1500, 0, 500}, {500, 0, 500}, WORKER_DONE, false, USB_STATUS_BUDGET_MS},
+    {RES_CMDSYS, IDC_PROGRESS_CMDSYS, false, mark_cmdsys_unknown,
+     IDS_ERR_CMDSYS_SET, IDS_ERR_CMDSYS_READ, IDS_ERR_CMDSYS_DIFF,
+     change_one_byte, ITEM_CMDSYS, &READ_CMDSYS,
+     &g_app.cmdsys_pending, &g_app.cmdsys_current,
+     {0, 0, 500}, {500, 0, 500}, WORKER_DONE, false, CMDSYS_STATUS_BUDGET_MS},
+    // The serial commit follows the matching read-back at once.
+    {RES_AUTOSLEEP, IDC_PROGRESS_AUTOSLEEP, true, mark_autosleep_unknown,
+     IDS_ERR_AUTOSLEEP_SET, IDS_ERR_AUTOSLEEP_READ, IDS_ERR_AUTOSLEEP_DIFF,
+     change_one_byte, ITEM_AUTOSLEEP, &READ_AUTOSLEEP,
+     &g_app.autosleep_pending, &g_app.autosleep_current,
+     {1500, 0, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
     {RES_AUTOSLEEP_OFF, IDC_PROGRESS_AUTOSLEEP_OFF, true, mark_sleep_off_unknown,
      IDS_ERR_SLEEPOFF_SET, IDS_ERR_SLEEPOFF_READ, IDS_ERR_SLEEPOFF_DIFF,
      change_one_byte, ITEM_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF,
      &g_app.sleep_off_pending, &g_app.sleep_off_current,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    {RES_POWERSAVE, IDC_PROGRESS_POWERSAVE, true, mark_powersave_unknown,
+     IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF,
+     change_powersave, ITEM_SHARED_08, &READ_POWERSAVE,
+     &g_app.powersave_pending, &g_app.powersave_current,
      {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
 };
 

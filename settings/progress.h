@@ -6,7 +6,11 @@
 #include <windows.h>
 
 enum Change {
+    CHANGE_POWEROFF,
+    CHANGE_CMDSYS,
+    CHANGE_AUTOSLEEP,
     CHANGE_AUTOSLEEP_OFF,
+    CHANGE_POWERSAVE,
     CHANGE_COUNT
 };
 

@@ -5,8 +5,13 @@
 #include "resources/resource.h"
 #include "settings/messages.h"
 
-const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS};
-const ByteRead READ_AUTOSLEEP_OFF = {ITEM_AUTOSLEEP_OFF, DECODE_RAW, USB_STATUS_BUDGET_MS};
+const ByteRead READ_POWEROFF = {ITEM_POWEROFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_CMDSYS = {ITEM_CMDSYS, DECODE_RAW, CMDSYS_STATUS_BUDGET_MS, true};
+const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_AUTOSLEEP_OFF = {ITEM_AUTOSLEEP_OFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_POWERSAVE = {ITEM_SHARED_08, DECODE_POWERSAVE, USB_STATUS_BUDGET_MS, true};
+// Read inside a change, right after the change's own mode switch.
+const ByteRead READ_SHARED_RAW = {ITEM_SHARED_08, DECODE_RAW, USB_STATUS_BUDGET_MS, false};
 
 int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
 {
@@ -55,7 +60,8 @@ int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD
     if (!request_status_usb(g_app.port_name, status, read.usb_status_budget_ms)
         || !check_model(status, g_app.model_code))
         return 0;
-    portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
+    if (read.usb_mode_switch)
+        portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
     unsigned char command[COMMAND_MAX];
     const DWORD len = static_cast<DWORD>(build_read(read.item, command));
     if (!portlib_write(port_name, command, len, timeout_ms))

@@ -10,16 +10,26 @@
 
 enum { COMMAND_TIMEOUT_MS = 500, USB_STATUS_BUDGET_MS = 2000 };
 
+// The command system's operations give a USB printer less time to answer
+// the status request than every other setting's.
+enum { CMDSYS_STATUS_BUDGET_MS = 500 };
+
 // A setting stored in one byte of the printer: what to ask and how the reply
 // byte becomes the value.
 struct ByteRead {
     Item item;
     ByteDecode decode;
     DWORD usb_status_budget_ms;
+    bool usb_mode_switch;  // sent between the status request and the read
 };
 
+extern const ByteRead READ_POWEROFF;
+extern const ByteRead READ_CMDSYS;
 extern const ByteRead READ_AUTOSLEEP;
 extern const ByteRead READ_AUTOSLEEP_OFF;
+extern const ByteRead READ_POWERSAVE;
+// The item 0x08 byte as stored, both halves, for the power save change.
+extern const ByteRead READ_SHARED_RAW;
 
 // Each gives 1 with the value stored in *dst, or 0 with *dst untouched.
 int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms);
