@@ -153,6 +153,7 @@
 #define IDS_PIN_BAD_CHAR        2203
 #define IDS_PIN_MISMATCH        2205
 #define IDS_PIN_BAD_LENGTH      2206
+#define IDS_NUMBER_RANGE        2207   // a typed power-off or auto sleep number
 #define IDS_SLEEPOFF_FIRST      2300   // 2300 to 2308
 #define IDS_CHANGE_DONE         2400
 #define IDS_RESET_ASK           2401
