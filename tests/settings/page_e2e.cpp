@@ -1,0 +1,199 @@
+#include "tests/settings/page_e2e.h"
+
+#include <winspool.h>
+
+#include <vector>
+
+#include "resources/resource.h"
+#include "tests/app/e2e_support.h"
+
+namespace page_e2e {
+
+const char QUEUE_USB[] = "VX-318 USB";
+const char QUEUE_ALIAS[] = "VX-318 TGCOM";
+const char QUEUE_COM[] = "VX-318 COM";
+const char QUEUE_LPT[] = "VX-318 LPT";
+const char COM_QUEUE_PORT[] = "COM6:";
+
+const char STATUS[] = "1B6953";
+const char MODE[] = "1B696101";
+const char VERSION_QUERY[] = "550E01";
+const char GATE_QUERY[] = "550E00";
+const char COMMIT[] = "550D03";
+
+namespace {
+
+// A control that only that page carries.
+const int PAGE_MARKERS[2] = {IDC_P1_POWEROFF_READ, IDC_P2_SLEEPOFF_COMBO};
+
+} // namespace
+
+std::string resource_string(UINT id)
+{
+    return e2e::resource_string(id);
+}
+
+bool filled_from(const std::string &text, UINT id)
+{
+    const std::string format = resource_string(id);
+    const std::string::size_type mark = format.find("%lu");
+    if (mark == std::string::npos)
+        return text == format;
+    const std::string head = format.substr(0, mark);
+    const std::string tail = format.substr(mark + 3);
+    if (text.size() <= head.size() + tail.size())
+        return false;
+    const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
+    return text.compare(0, head.size(), head) == 0
+           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0
+           && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string formatted(UINT id, DWORD code)
+{
+    char text[520] = "";
+    wsprintfA(text, resource_string(id).c_str(), code);
+    return text;
+}
+
+std::string queue_port(const char *queue)
+{
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<char *>(queue), &printer, nullptr))
+        return "(cannot open)";
+    DWORD needed = 0;
+    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed + 1);
+    std::string port = "(cannot read)";
+    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed))
+        port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
+    ClosePrinter(printer);
+    return port;
+}
+
+void PageTest::SetUp()
+{
+    ASSERT_TRUE(sim_reset());
+}
+
+void PageTest::start(const char *queue, int page)
+{
+    queue_ = queue;
+    ASSERT_TRUE(app_.start(gd::app_exe(), queue));
+    ASSERT_TRUE(gd::wait_until([&] {
+        for (HWND top : gd::windows_of(app_.pid())) {
+            if (!e2e::is_main_window(top))
+                continue;
+            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                for (int i = 0; i < 2; ++i) {
+                    if (gd::class_name(child) == "#32770" && gd::control(child, PAGE_MARKERS[i]))
+                        pages_[i] = child;
+                }
+            }
+            main_ = top;
+        }
+        return main_ && pages_[0] && pages_[1];
+    }, gd::WAIT_LONG)) << "no main window with pages 1 and 2";
+    show_page(page);
+    ASSERT_TRUE(sim_log_clear());
+}
+
+void PageTest::show_page(int page)
+{
+    ASSERT_TRUE(gd::choose_tab(gd::control(main_, IDC_MAIN_TAB), page));
+    ASSERT_TRUE(gd::wait_until([&] { return gd::is_visible(pages_[page]) != 0; }, gd::WAIT_SHORT));
+    shown_ = page;
+}
+
+void PageTest::press_read(int button, int display)
+{
+    ASSERT_TRUE(gd::set_text(item(display), "-"));
+    ASSERT_TRUE(gd::click(item(button)));
+}
+
+void PageTest::wait_written(int display)
+{
+    ASSERT_TRUE(gd::wait_until([&] { return text_of(display) != "-"; }, gd::WAIT_LONG));
+}
+
+void PageTest::read(int button, int display)
+{
+    press_read(button, display);
+    wait_written(display);
+}
+
+bool PageTest::shows_soon(int display, const std::string &expected)
+{
+    return gd::wait_until([&] { return text_of(display) == expected; }, gd::WAIT_LONG) != 0;
+}
+
+HWND PageTest::wait_progress(int bar)
+{
+    HWND dialog = nullptr;
+    gd::wait_until([&] {
+        for (HWND top : gd::windows_of(app_.pid())) {
+            if (GetDlgItem(top, bar)) {
+                dialog = top;
+                return true;
+            }
+        }
+        return false;
+    }, gd::WAIT_LONG);
+    return dialog;
+}
+
+Box PageTest::wait_box()
+{
+    Box box;
+    box.window = gd::wait_message_box(app_.pid(), gd::WAIT_LONG);
+    if (!box.window)
+        return box;
+    // Every box here has an icon; it is told from the screen, so give a box
+    // that has just opened the time to paint it.
+    gd::wait_until([&] {
+        gd::read_message_box(box.window, &box.info);
+        return box.info.icon != gd::ICON_NONE && box.info.icon != gd::ICON_UNKNOWN;
+    }, gd::WAIT_SHORT);
+    return box;
+}
+
+bool PageTest::no_box_for(DWORD ms)
+{
+    return !gd::wait_until([&] { return gd::find_message_box(app_.pid()) != nullptr; }, ms);
+}
+
+void PageTest::close_box(const Box &box)
+{
+    ASSERT_TRUE(gd::answer_message_box(box.window, IDOK));
+    ASSERT_TRUE(gd::wait_gone(box.window, gd::WAIT_SHORT));
+}
+
+void PageTest::expect_error(const Box &box, UINT id)
+{
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_TRUE(filled_from(box.info.text, id)) << box.info.text;
+    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+}
+
+void PageTest::expect_information(const Box &box, UINT id)
+{
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.info.text, resource_string(id));
+    EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
+    EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
+}
+
+bool PageTest::is_com() const
+{
+    return std::string(queue_) == QUEUE_COM;
+}
+
+void PageTest::expect_queue_restored()
+{
+    if (is_com()) {
+        EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+    }
+}
+
+} // namespace page_e2e
