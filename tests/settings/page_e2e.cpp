@@ -21,6 +21,25 @@ const char VERSION_QUERY[] = "550E01";
 const char GATE_QUERY[] = "550E00";
 const char COMMIT[] = "550D03";
 
+const Setting POWEROFF = {"PowerOff", 0, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_SEND,
+                          IDC_P1_POWEROFF_SHOW, IDC_P1_POWEROFF_EDIT, true, IDC_PROGRESS_POWEROFF,
+                          "poweroff", "550B040D", "550B030D", IDS_ERR_POWEROFF_DIFF,
+                          SERIAL_WAIT, -1, 500, false, false, IDS_CHANGE_DONE};
+const Setting CMDSYS = {"CmdSys", 0, IDC_P1_CMDSYS_READ, IDC_P1_CMDSYS_SEND,
+                        IDC_P1_CMDSYS_SHOW, IDC_P1_CMDSYS_COMBO, false, IDC_PROGRESS_CMDSYS,
+                        "cmdsys", "550B040B", "550B030B", IDS_ERR_CMDSYS_DIFF,
+                        0, -1, 500, false, false, IDS_CHANGE_DONE};
+const Setting AUTOSLEEP = {"AutoSleep", 1, IDC_P2_AUTOSLEEP_READ, IDC_P2_AUTOSLEEP_SEND,
+                           IDC_P2_AUTOSLEEP_SHOW, IDC_P2_AUTOSLEEP_EDIT, true, IDC_PROGRESS_AUTOSLEEP,
+                           "autosleep", "550D86", "550D06", IDS_ERR_AUTOSLEEP_DIFF,
+                           SERIAL_WAIT, 0, COMMIT_WAIT, true, false, IDS_CHANGE_DONE_SERIAL};
+const Setting POWERSAVE = {"PowerSave", 1, IDC_P2_POWERSAVE_READ, IDC_P2_POWERSAVE_SEND,
+                           IDC_P2_POWERSAVE_SHOW, IDC_P2_POWERSAVE_COMBO, false, IDC_PROGRESS_POWERSAVE,
+                           "shared", "550D88", "550D08", IDS_ERR_POWERSAVE_DIFF,
+                           SERIAL_WAIT, SERIAL_WAIT, COMMIT_WAIT, true, true, IDS_CHANGE_DONE_SERIAL};
+
+const Setting *const SETTINGS[4] = {&POWEROFF, &CMDSYS, &AUTOSLEEP, &POWERSAVE};
+
 namespace {
 
 // A control that only that page carries.
@@ -194,6 +213,32 @@ void PageTest::expect_queue_restored()
     if (is_com()) {
         EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
     }
+}
+
+void Pages::enter(const Setting &s, const Entry &entry)
+{
+    if (s.typed) {
+        ASSERT_TRUE(gd::set_text(item(s.input), entry.text));
+    } else {
+        ASSERT_TRUE(gd::choose_combo_item(item(s.input), entry.index));
+    }
+}
+
+void Pages::send(const Setting &s, const Entry &entry)
+{
+    enter(s, entry);
+    ASSERT_TRUE(gd::click(item(s.send)));
+}
+
+HWND Pages::open_progress() const
+{
+    for (const Setting *s : SETTINGS) {
+        for (HWND top : gd::windows_of(app_.pid())) {
+            if (GetDlgItem(top, s->progress) && !gd::control(top, IDC_MAIN_TAB))
+                return top;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace page_e2e

@@ -54,6 +54,40 @@ struct Box {
     gd::MessageBoxInfo info;
 };
 
+// How a setting of pages 1 and 2 is worked and what the printer sees of
+// it, written from the printer's byte tables rather than taken from the
+// program.
+struct Setting {
+    const char *name;
+    int page;               // 0 for "TAB1"
+    int read, send, display, input;
+    bool typed;             // the input is an edit field, else a choice list
+    int progress;           // the progress bar of its dialog
+    const char *sim_key;
+    const char *read_hex;
+    const char *set_hex;    // the set command without its value byte
+    UINT err_diff;
+    long serial_after_set;  // pause between the set command and the read-back
+    long serial_before_commit;  // -1: no commit follows
+    long at_end;            // pause before the dialog ends
+    bool firmware_check;    // on USB
+    bool reads_stored_byte; // reads the item before its set command
+    UINT serial_done;       // the message after a serial change
+};
+
+extern const Setting POWEROFF;
+extern const Setting CMDSYS;
+extern const Setting AUTOSLEEP;
+extern const Setting POWERSAVE;
+extern const Setting *const SETTINGS[4];
+
+// What the user puts into a setting's input: a typed text, or an entry of
+// its choice list.
+struct Entry {
+    const char *text;
+    int index;
+};
+
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -98,6 +132,19 @@ private:
     HWND main_ = nullptr;
     HWND pages_[2] = {};
     int shown_ = 0;
+};
+
+// PageTest worked by the rows of Setting.
+class Pages : public PageTest {
+protected:
+    void start_on(const char *queue, const Setting &s) { start(queue, s.page); }
+    void enter(const Setting &s, const Entry &entry);
+    void send(const Setting &s, const Entry &entry);
+    void read(const Setting &s) { PageTest::read(s.read, s.display); }
+    std::string display(const Setting &s) const { return text_of(s.display); }
+    int selection(const Setting &s) const { return gd::combo_selection(item(s.input)); }
+    // Any open progress dialog of these settings, or null.
+    HWND open_progress() const;
 };
 
 } // namespace page_e2e

@@ -16,52 +16,6 @@ using namespace page_e2e;
 
 namespace {
 
-// How a setting is worked on its page and what the printer sees of it,
-// written from the printer's byte tables rather than taken from the program.
-struct Setting {
-    const char *name;
-    int page;               // 0 for "TAB1"
-    int read, send, display, input;
-    bool typed;             // the input is an edit field, else a choice list
-    int progress;           // the progress bar of its dialog
-    const char *sim_key;
-    const char *read_hex;
-    const char *set_hex;    // the set command without its value byte
-    UINT err_diff;
-    long serial_after_set;  // pause between the set command and the read-back
-    long serial_before_commit;  // -1: no commit follows
-    long at_end;            // pause before the dialog ends
-    bool firmware_check;    // on USB
-    bool reads_stored_byte; // reads the item before its set command
-    UINT serial_done;       // the message after a serial change
-};
-
-const Setting POWEROFF = {"PowerOff", 0, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_SEND,
-                          IDC_P1_POWEROFF_SHOW, IDC_P1_POWEROFF_EDIT, true, IDC_PROGRESS_POWEROFF,
-                          "poweroff", "550B040D", "550B030D", IDS_ERR_POWEROFF_DIFF,
-                          SERIAL_WAIT, -1, 500, false, false, IDS_CHANGE_DONE};
-const Setting CMDSYS = {"CmdSys", 0, IDC_P1_CMDSYS_READ, IDC_P1_CMDSYS_SEND,
-                        IDC_P1_CMDSYS_SHOW, IDC_P1_CMDSYS_COMBO, false, IDC_PROGRESS_CMDSYS,
-                        "cmdsys", "550B040B", "550B030B", IDS_ERR_CMDSYS_DIFF,
-                        0, -1, 500, false, false, IDS_CHANGE_DONE};
-const Setting AUTOSLEEP = {"AutoSleep", 1, IDC_P2_AUTOSLEEP_READ, IDC_P2_AUTOSLEEP_SEND,
-                           IDC_P2_AUTOSLEEP_SHOW, IDC_P2_AUTOSLEEP_EDIT, true, IDC_PROGRESS_AUTOSLEEP,
-                           "autosleep", "550D86", "550D06", IDS_ERR_AUTOSLEEP_DIFF,
-                           SERIAL_WAIT, 0, COMMIT_WAIT, true, false, IDS_CHANGE_DONE_SERIAL};
-const Setting POWERSAVE = {"PowerSave", 1, IDC_P2_POWERSAVE_READ, IDC_P2_POWERSAVE_SEND,
-                           IDC_P2_POWERSAVE_SHOW, IDC_P2_POWERSAVE_COMBO, false, IDC_PROGRESS_POWERSAVE,
-                           "shared", "550D88", "550D08", IDS_ERR_POWERSAVE_DIFF,
-                           SERIAL_WAIT, SERIAL_WAIT, COMMIT_WAIT, true, true, IDS_CHANGE_DONE_SERIAL};
-
-const Setting *const SETTINGS[] = {&POWEROFF, &CMDSYS, &AUTOSLEEP, &POWERSAVE};
-
-// What the user puts into a setting's input: a typed text, or an entry of
-// its choice list.
-struct Entry {
-    const char *text;
-    int index;
-};
-
 const Entry SAMPLE = {"7", 0};
 
 // A display's text: a number, or a label of the resource module, or the
@@ -77,39 +31,6 @@ bool ends_with(const std::string &text, const std::string &end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-class Pages : public PageTest {
-protected:
-    void start_on(const char *queue, const Setting &s) { start(queue, s.page); }
-
-    void enter(const Setting &s, const Entry &entry)
-    {
-        if (s.typed) {
-            ASSERT_TRUE(gd::set_text(item(s.input), entry.text));
-        } else {
-            ASSERT_TRUE(gd::choose_combo_item(item(s.input), entry.index));
-        }
-    }
-    void send(const Setting &s, const Entry &entry)
-    {
-        enter(s, entry);
-        ASSERT_TRUE(gd::click(item(s.send)));
-    }
-    void read(const Setting &s) { PageTest::read(s.read, s.display); }
-    std::string display(const Setting &s) { return text_of(s.display); }
-    int selection(const Setting &s) { return gd::combo_selection(item(s.input)); }
-
-    HWND open_progress()
-    {
-        for (const Setting *s : SETTINGS) {
-            for (HWND top : gd::windows_of(app_.pid())) {
-                if (GetDlgItem(top, s->progress) && !gd::control(top, IDC_MAIN_TAB))
-                    return top;
-            }
-        }
-        return nullptr;
-    }
-};
 
 // ---- a successful change on every port kind -----------------------------------------
 
