@@ -8,88 +8,117 @@
 #include "resources/resource.h"
 #include "settings/messages.h"
 
-void fill_byte_input(HWND page, int spin, int field)
+void fill_number_input(HWND page, const NumberSetting &s)
 {
-    SendDlgItemMessageA(page, spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
-    SetDlgItemInt(page, field, 0, FALSE);
+    SendDlgItemMessageA(page, s.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
+    SetDlgItemInt(page, s.field, 0, FALSE);
 }
 
-void show_number(HWND page, int display, int field, DWORD value)
+void show_number(HWND page, const NumberSetting &s, bool into_field)
 {
-    if (value == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, display, g_app.placeholder);
+    if (*s.current == VALUE_UNKNOWN) {
+        SetDlgItemTextA(page, s.display, g_app.placeholder);
         return;
     }
-    SetDlgItemInt(page, display, value, FALSE);
-    if (field != 0)
-        SetDlgItemInt(page, field, value, FALSE);
+    SetDlgItemInt(page, s.display, *s.current, FALSE);
+    if (into_field)
+        SetDlgItemInt(page, s.field, *s.current, FALSE);
 }
 
-int typed_byte(HWND page, int field, DWORD *value)
+void read_number(HWND page, const NumberSetting &s)
 {
-    // The whole text, however long: a cut one could pass for another number.
-    HWND edit = GetDlgItem(page, field);
-    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1);
-    GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
+    read_byte_setting(page, *s.read, s.current);
+    show_number(page, s, true);
+}
+
+// The whole text, however long: a cut one could pass for another number.
+static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
+{
+    HWND field = GetDlgItem(page, s.field);
+    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1);
+    GetWindowTextA(field, text.data(), static_cast<int>(text.size()));
     std::uint32_t number = 0;
     if (parse_byte_number(text.data(), &number)) {
         *value = number;
         return 1;
     }
     show_error_text(page, IDS_NUMBER_RANGE);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
     return 0;
 }
 
-void fill_choices(HWND page, int list, const UINT ids[CHOICE_ENTRIES],
-                  char labels[CHOICE_ENTRIES][TEXT_MAX])
+// The field keeps what the user typed; the display shows what the printer
+// took.
+void send_number(HWND page, const NumberSetting &s)
 {
-    HWND combo = GetDlgItem(page, list);
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < CHOICE_ENTRIES; ++i) {
-        load_text(ids[i], labels[i]);
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(labels[i]));
-    }
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    DWORD value = 0;
+    if (!typed_number(page, s, &value))
+        return;
+    *s.pending = value;
+    const INT_PTR result = run_change(page, s.change);
+    const bool known = *s.current != VALUE_UNKNOWN;
+    if (known && result == RESULT_STOPPED)
+        return;
+    show_number(page, s, false);
+    if (known)
+        show_change_done(page, result);
 }
 
-int chosen_entry(HWND page, int list, const char labels[CHOICE_ENTRIES][TEXT_MAX])
+void fill_choices(HWND page, const ChoiceSetting &s)
+{
+    HWND list = GetDlgItem(page, s.list);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < CHOICE_ENTRIES; ++i) {
+        load_text(s.label_ids[i], s.labels[i]);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
+    }
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+}
+
+void show_choice(HWND page, const ChoiceSetting &s)
+{
+    const int entry = choice_entry(*s.choices, *s.current);
+    if (entry < 0) {
+        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        return;
+    }
+    SetDlgItemTextA(page, s.display, s.labels[entry]);
+    // An exact match: labels may begin alike.
+    const LRESULT index = SendDlgItemMessageA(page, s.list, CB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(s.labels[entry]));
+    if (index != CB_ERR)
+        SendDlgItemMessageA(page, s.list, CB_SETCURSEL, index, 0);
+}
+
+void read_choice(HWND page, const ChoiceSetting &s)
+{
+    read_byte_setting(page, *s.read, s.current);
+    show_choice(page, s);
+}
+
+static DWORD chosen_value(HWND page, const ChoiceSetting &s)
 {
     char text[TEXT_MAX];
-    GetDlgItemTextA(page, list, text, TEXT_MAX);
-    for (int i = 0; i < CHOICE_ENTRIES; ++i) {
-        if (strcmp(labels[i], text) == 0)
-            return i;
+    GetDlgItemTextA(page, s.list, text, TEXT_MAX);
+    int entry = -1;
+    for (int i = 0; i < CHOICE_ENTRIES && entry < 0; ++i) {
+        if (strcmp(s.labels[i], text) == 0)
+            entry = i;
     }
-    return -1;
+    return choice_value(*s.choices, entry);
 }
 
-void show_choice(HWND page, int display, int list, const char labels[CHOICE_ENTRIES][TEXT_MAX],
-                 const ChoiceValues &choices, DWORD value)
+void send_choice(HWND page, const ChoiceSetting &s)
 {
-    const int entry = choice_entry(choices, value);
-    if (entry < 0) {
-        SetDlgItemTextA(page, display, g_app.placeholder);
-        return;
-    }
-    SetDlgItemTextA(page, display, labels[entry]);
-    // An exact match: labels may begin alike.
-    const LRESULT index = SendDlgItemMessageA(page, list, CB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(labels[entry]));
-    if (index != CB_ERR)
-        SendDlgItemMessageA(page, list, CB_SETCURSEL, index, 0);
-}
-
-void show_choice_change(HWND page, int display, int list,
-                        const char labels[CHOICE_ENTRIES][TEXT_MAX], const ChoiceValues &choices,
-                        DWORD current, INT_PTR result)
-{
-    const bool known = choice_entry(choices, current) >= 0;
+    *s.pending = chosen_value(page, s);
+    *s.current = VALUE_UNKNOWN;
+    const INT_PTR result = run_change(page, s.change);
+    const bool known = choice_entry(*s.choices, *s.current) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;
-    show_choice(page, display, list, labels, choices, current);
+    show_choice(page, s);
     if (known)
         show_change_done(page, result);
 }

@@ -1,46 +1,74 @@
 // How the pages fill their inputs and show the settings' values, shared by
-// the pages and by the fill of the main window.
+// the pages and by the fill of the main window. A setting is described by
+// its controls, its read and its current value in g_app.
 #ifndef VX318UT_PAGES_CONTROLS_H
 #define VX318UT_PAGES_CONTROLS_H
 
 #include <windows.h>
 
 #include "app/app_state.h"
+#include "settings/progress.h"
+#include "settings/reads.h"
 #include "settings/values.h"
 
-// An up-down control's arrows keep to 0 to 255; its field shows 0.
-void fill_byte_input(HWND page, int spin, int field);
+// A number typed into a field with up-down arrows.
+struct NumberSetting {
+    int spin;
+    int field;
+    int display;
+    const ByteRead *read;
+    Change change;
+    DWORD *pending;
+    DWORD *current;
+};
 
-// A number setting's display: the placeholder while unknown, else the
-// number, also put into field when field is not 0.
-void show_number(HWND page, int display, int field, DWORD value);
+// A value chosen from a list of labels.
+struct ChoiceSetting {
+    int list;
+    int display;
+    const UINT *label_ids;          // CHOICE_ENTRIES strings, in list order
+    char (*labels)[TEXT_MAX];       // where g_app keeps them
+    const ChoiceValues *choices;
+    const ByteRead *read;
+    Change change;
+    DWORD *pending;
+    DWORD *current;
+};
 
-// The number typed into field, by the rule of parse_byte_number. Text that
-// breaks it is refused with an error box naming the range, and the focus
-// goes back to the field; the result is then 0.
-int typed_byte(HWND page, int field, DWORD *value);
+// The arrows keep to 0 to 255; the field shows 0.
+void fill_number_input(HWND page, const NumberSetting &s);
 
-// Loads the strings ids into labels and into the choice list, in that
-// order, and selects the first entry.
-void fill_choices(HWND page, int list, const UINT ids[CHOICE_ENTRIES],
-                  char labels[CHOICE_ENTRIES][TEXT_MAX]);
+// The placeholder while the current value is unknown, else the number,
+// which after a read also goes into the field.
+void show_number(HWND page, const NumberSetting &s, bool into_field);
 
-// The entry whose label the choice list's text is, or -1.
-int chosen_entry(HWND page, int list, const char labels[CHOICE_ENTRIES][TEXT_MAX]);
+void read_number(HWND page, const NumberSetting &s);
 
-// A value of a choice list: its label in the display and selected in the
-// list; any other value, unknown included, shows the placeholder and
-// leaves the list as it is.
-void show_choice(HWND page, int display, int list, const char labels[CHOICE_ENTRIES][TEXT_MAX],
-                 const ChoiceValues &choices, DWORD value);
+// Sends the number typed into the field under its progress dialog. Text
+// that breaks the rule of parse_byte_number is refused with an error box
+// naming the range, and the focus goes back to the field. Afterwards an
+// unknown current value shows the placeholder, a change stopped by the
+// firmware check leaves the page alone, and a known one is shown with the
+// message that fits the dialog's result.
+void send_number(HWND page, const NumberSetting &s);
 
-// After the change of a choice setting whose current value was made
-// unknown before its dialog ran: a value the list knows is shown with the
-// message that fits the dialog's result; a change stopped by the firmware
-// check leaves the page alone; anything else shows the placeholder.
-void show_choice_change(HWND page, int display, int list,
-                        const char labels[CHOICE_ENTRIES][TEXT_MAX], const ChoiceValues &choices,
-                        DWORD current, INT_PTR result);
+// Loads the labels into g_app and into the list, and selects the first.
+void fill_choices(HWND page, const ChoiceSetting &s);
+
+// A current value the list knows shows its label, also selected in the
+// list; any other, unknown included, shows the placeholder and leaves the
+// list as it is.
+void show_choice(HWND page, const ChoiceSetting &s);
+
+void read_choice(HWND page, const ChoiceSetting &s);
+
+// Sends the value of the label the list shows (a text that is no label
+// sends the last entry's value) under its progress dialog. The current value
+// is unknown while it runs: a value the list knows afterwards is shown with
+// the message that fits the dialog's result; a change stopped by the
+// firmware check leaves the page alone; anything else shows the
+// placeholder.
+void send_choice(HWND page, const ChoiceSetting &s);
 
 // Message 2400 after a dialog that ended with IDOK, 2403 after any other
 // result.
