@@ -1,7 +1,7 @@
 #include <string.h>
 
 #include "link/link.h"
-#include "link/transfer_loop.h"
+#include "protocol/transfer_loop.h"
 
 static DWORD tick_clock()
 {
@@ -11,21 +11,33 @@ static DWORD tick_clock()
 int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
 {
     const unsigned char *bytes = static_cast<const unsigned char *>(buf);
-    return transfer_until(
-        [h, bytes](DWORD done, DWORD want, DWORD *n) {
-            return WriteFile(h, bytes + done, want, n, NULL) != 0;
+    std::uint32_t total = 0;
+    const int ok = transfer_until(
+        [h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
+            DWORD count = 0;
+            const int moved_any = WriteFile(h, bytes + done, want, &count, NULL) != 0;
+            *n = count;
+            return moved_any;
         },
-        tick_clock, len, moved, timeout_ms);
+        tick_clock, len, &total, timeout_ms);
+    *moved = total;
+    return ok;
 }
 
 int timed_read(HANDLE h, void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
 {
     unsigned char *bytes = static_cast<unsigned char *>(buf);
-    return transfer_until(
-        [h, bytes](DWORD done, DWORD want, DWORD *n) {
-            return ReadFile(h, bytes + done, want, n, NULL) != 0;
+    std::uint32_t total = 0;
+    const int ok = transfer_until(
+        [h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
+            DWORD count = 0;
+            const int moved_any = ReadFile(h, bytes + done, want, &count, NULL) != 0;
+            *n = count;
+            return moved_any;
         },
-        tick_clock, len, moved, timeout_ms);
+        tick_clock, len, &total, timeout_ms);
+    *moved = total;
+    return ok;
 }
 
 void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX])
