@@ -8,14 +8,16 @@ static DWORD tick_clock()
     return GetTickCount();
 }
 
-int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
+// The deadline loop over ReadFile or WriteFile on h, whose counts are DWORDs.
+template <class Bytes, class FileCall>
+static int timed_transfer(FileCall call, HANDLE h, Bytes bytes, DWORD len, DWORD *moved,
+                          DWORD timeout_ms)
 {
-    const unsigned char *bytes = static_cast<const unsigned char *>(buf);
     std::uint32_t total = 0;
     const int ok = transfer_until(
-        [h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
+        [call, h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
             DWORD count = 0;
-            const int moved_any = WriteFile(h, bytes + done, want, &count, NULL) != 0;
+            const int moved_any = call(h, bytes + done, want, &count, NULL) != 0;
             *n = count;
             return moved_any;
         },
@@ -24,20 +26,14 @@ int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeou
     return ok;
 }
 
+int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
+{
+    return timed_transfer(WriteFile, h, static_cast<const unsigned char *>(buf), len, moved, timeout_ms);
+}
+
 int timed_read(HANDLE h, void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
 {
-    unsigned char *bytes = static_cast<unsigned char *>(buf);
-    std::uint32_t total = 0;
-    const int ok = transfer_until(
-        [h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
-            DWORD count = 0;
-            const int moved_any = ReadFile(h, bytes + done, want, &count, NULL) != 0;
-            *n = count;
-            return moved_any;
-        },
-        tick_clock, len, &total, timeout_ms);
-    *moved = total;
-    return ok;
+    return timed_transfer(ReadFile, h, static_cast<unsigned char *>(buf), len, moved, timeout_ms);
 }
 
 void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX])
