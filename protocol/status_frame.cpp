@@ -4,7 +4,7 @@ static const unsigned char FRAME_MARK[3] = {0x80, 0x20, 0x42};
 
 int status_frame_start(StatusFrame *f, std::uint32_t wanted)
 {
-    std::memset(f->buf, 0, sizeof f->buf);
+    memset(f->buf, 0, sizeof f->buf);
     f->count = 0;
     f->wanted = wanted;
     f->found = 0;
@@ -28,14 +28,14 @@ int status_frame_take(StatusFrame *f, std::uint32_t delivered)
         return f->found && f->count >= f->wanted;
 
     std::uint32_t i = 0;
-    while (i + 3 <= f->count && std::memcmp(f->buf + i, FRAME_MARK, 3) != 0)
+    while (i + 3 <= f->count && memcmp(f->buf + i, FRAME_MARK, 3) != 0)
         i++;
     if (i + 3 <= f->count)
         f->found = 1;
     else
         i = f->count - 2;  // they may be the start of a mark split over two reads
     if (i > 0) {
-        std::memmove(f->buf, f->buf + i, f->count - i);
+        memmove(f->buf, f->buf + i, f->count - i);
         f->count -= i;
     }
     return f->found && f->count >= f->wanted;
