@@ -1,8 +1,8 @@
 #include "app/device_read.h"
 
-#include "app/app_state.h"
 #include "pages/pages.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 static void fill_number(HWND page, const NumberSetting &s)
 {

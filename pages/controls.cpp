@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "protocol/choices.h"
+#include "protocol/input_rules.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 
@@ -69,7 +71,7 @@ void fill_choices(HWND page, const ChoiceSetting &s)
 {
     HWND list = GetDlgItem(page, s.list);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < CHOICE_ENTRIES; ++i) {
+    for (int i = 0; i < s.count; ++i) {
         load_text(s.label_ids[i], s.labels[i]);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
     }
@@ -78,7 +80,7 @@ void fill_choices(HWND page, const ChoiceSetting &s)
 
 void show_choice(HWND page, const ChoiceSetting &s)
 {
-    const int entry = choice_entry(*s.choices, *s.current);
+    const int entry = choice_entry(s.values, s.count, *s.current);
     if (entry < 0) {
         SetDlgItemTextA(page, s.display, g_app.placeholder);
         return;
@@ -103,11 +105,11 @@ static DWORD chosen_value(HWND page, const ChoiceSetting &s)
     char text[TEXT_MAX];
     GetDlgItemTextA(page, s.list, text, TEXT_MAX);
     int entry = -1;
-    for (int i = 0; i < CHOICE_ENTRIES && entry < 0; ++i) {
+    for (int i = 0; i < s.count && entry < 0; ++i) {
         if (strcmp(s.labels[i], text) == 0)
             entry = i;
     }
-    return choice_value(*s.choices, entry);
+    return choice_value(s.values, s.count, entry);
 }
 
 void send_choice(HWND page, const ChoiceSetting &s)
@@ -115,7 +117,7 @@ void send_choice(HWND page, const ChoiceSetting &s)
     *s.pending = chosen_value(page, s);
     *s.current = VALUE_UNKNOWN;
     const INT_PTR result = run_change(page, s.change);
-    const bool known = choice_entry(*s.choices, *s.current) >= 0;
+    const bool known = choice_entry(s.values, s.count, *s.current) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;
     show_choice(page, s);

@@ -6,10 +6,9 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
-#include "settings/values.h"
 
 // A number typed into a field with up-down arrows.
 struct NumberSetting {
@@ -26,9 +25,10 @@ struct NumberSetting {
 struct ChoiceSetting {
     int list;
     int display;
-    const UINT *label_ids;          // CHOICE_ENTRIES strings, in list order
+    int count;
+    const UINT *label_ids;          // count strings, in list order
     char (*labels)[TEXT_MAX];       // where g_app keeps them
-    const ChoiceValues *choices;
+    const std::uint32_t *values;    // what each entry stands for
     const ByteRead *read;
     Change change;
     DWORD *pending;
@@ -45,7 +45,8 @@ void show_number(HWND page, const NumberSetting &s, bool into_field);
 void read_number(HWND page, const NumberSetting &s);
 
 // Sends the number typed into the field under its progress dialog. Text
-// that breaks the rule of parse_byte_number is refused with an error box
+// that breaks the rule of parse_byte_number (protocol/input_rules.h) is
+// refused with an error box
 // naming the range, and the focus goes back to the field. Afterwards an
 // unknown current value shows the placeholder, a change stopped by the
 // firmware check leaves the page alone, and a known one is shown with the

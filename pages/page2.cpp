@@ -1,20 +1,21 @@
 #include "pages/pages.h"
 
-#include "app/app_state.h"
+#include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 const NumberSetting AUTOSLEEP_SETTING = {
     IDC_P2_AUTOSLEEP_SPIN, IDC_P2_AUTOSLEEP_EDIT, IDC_P2_AUTOSLEEP_SHOW, &READ_AUTOSLEEP,
     CHANGE_AUTOSLEEP, &g_app.autosleep_pending, &g_app.autosleep_current};
 
-static const UINT POWERSAVE_LABEL_IDS[CHOICE_ENTRIES] = {IDS_POWERSAVE_2, IDS_POWERSAVE_1,
-                                                         IDS_POWERSAVE_0};
+static const UINT POWERSAVE_LABEL_IDS[POWERSAVE_CHOICES] = {IDS_POWERSAVE_2, IDS_POWERSAVE_1,
+                                                            IDS_POWERSAVE_0};
 
 const ChoiceSetting POWERSAVE_SETTING = {
-    IDC_P2_POWERSAVE_COMBO, IDC_P2_POWERSAVE_SHOW, POWERSAVE_LABEL_IDS, g_app.powersave_labels,
-    &POWERSAVE_CHOICES, &READ_POWERSAVE, CHANGE_POWERSAVE, &g_app.powersave_pending,
-    &g_app.powersave_current};
+    IDC_P2_POWERSAVE_COMBO, IDC_P2_POWERSAVE_SHOW, POWERSAVE_CHOICES, POWERSAVE_LABEL_IDS,
+    g_app.powersave_labels, POWERSAVE_MODES, &READ_POWERSAVE, CHANGE_POWERSAVE,
+    &g_app.powersave_pending, &g_app.powersave_current};
 
 static void read_sleep_off(HWND page)
 {
