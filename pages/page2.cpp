@@ -30,7 +30,7 @@ static void send_sleep_off(HWND page)
     if (result == RESULT_STOPPED)
         return;
     show_sleep_off(page);
-    show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
+    show_change_done(page, result);
 }
 
 INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
