@@ -278,5 +278,9 @@ INT_PTR run_change(HWND page, Change change)
         mark_unknown(*s_change);
         return 0;
     }
+    // Such a dialog started no worker and ended on the user's command:
+    // nothing was sent, and a page must not say the setting was changed.
+    if (g_app.port_kind == PORT_UNSUPPORTED)
+        return RESULT_STOPPED;
     return result;
 }

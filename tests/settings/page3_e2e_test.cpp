@@ -447,6 +447,31 @@ TEST_F(Page3Usb, PinCodeReadBackIsComparedOnTheBytesSent)
     EXPECT_EQ(sim_get_number("commits"), 1);
 }
 
+// The pictures of the README: the page with values read from the printer,
+// and the confirmation with a PIN code typed into it.
+TEST_F(Page3Usb, ShowsTheValuesReadFromThePrinter)
+{
+    ASSERT_TRUE(sim_set("devname", "Front Desk 1"));
+    ASSERT_TRUE(sim_set("pinstate", 0));
+    read_button(IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW);
+    wait_shown_again(IDC_P3_DEVNAME_SHOW);
+    EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), "Front Desk 1");
+    read_pin_state();
+    expect_pin_state_shown(0);
+    ASSERT_TRUE(gd::set_text(item(IDC_P3_DEVNAME_EDIT), "Front Desk 2"));
+    EXPECT_TRUE(gd::screenshot(GetParent(page_), "page3"));
+
+    ASSERT_TRUE(gd::set_text(item(IDC_P3_PIN_EDIT), "Ab12cd"));
+    ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
+    HWND conf = wait_dialog_with(IDC_CONF_PIN);
+    ASSERT_NE(conf, nullptr);
+    ASSERT_TRUE(gd::set_text(gd::control(conf, IDC_CONF_PIN), "Ab12cd"));
+    EXPECT_TRUE(gd::screenshot(conf, "conf"));
+    PostMessageA(conf, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(gd::wait_gone(conf, gd::WAIT_LONG));
+    EXPECT_EQ(sim_count(sim_log(), SET_PIN_STATE), 0);
+}
+
 // ---- a port the program cannot reach -------------------------------------------
 
 class Page3Lpt : public Page3 {
@@ -471,6 +496,37 @@ TEST_F(Page3Lpt, ReadsShowOnlyTheUnsupportedMessage)
         wait_shown_again(read.display);
         EXPECT_EQ(shown(read.display), resource_string(IDS_PLACEHOLDER));
         EXPECT_TRUE(no_box_for(500));
+    }
+    EXPECT_TRUE(sim_log().empty());
+}
+
+// The change dialogs start no worker, so only closing them ends them; as
+// nothing was sent, no box may say the setting was changed.
+TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
+{
+    struct Closing {
+        const char *what;
+        int send;
+        int bar;
+        int display;
+        bool escape;
+    } closings[] = {
+        {"name", IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, IDC_P3_DEVNAME_SHOW, true},
+        {"PIN state", IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, IDC_P3_PIN_SHOW, false},
+    };
+    ASSERT_TRUE(gd::set_text(item(IDC_P3_DEVNAME_EDIT), "Front Desk 1"));
+    for (const Closing &closing : closings) {
+        SCOPED_TRACE(closing.what);
+        ASSERT_TRUE(gd::click(item(closing.send)));
+        HWND progress = wait_dialog_with(closing.bar);
+        ASSERT_NE(progress, nullptr);
+        if (closing.escape)
+            gd::press_escape(progress);
+        else
+            PostMessageA(progress, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        EXPECT_TRUE(no_box_for(2500));
+        EXPECT_EQ(shown(closing.display), resource_string(IDS_PLACEHOLDER));
     }
     EXPECT_TRUE(sim_log().empty());
 }

@@ -175,6 +175,29 @@ TEST_P(Page4Ports, FailedFlagReadShowsThePlaceholderAndLeavesTheList)
 
 INSTANTIATE_TEST_SUITE_P(Queue, Page4Ports, ::testing::ValuesIn(PORTS), port_case_name);
 
+// The picture of the README: the page with values read from the printer.
+class Page4Usb : public Page4 {
+protected:
+    void SetUp() override
+    {
+        Page4::SetUp();
+        start(QUEUE_USB);
+    }
+};
+
+TEST_F(Page4Usb, ShowsTheValuesReadFromThePrinter)
+{
+    ASSERT_TRUE(sim_set("shared", 4));
+    ASSERT_TRUE(sim_set("address", "00 80 0A FF 12 C3"));
+    read_button(IDC_P4_FIND_READ, IDC_P4_FIND_SHOW);
+    wait_shown_again(IDC_P4_FIND_SHOW);
+    expect_flag_shown(1);
+    read_button(IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW);
+    wait_shown_again(IDC_P4_ADDRESS_SHOW);
+    EXPECT_EQ(shown(IDC_P4_ADDRESS_SHOW), "00:80:0A:FF:12:C3");
+    EXPECT_TRUE(gd::screenshot(GetParent(page_), "page4"));
+}
+
 // ---- a port the program cannot reach -------------------------------------------
 
 class Page4Lpt : public Page4 {
