@@ -52,6 +52,11 @@ protected:
         ASSERT_TRUE(gd::set_text(item(IDC_P3_PIN_EDIT), pin));
         ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
     }
+    HWND conf_for(const std::string &pin)
+    {
+        send_with_pin(pin);
+        return wait_dialog_with(IDC_CONF_PIN);
+    }
 
     void confirm(HWND conf, const std::string &pin)
     {
@@ -88,17 +93,16 @@ protected:
         Page3::SetUp();
         start(GetParam().queue);
     }
-    bool usb() const { return GetParam().usb; }
     // The bytes of a change from its start to its commit, set being the set
     // commands with their read-backs in between (as the serial side sends
     // them), readback_of giving the USB side's read-back of a command.
     std::string change_trace(const std::vector<std::pair<std::string, const char *>> &steps) const
     {
         std::string trace = std::string(STATUS) + MODE;
-        if (usb())
+        if (is_usb())
             trace += std::string(VERSION_QUERY) + GATE_QUERY;
         for (const auto &step : steps)
-            trace += step.first + (usb() ? usb_read(step.second) : step.second);
+            trace += step.first + (is_usb() ? usb_read(step.second) : step.second);
         return trace + COMMIT;
     }
 };
@@ -107,16 +111,7 @@ TEST_P(Page3Ports, NameChangeSendsTheNameWithoutTerminatorAndCommits)
 {
     const std::string name = "Front Desk 1";  // 12 characters, spaces among them
     send_name(name);
-    HWND progress = wait_dialog_with(IDC_PROGRESS_DEVNAME);
-    ASSERT_NE(progress, nullptr);
-    if (is_com()) {
-        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
-    }
-    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    const long ended = sim_time();
-    const Box box = wait_box();
-    expect_change_done(box, usb());
-    close_box(box);
+    const long ended = follow_change(IDC_PROGRESS_DEVNAME);
 
     EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), name);
     EXPECT_EQ(sim_get("devname"), name);
@@ -127,12 +122,12 @@ TEST_P(Page3Ports, NameChangeSendsTheNameWithoutTerminatorAndCommits)
     EXPECT_EQ(set_name(name).size(), 2u * 16);
     EXPECT_EQ(sim_hex_to_printer(log), change_trace({{set_name(name), READ_NAME}}));
     const long set = sim_time_of(log, set_name(name));
-    const long readback = sim_time_of(log, usb() ? STATUS : READ_NAME, usb() ? 1 : 0);
+    const long readback = sim_time_of(log, is_usb() ? STATUS : READ_NAME, is_usb() ? 1 : 0);
     const long commit = sim_time_of(log, COMMIT);
-    const long wait = usb() ? USB_WAIT : SERIAL_WAIT;
+    const long wait = is_usb() ? USB_WAIT : SERIAL_WAIT;
     EXPECT_GE(readback - set, wait - EARLY);
     EXPECT_LE(readback - set, wait + LATE);
-    if (!usb()) {
+    if (!is_usb()) {
         EXPECT_GE(commit - readback, SERIAL_WAIT - EARLY);
     }
     EXPECT_GE(ended - commit, COMMIT_WAIT - EARLY);
@@ -171,7 +166,7 @@ TEST_P(Page3Ports, StoredNamesLongerThanTwelveReadAndTheLineStaysInStep)
         ASSERT_TRUE(sim_set("devname", name));
         read_button(IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW);
         wait_shown_again(IDC_P3_DEVNAME_SHOW);
-        EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), name.substr(0, usb() ? 31 : 12));
+        EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), name.substr(0, is_usb() ? 31 : 12));
 
         state = 1 - state;
         ASSERT_TRUE(sim_set("pinstate", state));
@@ -189,18 +184,11 @@ TEST_P(Page3Ports, WithoutPinCodeSendsStateOneAtOnce)
     expect_radio(false);
     ASSERT_TRUE(gd::set_text(item(IDC_P3_PIN_EDIT), "Ab12cd"));
     ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
-    HWND progress = wait_dialog_with(IDC_PROGRESS_PINCODE);
-    ASSERT_NE(progress, nullptr);
+    std::vector<int> steps;
+    follow_change(IDC_PROGRESS_PINCODE, &steps);
     EXPECT_EQ(find_dialog_with(IDC_CONF_PIN), nullptr);
-    if (is_com()) {
-        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
-    }
-    const std::vector<int> steps = watch_progress(app_.pid(), progress, IDC_PROGRESS_PINCODE);
-    const Box box = wait_box();
-    expect_change_done(box, usb());
-    close_box(box);
 
-    if (usb()) {
+    if (is_usb()) {
         EXPECT_TRUE(steps_fit(steps, {30, 60, 80, 100}, {60, 80})) << ::testing::PrintToString(steps);
     } else {
         EXPECT_TRUE(steps_fit(steps, {10, 20, 30, 50, 80, 100}, {50, 80})) << ::testing::PrintToString(steps);
@@ -218,8 +206,7 @@ TEST_P(Page3Ports, WithoutPinCodeSendsStateOneAtOnce)
 TEST_P(Page3Ports, WithPinCodeAsksForItAgainThenSendsStateAndCodeUnderOneCommit)
 {
     const std::string pin = "Ab12cd";
-    send_with_pin(pin);
-    HWND conf = wait_dialog_with(IDC_CONF_PIN);
+    HWND conf = conf_for(pin);
     ASSERT_NE(conf, nullptr);
     EXPECT_NE(GetWindowLongA(gd::control(conf, IDC_CONF_PIN), GWL_STYLE) & ES_PASSWORD, 0);
     EXPECT_TRUE(gd::wait_until([&] { return gd::focus_of(conf) == gd::control(conf, IDC_CONF_PIN); },
@@ -228,19 +215,10 @@ TEST_P(Page3Ports, WithPinCodeAsksForItAgainThenSendsStateAndCodeUnderOneCommit)
     EXPECT_TRUE(sim_log().empty()) << "sent before the confirmation";
 
     confirm(conf, pin);
-    HWND progress = wait_dialog_with(IDC_PROGRESS_PINCODE);
-    ASSERT_NE(progress, nullptr);
-    if (is_com()) {
-        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
-    }
-    const std::vector<int> steps = watch_progress(app_.pid(), progress, IDC_PROGRESS_PINCODE);
-    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    const long ended = sim_time();
-    const Box box = wait_box();
-    expect_change_done(box, usb());
-    close_box(box);
+    std::vector<int> steps;
+    const long ended = follow_change(IDC_PROGRESS_PINCODE, &steps);
 
-    if (usb()) {
+    if (is_usb()) {
         EXPECT_TRUE(steps_fit(steps, {30, 60, 70, 80, 100}, {60, 70, 80})) << ::testing::PrintToString(steps);
     } else {
         EXPECT_TRUE(steps_fit(steps, {10, 20, 30, 50, 70, 80, 100}, {50, 70, 80}))
@@ -259,10 +237,10 @@ TEST_P(Page3Ports, WithPinCodeAsksForItAgainThenSendsStateAndCodeUnderOneCommit)
     const long state_set = sim_time_of(log, STATE_WITH);
     const long code_set = sim_time_of(log, set_pin_code(pin));
     const long commit = sim_time_of(log, COMMIT);
-    const long wait = usb() ? USB_WAIT : SERIAL_WAIT;
-    EXPECT_GE(sim_time_of(log, usb() ? STATUS : READ_PIN_STATE, usb() ? 1 : 0) - state_set, wait - EARLY);
-    EXPECT_GE(sim_time_of(log, usb() ? STATUS : READ_PIN_CODE, usb() ? 2 : 0) - code_set, wait - EARLY);
-    if (!usb()) {
+    const long wait = is_usb() ? USB_WAIT : SERIAL_WAIT;
+    EXPECT_GE(sim_time_of(log, is_usb() ? STATUS : READ_PIN_STATE, is_usb() ? 1 : 0) - state_set, wait - EARLY);
+    EXPECT_GE(sim_time_of(log, is_usb() ? STATUS : READ_PIN_CODE, is_usb() ? 2 : 0) - code_set, wait - EARLY);
+    if (!is_usb()) {
         EXPECT_GE(commit - sim_time_of(log, READ_PIN_CODE), SERIAL_WAIT - EARLY);
     }
     EXPECT_GE(ended - commit, COMMIT_WAIT - EARLY);
@@ -301,16 +279,8 @@ TEST_P(Page3Ports, FailedReadsShowTheirMessageAndThePlaceholder)
     for (const FailedRead &read : reads) {
         SCOPED_TRACE(read.item);
         ASSERT_TRUE(sim_fault(std::string("noreply ") + read.item));
-        read_button(read.button, read.display);
-        if (is_com()) {
-            EXPECT_TRUE(saw_file_port(3000));
-        }
-        const Box box = wait_box();
-        expect_error(box, IDS_READ_FAILED);
-        expect_queue_restored();
-        close_box(box);
-        wait_shown_again(read.display);
-        EXPECT_EQ(shown(read.display), resource_string(IDS_PLACEHOLDER));
+        expect_read_fails(read.button);
+        EXPECT_TRUE(shown_soon(read.display, resource_string(IDS_PLACEHOLDER))) << shown(read.display);
         ASSERT_TRUE(sim_fault(std::string("noreply ") + read.item + " off"));
     }
     // A failed read leaves the PIN state's buttons alone.
@@ -381,8 +351,7 @@ TEST_F(Page3Usb, PinCodesOutsideTheRulesAreRefusedBeforeTheConfirmation)
 
 TEST_F(Page3Usb, ConfirmationInAnotherLetterCaseSendsNothing)
 {
-    send_with_pin("Ab12cd");
-    HWND conf = wait_dialog_with(IDC_CONF_PIN);
+    HWND conf = conf_for("Ab12cd");
     ASSERT_NE(conf, nullptr);
     confirm(conf, "ab12CD");
     const Box box = wait_box();
@@ -400,8 +369,7 @@ TEST_F(Page3Usb, ConfirmationInAnotherLetterCaseSendsNothing)
 
 TEST_F(Page3Usb, ConfirmationIgnoresEscapeAndItsCloseBoxEndsIt)
 {
-    send_with_pin("Ab12cd");
-    HWND conf = wait_dialog_with(IDC_CONF_PIN);
+    HWND conf = conf_for("Ab12cd");
     ASSERT_NE(conf, nullptr);
     gd::press_escape(conf);
     Sleep(500);
@@ -423,24 +391,20 @@ TEST_F(Page3Usb, PinCodeReadBackIsComparedOnTheBytesSent)
     while (longer.size() < 200)
         longer += "x";
     ASSERT_TRUE(sim_fault("readback pincode " + text_reply_hex(longer)));
-    send_with_pin(pin);
-    HWND conf = wait_dialog_with(IDC_CONF_PIN);
+    HWND conf = conf_for(pin);
     ASSERT_NE(conf, nullptr);
     confirm(conf, pin);
-    Box box = wait_box();
-    expect_change_done(box, true);
-    close_box(box);
+    follow_change(IDC_PROGRESS_PINCODE);
     EXPECT_EQ(sim_get_number("commits"), 1);
     // The whole reply was taken: the next read finds its own.
     read_pin_state();
     expect_pin_state_shown(0);
 
     ASSERT_TRUE(sim_fault("readback pincode " + text_reply_hex("Ab12c")));
-    send_with_pin(pin);
-    conf = wait_dialog_with(IDC_CONF_PIN);
+    conf = conf_for(pin);
     ASSERT_NE(conf, nullptr);
     confirm(conf, pin);
-    box = wait_box();
+    const Box box = wait_box();
     expect_error(box, IDS_ERR_PINCODE_DIFF);
     close_box(box);
     EXPECT_TRUE(shown_soon(IDC_P3_PIN_SHOW, resource_string(IDS_PLACEHOLDER)));
@@ -488,14 +452,7 @@ TEST_F(Page3Lpt, ReadsShowOnlyTheUnsupportedMessage)
     for (const FailedRead &read : {FailedRead{"devname", IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW},
                                    FailedRead{"pinstate", IDC_P3_PIN_READ, IDC_P3_PIN_SHOW}}) {
         SCOPED_TRACE(read.item);
-        read_button(read.button, read.display);
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        close_box(box);
-        wait_shown_again(read.display);
-        EXPECT_EQ(shown(read.display), resource_string(IDS_PLACEHOLDER));
-        EXPECT_TRUE(no_box_for(500));
+        expect_read_unsupported(read.button, read.display);
     }
     EXPECT_TRUE(sim_log().empty());
 }

@@ -37,7 +37,6 @@ protected:
         Page4::SetUp();
         start(GetParam().queue);
     }
-    bool usb() const { return GetParam().usb; }
 };
 
 struct FlagChange {
@@ -61,16 +60,7 @@ TEST_P(Page4Ports, FlagChangeKeepsThePowerSaveMode)
         ASSERT_TRUE(sim_set("commits", 0));
         ASSERT_TRUE(sim_log_clear());
         send_flag(change.flag);
-        HWND progress = wait_dialog_with(IDC_PROGRESS_DEVICEFIND);
-        ASSERT_NE(progress, nullptr);
-        if (is_com()) {
-            EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
-        }
-        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-        const long ended = sim_time();
-        const Box box = wait_box();
-        expect_change_done(box, usb());
-        close_box(box);
+        const long ended = follow_change(IDC_PROGRESS_DEVICEFIND);
 
         expect_flag_shown(change.flag);
         EXPECT_EQ(sim_get_number("shared"), change.stored_after);
@@ -80,12 +70,12 @@ TEST_P(Page4Ports, FlagChangeKeepsThePowerSaveMode)
         const std::vector<WireChunk> log = sim_log();
         const std::string head = std::string(STATUS) + MODE;
         const std::string trace =
-            usb() ? head + VERSION_QUERY + GATE_QUERY + head + READ_SHARED + change.set + head + READ_SHARED
+            is_usb() ? head + VERSION_QUERY + GATE_QUERY + head + READ_SHARED + change.set + head + READ_SHARED
                         + COMMIT
                   : head + READ_SHARED + change.set + READ_SHARED + COMMIT;
         EXPECT_EQ(sim_hex_to_printer(log), trace);
         const long commit = sim_time_of(log, COMMIT);
-        const long rest = usb() ? COMMIT_WAIT : COMMIT_WAIT + 500;
+        const long rest = is_usb() ? COMMIT_WAIT : COMMIT_WAIT + 500;
         EXPECT_GE(ended - commit, rest - EARLY);
         EXPECT_LE(ended - commit, rest + LATE);
     }
@@ -140,14 +130,7 @@ TEST_P(Page4Ports, AddressReadShowsTheReplyOrThePlaceholder)
     EXPECT_TRUE(no_box_for(500));
 
     ASSERT_TRUE(sim_fault("noreply address"));
-    ASSERT_TRUE(gd::click(item(IDC_P4_ADDRESS_READ)));
-    if (is_com()) {
-        EXPECT_TRUE(saw_file_port(3000));
-    }
-    const Box box = wait_box();
-    expect_error(box, IDS_READ_FAILED);
-    expect_queue_restored();
-    close_box(box);
+    expect_read_fails(IDC_P4_ADDRESS_READ);
     EXPECT_TRUE(shown_soon(IDC_P4_ADDRESS_SHOW, resource_string(IDS_PLACEHOLDER)))
         << shown(IDC_P4_ADDRESS_SHOW);
 }
@@ -160,16 +143,8 @@ TEST_P(Page4Ports, FailedFlagReadShowsThePlaceholderAndLeavesTheList)
     expect_flag_shown(1);
 
     ASSERT_TRUE(sim_fault("noreply shared"));
-    read_button(IDC_P4_FIND_READ, IDC_P4_FIND_SHOW);
-    if (is_com()) {
-        EXPECT_TRUE(saw_file_port(3000));
-    }
-    const Box box = wait_box();
-    expect_error(box, IDS_READ_FAILED);
-    expect_queue_restored();
-    close_box(box);
-    wait_shown_again(IDC_P4_FIND_SHOW);
-    EXPECT_EQ(shown(IDC_P4_FIND_SHOW), resource_string(IDS_PLACEHOLDER));
+    expect_read_fails(IDC_P4_FIND_READ);
+    EXPECT_TRUE(shown_soon(IDC_P4_FIND_SHOW, resource_string(IDS_PLACEHOLDER))) << shown(IDC_P4_FIND_SHOW);
     EXPECT_EQ(gd::combo_selection(item(IDC_P4_FIND_COMBO)), 1);
 }
 
@@ -213,14 +188,7 @@ TEST_F(Page4Lpt, ReadsShowOnlyTheUnsupportedMessage)
 {
     const int reads[][2] = {{IDC_P4_FIND_READ, IDC_P4_FIND_SHOW}, {IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW}};
     for (const auto &read : reads) {
-        read_button(read[0], read[1]);
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        close_box(box);
-        wait_shown_again(read[1]);
-        EXPECT_EQ(shown(read[1]), resource_string(IDS_PLACEHOLDER));
-        EXPECT_TRUE(no_box_for(500));
+        expect_read_unsupported(read[0], read[1]);
     }
     EXPECT_TRUE(sim_log().empty());
 }

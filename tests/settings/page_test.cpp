@@ -202,6 +202,52 @@ bool PageTest::saw_file_port(DWORD ms)
     return gd::wait_until([&] { return queue_port(queue_) == "FILE:"; }, ms) != 0;
 }
 
+long PageTest::follow_change(int bar, std::vector<int> *steps)
+{
+    HWND progress = wait_dialog_with(bar);
+    EXPECT_NE(progress, nullptr) << "no progress dialog";
+    if (!progress)
+        return -1;
+    if (is_com()) {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+    }
+    if (steps)
+        *steps = watch_progress(app_.pid(), progress, bar);
+    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+    const long ended = sim_time();
+    const Box box = wait_box();
+    expect_change_done(box, is_usb());
+    if (box.window)
+        close_box(box);
+    return ended;
+}
+
+void PageTest::expect_read_fails(int button)
+{
+    ASSERT_TRUE(gd::click(item(button)));
+    if (is_com()) {
+        EXPECT_TRUE(saw_file_port(3000));
+    }
+    const Box box = wait_box();
+    expect_error(box, IDS_READ_FAILED);
+    expect_queue_restored();
+    close_box(box);
+}
+
+void PageTest::expect_read_unsupported(int button, int display)
+{
+    read_button(button, display);
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
+    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+    close_box(box);
+    wait_shown_again(display);
+    EXPECT_EQ(shown(display), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(no_box_for(500));
+}
+
 std::vector<int> watch_progress(DWORD pid, HWND dialog, int bar)
 {
     std::vector<int> seen;

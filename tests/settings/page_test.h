@@ -101,6 +101,22 @@ protected:
     // 2400 after a change over USB, 2403 over a serial port.
     void expect_change_done(const Box &box, bool usb);
 
+    // Follows a change that goes through, from its progress dialog (with a
+    // plain COM queue on "FILE:" meanwhile) to the information box, which it
+    // closes. Gives when the dialog ended, on the wire log's clock; steps,
+    // when given, gets what watch_progress saw.
+    long follow_change(int bar, std::vector<int> *steps = nullptr);
+
+    // Presses a read button that the printer leaves unanswered: a plain COM
+    // queue points at "FILE:" for the read and has its port back once 2100
+    // shows.
+    void expect_read_fails(int button);
+
+    // Presses a read button on a queue whose port the program does not
+    // serve: only the error box 2101, then the placeholder.
+    void expect_read_unsupported(int button, int display);
+
+    bool is_usb() const { return std::string(queue_) == QUEUE_USB; }
     bool is_com() const { return std::string(queue_) == QUEUE_COM; }
     void expect_queue_restored();
     // Watches the queue's port while a slow step runs: true when it was seen

@@ -1,70 +1,19 @@
 // The AUTOSLEEP_OFF setting read and changed through the program's windows,
 // against the simulated printer, on every kind of queue port.
-#include <gtest/gtest.h>
-#include <windows.h>
+#include "resources/resource.h"
+#include "tests/settings/page_test.h"
+
 #include <winspool.h>
 
-#include <string>
-#include <vector>
-
-#include "resources/resource.h"
-#include "tests/guidriver/guidriver.h"
-#include "tests/simctl/simctl.h"
-
 namespace gd = guidriver;
+using namespace pagetest;
 
 namespace {
 
-const char QUEUE_USB[] = "VX-318 USB";
-const char QUEUE_ALIAS[] = "VX-318 TGCOM";
-const char QUEUE_COM[] = "VX-318 COM";
-const char QUEUE_LPT[] = "VX-318 LPT";
-const char COM_QUEUE_PORT[] = "COM6:";
-
-const char STATUS[] = "1B6953";
-const char MODE[] = "1B696101";
-const char VERSION_QUERY[] = "550E01";
-const char GATE_QUERY[] = "550E00";
 const char READ_SLEEP_OFF[] = "550D87";
 const char READ_AUTOSLEEP[] = "550D86";
 const char SET_18[] = "550D0712";
 const char SET_ANY[] = "550D07";
-const char COMMIT[] = "550D03";
-
-// The waits of a change, and how much earlier a gap may be measured than
-// the pause behind it: the log stamps a write when the simulator reads it.
-const long SERIAL_WAIT = 1500;
-const long USB_WAIT = 500;
-const long COMMIT_WAIT = 3000;
-const long EARLY = 100;
-const long LATE = 4000;
-
-std::string resource_string(UINT id)
-{
-    static HMODULE module = LoadLibraryExA((gd::bin_dir() + "\\vx318ut.dll").c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE);
-    char text[260] = "";
-    LoadStringA(module, id, text, sizeof text);
-    return text;
-}
-
-// A message filled from a resource format with one number: the text around
-// the number must be the format's own.
-bool filled_from(const std::string &text, UINT id)
-{
-    const std::string format = resource_string(id);
-    const std::string::size_type mark = format.find("%lu");
-    if (mark == std::string::npos)
-        return text == format;
-    const std::string head = format.substr(0, mark);
-    const std::string tail = format.substr(mark + 3);
-    if (text.size() <= head.size() + tail.size())
-        return false;
-    const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
-    return text.compare(0, head.size(), head) == 0
-           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0
-           && number.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // A message formatted from a resource string with one system error code.
 std::string formatted(UINT id, DWORD code)
@@ -74,78 +23,17 @@ std::string formatted(UINT id, DWORD code)
     return text;
 }
 
-std::string queue_port(const char *queue)
-{
-    HANDLE printer = nullptr;
-    if (!OpenPrinterA(const_cast<char *>(queue), &printer, nullptr))
-        return "(cannot open)";
-    DWORD needed = 0;
-    GetPrinterA(printer, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed + 1);
-    std::string port = "(cannot read)";
-    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed))
-        port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
-    ClosePrinter(printer);
-    return port;
-}
-
-struct Box {
-    HWND window = nullptr;
-    gd::MessageBoxInfo info;
-};
-
-class SleepOff : public ::testing::Test {
+class SleepOff : public PageTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim_reset()); }
+    // Starts the program on a queue and shows page 2.
+    void start(const char *queue) { PageTest::start(queue, 1, IDC_P2_SLEEPOFF_COMBO, IDC_P2_SLEEPOFF_READ); }
 
-    // Starts the program on a queue and shows page 2. The opening's own
-    // printer traffic is cleared from the wire log.
-    void start(const char *queue)
-    {
-        queue_ = queue;
-        ASSERT_TRUE(app_.start(gd::app_exe(), queue));
-        ASSERT_TRUE(gd::wait_until([&] { return find_page() != nullptr; }, gd::WAIT_LONG))
-            << "no main window with page 2";
-        page_ = find_page();
-        HWND main = GetParent(page_);
-        ASSERT_TRUE(gd::choose_tab(gd::control(main, IDC_MAIN_TAB), 1));
-        ASSERT_TRUE(gd::wait_until([&] { return gd::is_visible(page_) != 0; }, gd::WAIT_SHORT));
-        ASSERT_TRUE(sim_log_clear());
-    }
-
-    HWND find_page()
-    {
-        for (HWND top : gd::windows_of(app_.pid())) {
-            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (GetDlgItem(child, IDC_P2_SLEEPOFF_COMBO) && GetDlgItem(child, IDC_P2_SLEEPOFF_READ))
-                    return child;
-            }
-        }
-        return nullptr;
-    }
-
-    HWND item(int id) { return gd::control(page_, id); }
-    std::string shown() { return gd::text(item(IDC_P2_SLEEPOFF_SHOW)); }
+    std::string shown() { return PageTest::shown(IDC_P2_SLEEPOFF_SHOW); }
     int selection() { return gd::combo_selection(item(IDC_P2_SLEEPOFF_COMBO)); }
 
-    // Presses the read button and waits until the page has written its
-    // display again, which it does at the end of every read.
-    void read_button()
-    {
-        ASSERT_TRUE(gd::set_text(item(IDC_P2_SLEEPOFF_SHOW), "-"));
-        ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_READ)));
-    }
-    void wait_shown_again()
-    {
-        ASSERT_TRUE(gd::wait_until([&] { return shown() != "-"; }, gd::WAIT_LONG));
-    }
-
-    // The page writes its display once the dialog has returned, and Wine
-    // may take a few seconds to take a closed message box off the screen.
-    bool shown_soon(const std::string &expected)
-    {
-        return gd::wait_until([&] { return shown() == expected; }, gd::WAIT_LONG) != 0;
-    }
+    void read_button() { PageTest::read_button(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW); }
+    void wait_shown_again() { PageTest::wait_shown_again(IDC_P2_SLEEPOFF_SHOW); }
+    bool shown_soon(const std::string &expected) { return PageTest::shown_soon(IDC_P2_SLEEPOFF_SHOW, expected); }
 
     void send_choice(int index)
     {
@@ -153,72 +41,10 @@ protected:
         ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_SEND)));
     }
 
-    HWND find_progress()
-    {
-        for (HWND top : gd::windows_of(app_.pid())) {
-            if (GetDlgItem(top, IDC_PROGRESS_AUTOSLEEP_OFF))
-                return top;
-        }
-        return nullptr;
-    }
-    HWND wait_progress()
-    {
-        HWND dialog = nullptr;
-        gd::wait_until([&] { return (dialog = find_progress()) != nullptr; }, gd::WAIT_LONG);
-        return dialog;
-    }
-
-    Box wait_box()
-    {
-        Box box;
-        box.window = gd::wait_message_box(app_.pid(), gd::WAIT_LONG);
-        if (!box.window)
-            return box;
-        // Every box here has an icon; it is told from the screen, so give a
-        // box that has just opened the time to paint it.
-        gd::wait_until([&] {
-            gd::read_message_box(box.window, &box.info);
-            return box.info.icon != gd::ICON_NONE && box.info.icon != gd::ICON_UNKNOWN;
-        }, gd::WAIT_SHORT);
-        return box;
-    }
-    bool no_box_for(DWORD ms)
-    {
-        return !gd::wait_until([&] { return gd::find_message_box(app_.pid()) != nullptr; }, ms);
-    }
-    void close_box(const Box &box)
-    {
-        ASSERT_TRUE(gd::answer_message_box(box.window, IDOK));
-        ASSERT_TRUE(gd::wait_gone(box.window, gd::WAIT_SHORT));
-    }
-
-    void expect_error(const Box &box, UINT id)
-    {
-        ASSERT_NE(box.window, nullptr) << "no message box";
-        EXPECT_TRUE(filled_from(box.info.text, id)) << box.info.text;
-        EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-        EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
-    }
-    void expect_information(const Box &box, UINT id)
-    {
-        ASSERT_NE(box.window, nullptr) << "no message box";
-        EXPECT_EQ(box.info.text, resource_string(id));
-        EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
-        EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
-    }
-
-    gd::App app_;
-    const char *queue_ = nullptr;
-    HWND page_ = nullptr;
+    HWND wait_progress() { return wait_dialog_with(IDC_PROGRESS_AUTOSLEEP_OFF); }
 };
 
 // ---- every port kind that reaches the printer --------------------------------
-
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
 
 class SleepOffPorts : public SleepOff, public ::testing::WithParamInterface<PortCase> {
 protected:
@@ -226,13 +52,6 @@ protected:
     {
         SleepOff::SetUp();
         start(GetParam().queue);
-    }
-    bool is_com() const { return std::string(queue_) == QUEUE_COM; }
-    void expect_queue_restored()
-    {
-        if (is_com()) {
-            EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-        }
     }
     // The change's expected wire trace up to and including the commit.
     std::string change_trace() const
@@ -396,16 +215,7 @@ TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
     expect_queue_restored();
 }
 
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
-                         [](const ::testing::TestParamInfo<PortCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS), port_case_name);
 
 // ---- the kind of a queue's port decides the transport ----------------------------
 
@@ -423,17 +233,12 @@ TEST_P(SleepOffPortKinds, ReadGoesWhereThePortNameSays)
 {
     start(GetParam().queue);
     ASSERT_TRUE(sim_set("autosleep_off", 36));
-    read_button();
     if (GetParam().transport < 0) {
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        close_box(box);
-        wait_shown_again();
-        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+        expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
         EXPECT_TRUE(sim_log().empty());
         return;
     }
+    read_button();
     wait_shown_again();
     EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
     const std::vector<WireChunk> log = sim_log();
@@ -469,16 +274,7 @@ protected:
 
 TEST_F(SleepOffUnsupported, ReadShowsOnlyTheUnsupportedMessage)
 {
-    read_button();
-    const Box box = wait_box();
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
-    close_box(box);
-    wait_shown_again();
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
-    EXPECT_TRUE(no_box_for(500));
+    expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
     EXPECT_TRUE(sim_log().empty());
 }
 
