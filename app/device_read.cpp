@@ -1,10 +1,10 @@
 #include "app/device_read.h"
 
-#include "app/app_state.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "resources/resource.h"
+#include "state/app_state.h"
 
 namespace {
 

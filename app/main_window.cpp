@@ -2,11 +2,11 @@
 
 #include <commctrl.h>
 
-#include "app/app_state.h"
-#include "app/centre.h"
 #include "app/device_read.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
+#include "settings/centre.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include "pages/pages.h"
 
-#include "app/app_state.h"
-#include "app/centre.h"
+#include "protocol/commands.h"
+#include "protocol/input_rules.h"
 #include "resources/resource.h"
-#include "settings/commands.h"
-#include "settings/input_rules.h"
+#include "settings/centre.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
+#include "state/app_state.h"
 
 namespace {
 

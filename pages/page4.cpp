@@ -2,11 +2,11 @@
 
 #include "pages/pages.h"
 
-#include "app/app_state.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "settings/change.h"
 
-#include "app/app_state.h"
 #include "link/link.h"
 #include "resources/resource.h"
+#include "state/app_state.h"
 
 bool is_serial(const Transport &t)
 {

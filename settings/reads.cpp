@@ -1,9 +1,9 @@
 #include "settings/reads.h"
 
-#include "app/port_redirect.h"
 #include "link/link.h"
+#include "link/port_redirect.h"
+#include "protocol/input_rules.h"
 #include "resources/resource.h"
-#include "settings/input_rules.h"
 #include "settings/messages.h"
 
 const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS};

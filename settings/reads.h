@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
-#include "settings/commands.h"
+#include "protocol/commands.h"
+#include "state/app_state.h"
 
 enum { COMMAND_TIMEOUT_MS = 500, USB_STATUS_BUDGET_MS = 2000 };
 

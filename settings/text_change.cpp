@@ -1,7 +1,7 @@
 #include <string.h>
 
-#include "app/app_state.h"
 #include "settings/change.h"
+#include "state/app_state.h"
 
 int change_devname(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
 {

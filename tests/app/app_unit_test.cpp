@@ -1,8 +1,8 @@
 // Port classification, the module directory walk and the centring rule.
 #include <gtest/gtest.h>
 
-#include "app/centre.h"
 #include "app/startup.h"
+#include "settings/centre.h"
 
 TEST(ClassifyPort, ByTheBeginningOfThePortName)
 {

@@ -1,4 +1,4 @@
-#include "settings/input_rules.h"
+#include "protocol/input_rules.h"
 
 #include <cstring>
 

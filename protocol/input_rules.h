@@ -1,7 +1,7 @@
 // What Page 3 accepts as a device name and as a PIN code, checked before
 // anything is sent. Plain functions over the typed text.
-#ifndef VX318UT_SETTINGS_INPUT_RULES_H
-#define VX318UT_SETTINGS_INPUT_RULES_H
+#ifndef VX318UT_PROTOCOL_INPUT_RULES_H
+#define VX318UT_PROTOCOL_INPUT_RULES_H
 
 enum { DEVNAME_MAX = 12, PIN_CODE_MIN = 4, PIN_CODE_MAX = 8 };
 

@@ -1,7 +1,7 @@
-#include "app/port_redirect.h"
+#include "link/port_redirect.h"
 
-#include "app/app_state.h"
-#include "app/queue_info.h"
+#include "link/queue_info.h"
+#include "state/app_state.h"
 
 namespace {
 

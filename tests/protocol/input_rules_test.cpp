@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/input_rules.h"
+#include "protocol/input_rules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/commands.h"
+#include "protocol/commands.h"
 
 namespace {
 
