@@ -124,8 +124,3 @@ void send_choice(HWND page, const ChoiceSetting &s)
     if (known)
         show_change_done(page, result);
 }
-
-void show_change_done(HWND page, INT_PTR result)
-{
-    show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
-}

@@ -71,8 +71,4 @@ void read_choice(HWND page, const ChoiceSetting &s);
 // placeholder.
 void send_choice(HWND page, const ChoiceSetting &s);
 
-// Message 2400 after a dialog that ended with IDOK, 2403 after any other
-// result.
-void show_change_done(HWND page, INT_PTR result);
-
 #endif

@@ -32,3 +32,8 @@ int show_information(HWND owner, UINT id, UINT buttons)
     load_text(IDS_CAPTION, caption);
     return MessageBoxA(owner, text, caption, buttons | MB_ICONINFORMATION);
 }
+
+int show_change_done(HWND page, INT_PTR result)
+{
+    return show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
+}

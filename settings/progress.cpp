@@ -39,6 +39,17 @@ void mark_powersave_unknown(void)
     g_app.powersave_current = VALUE_UNKNOWN;
 }
 
+// Also when the name was read back and stored before a commit that failed.
+void mark_devname_unknown(void)
+{
+    lstrcpynA(g_app.devname_current, g_app.placeholder, TEXT_MAX);
+}
+
+void mark_find_unknown(void)
+{
+    g_app.find_current = VALUE_UNKNOWN;
+}
+
 // One row per progress template, in the order of enum Change. The 0x0B
 // group's two settings take no commit and no firmware check, and end with
 // WORKER_DONE on a serial port too.
@@ -69,6 +80,22 @@ const ChangeSpec CHANGES[CHANGE_COUNT] = {
      change_powersave, ITEM_SHARED_08, &READ_POWERSAVE,
      &g_app.powersave_pending, &g_app.powersave_current,
      {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    {RES_DEVNAME, IDC_PROGRESS_DEVNAME, true, mark_devname_unknown,
+     IDS_ERR_DEVNAME_SET, IDS_ERR_DEVNAME_READ, IDS_ERR_DEVNAME_DIFF,
+     change_devname, ITEM_DEVNAME, NULL, NULL, NULL,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    // The PIN state is kept after a later step fails, so nothing is marked.
+    {RES_PINCODE, IDC_PROGRESS_PINCODE, true, NULL,
+     IDS_ERR_PINCODE_SET, IDS_ERR_PINCODE_READ, IDS_ERR_PINCODE_DIFF,
+     change_pin, ITEM_PIN_STATE, &READ_PIN_STATE,
+     &g_app.pin_state_pending, &g_app.pin_state_current,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    // A serial change rests another 500 ms after the commit.
+    {RES_DEVICEFIND, IDC_PROGRESS_DEVICEFIND, true, mark_find_unknown,
+     IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF,
+     change_find, ITEM_SHARED_08, &READ_FIND,
+     &g_app.find_pending, &g_app.find_current,
+     {1500, 1500, 3500}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
 };
 
 // The row of the one progress dialog that can be open, set before the
@@ -294,5 +321,9 @@ INT_PTR run_change(HWND page, Change change)
         mark_unknown(*s_change);
         return 0;
     }
+    // Such a dialog started no worker and ended on the user's command:
+    // nothing was sent, and a page must not say the setting was changed.
+    if (g_app.port_kind == PORT_UNSUPPORTED)
+        return RESULT_STOPPED;
     return result;
 }

@@ -1,7 +1,9 @@
 #include "tests/settings/page_e2e.h"
 
+#include <commctrl.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "resources/resource.h"
@@ -20,6 +22,12 @@ const char MODE[] = "1B696101";
 const char VERSION_QUERY[] = "550E01";
 const char GATE_QUERY[] = "550E00";
 const char COMMIT[] = "550D03";
+
+const PortCase PORTS[3] = {
+    {"Usb", QUEUE_USB, true},
+    {"AliasCom", QUEUE_ALIAS, false},
+    {"Com", QUEUE_COM, false},
+};
 
 const Setting POWEROFF = {"PowerOff", 0, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_SEND,
                           IDC_P1_POWEROFF_SHOW, IDC_P1_POWEROFF_EDIT, true, IDC_PROGRESS_POWEROFF,
@@ -43,9 +51,15 @@ const Setting *const SETTINGS[4] = {&POWEROFF, &CMDSYS, &AUTOSLEEP, &POWERSAVE};
 namespace {
 
 // A control that only that page carries.
-const int PAGE_MARKERS[2] = {IDC_P1_POWEROFF_READ, IDC_P2_SLEEPOFF_COMBO};
+const int PAGE_MARKERS[4] = {IDC_P1_POWEROFF_READ, IDC_P2_SLEEPOFF_COMBO, IDC_P3_PIN_WITH,
+                             IDC_P4_ADDRESS_READ};
 
 } // namespace
+
+std::string port_case_name(const ::testing::TestParamInfo<PortCase> &info)
+{
+    return info.param.name;
+}
 
 std::string resource_string(UINT id)
 {
@@ -90,6 +104,16 @@ std::string queue_port(const char *queue)
     return port;
 }
 
+std::string hex_of(const std::string &text)
+{
+    return sim_hex(std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::string text_reply_hex(const std::string &text)
+{
+    return sim_hex({static_cast<unsigned char>(text.size())}) + hex_of(text);
+}
+
 void PageTest::SetUp()
 {
     ASSERT_TRUE(sim_reset());
@@ -104,15 +128,15 @@ void PageTest::start(const char *queue, int page)
             if (!e2e::is_main_window(top))
                 continue;
             for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                for (int i = 0; i < 2; ++i) {
+                for (int i = 0; i < 4; ++i) {
                     if (gd::class_name(child) == "#32770" && gd::control(child, PAGE_MARKERS[i]))
                         pages_[i] = child;
                 }
             }
             main_ = top;
         }
-        return main_ && pages_[0] && pages_[1];
-    }, gd::WAIT_LONG)) << "no main window with pages 1 and 2";
+        return main_ && pages_[0] && pages_[1] && pages_[2] && pages_[3];
+    }, gd::WAIT_LONG)) << "no main window with its four pages";
     show_page(page);
     ASSERT_TRUE(sim_log_clear());
 }
@@ -124,40 +148,41 @@ void PageTest::show_page(int page)
     shown_ = page;
 }
 
-void PageTest::press_read(int button, int display)
+void PageTest::read_button(int button, int display)
 {
     ASSERT_TRUE(gd::set_text(item(display), "-"));
     ASSERT_TRUE(gd::click(item(button)));
 }
 
-void PageTest::wait_written(int display)
+void PageTest::wait_shown_again(int display)
 {
-    ASSERT_TRUE(gd::wait_until([&] { return text_of(display) != "-"; }, gd::WAIT_LONG));
+    ASSERT_TRUE(gd::wait_until([&] { return shown(display) != "-"; }, gd::WAIT_LONG));
 }
 
 void PageTest::read(int button, int display)
 {
-    press_read(button, display);
-    wait_written(display);
+    read_button(button, display);
+    wait_shown_again(display);
 }
 
-bool PageTest::shows_soon(int display, const std::string &expected)
+bool PageTest::shown_soon(int display, const std::string &expected)
 {
-    return gd::wait_until([&] { return text_of(display) == expected; }, gd::WAIT_LONG) != 0;
+    return gd::wait_until([&] { return shown(display) == expected; }, gd::WAIT_LONG) != 0;
 }
 
-HWND PageTest::wait_progress(int bar)
+HWND PageTest::find_dialog_with(int id)
+{
+    for (HWND top : gd::windows_of(app_.pid())) {
+        if (GetDlgItem(top, id))
+            return top;
+    }
+    return nullptr;
+}
+
+HWND PageTest::wait_dialog_with(int id)
 {
     HWND dialog = nullptr;
-    gd::wait_until([&] {
-        for (HWND top : gd::windows_of(app_.pid())) {
-            if (GetDlgItem(top, bar)) {
-                dialog = top;
-                return true;
-            }
-        }
-        return false;
-    }, gd::WAIT_LONG);
+    gd::wait_until([&] { return (dialog = find_dialog_with(id)) != nullptr; }, gd::WAIT_LONG);
     return dialog;
 }
 
@@ -201,11 +226,12 @@ void PageTest::expect_information(const Box &box, UINT id)
     EXPECT_EQ(box.info.text, resource_string(id));
     EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
     EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
+    EXPECT_EQ(box.info.buttons, std::vector<int>{IDOK});
 }
 
-bool PageTest::is_com() const
+void PageTest::expect_change_done(const Box &box, bool usb)
 {
-    return std::string(queue_) == QUEUE_COM;
+    expect_information(box, usb ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL);
 }
 
 void PageTest::expect_queue_restored()
@@ -213,6 +239,57 @@ void PageTest::expect_queue_restored()
     if (is_com()) {
         EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
     }
+}
+
+bool PageTest::saw_file_port(DWORD ms)
+{
+    return gd::wait_until([&] { return queue_port(queue_) == "FILE:"; }, ms) != 0;
+}
+
+long PageTest::follow_change(int bar, std::vector<int> *steps)
+{
+    HWND progress = wait_dialog_with(bar);
+    EXPECT_NE(progress, nullptr) << "no progress dialog";
+    if (!progress)
+        return -1;
+    if (is_com()) {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+    }
+    if (steps)
+        *steps = watch_progress(app_.pid(), progress, bar);
+    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+    const long ended = sim_time();
+    const Box box = wait_box();
+    expect_change_done(box, is_usb());
+    if (box.window)
+        close_box(box);
+    return ended;
+}
+
+void PageTest::expect_read_fails(int button)
+{
+    ASSERT_TRUE(gd::click(item(button)));
+    if (is_com()) {
+        EXPECT_TRUE(saw_file_port(3000));
+    }
+    const Box box = wait_box();
+    expect_error(box, IDS_READ_FAILED);
+    expect_queue_restored();
+    close_box(box);
+}
+
+void PageTest::expect_read_unsupported(int button, int display)
+{
+    read_button(button, display);
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
+    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+    close_box(box);
+    wait_shown_again(display);
+    EXPECT_EQ(shown(display), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(no_box_for(500));
 }
 
 void Pages::enter(const Setting &s, const Entry &entry)
@@ -239,6 +316,39 @@ HWND Pages::open_progress() const
         }
     }
     return nullptr;
+}
+
+std::vector<int> watch_progress(DWORD pid, HWND dialog, int bar)
+{
+    std::vector<int> seen;
+    HWND control = GetDlgItem(dialog, bar);
+    gd::wait_until([&] {
+        DWORD_PTR position = 0;
+        if (SendMessageTimeoutA(control, PBM_GETPOS, 0, 0, SMTO_NORMAL, 1000, &position)) {
+            const int at = static_cast<int>(position);
+            if (at != 0 && (seen.empty() || seen.back() != at))
+                seen.push_back(at);
+        }
+        return !IsWindow(dialog) || !gd::is_visible(dialog) || gd::find_message_box(pid) != nullptr;
+    }, gd::WAIT_LONG);
+    return seen;
+}
+
+bool steps_fit(const std::vector<int> &seen, const std::vector<int> &expected, const std::vector<int> &must_see)
+{
+    std::size_t next = 0;
+    for (int step : seen) {
+        while (next < expected.size() && expected[next] != step)
+            ++next;
+        if (next == expected.size())
+            return false;
+        ++next;
+    }
+    for (int step : must_see) {
+        if (std::find(seen.begin(), seen.end(), step) == seen.end())
+            return false;
+    }
+    return true;
 }
 
 } // namespace page_e2e

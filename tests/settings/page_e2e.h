@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/guidriver/guidriver.h"
 #include "tests/simctl/simctl.h"
@@ -48,6 +49,23 @@ std::string formatted(UINT id, DWORD code);
 
 // The port name a queue prints to now.
 std::string queue_port(const char *queue);
+
+// Upper-case hex of a text's bytes, as the wire log writes them.
+std::string hex_of(const std::string &text);
+
+// A text reply: its length byte, then its bytes.
+std::string text_reply_hex(const std::string &text);
+
+struct PortCase {
+    const char *name;
+    const char *queue;
+    bool usb;
+};
+
+// The three kinds of queue port that reach the printer.
+extern const PortCase PORTS[3];
+
+std::string port_case_name(const ::testing::TestParamInfo<PortCase> &info);
 
 struct Box {
     HWND window = nullptr;
@@ -100,37 +118,60 @@ protected:
     HWND main_window() const { return main_; }
     HWND page() const { return pages_[shown_]; }
     HWND item(int id) const { return gd::control(page(), id); }
-    std::string text_of(int id) const { return gd::text(item(id)); }
+    std::string shown(int id) const { return gd::text(item(id)); }
 
-    // Presses a read button after marking its display, and waits until the
-    // page has written the display again, which it does after every read.
-    void press_read(int button, int display);
-    void wait_written(int display);
+    // Presses a read button after blanking its display, and waits until the
+    // page has written the display again, as it does at the end of a read.
+    void read_button(int button, int display);
+    void wait_shown_again(int display);
     void read(int button, int display);
 
-    // The page writes its display once the dialog has returned, and Wine
+    // The page writes its display once a modal dialog has returned, and Wine
     // may take a few seconds to take a closed message box off the screen.
-    bool shows_soon(int display, const std::string &expected);
+    bool shown_soon(int display, const std::string &expected);
 
-    // The open progress dialog whose template carries this progress bar.
-    HWND wait_progress(int bar);
+    // A top-level window of the program that holds control id: a progress
+    // dialog by its bar, "CONF" by its field.
+    HWND find_dialog_with(int id);
+    HWND wait_dialog_with(int id);
 
     Box wait_box();
     bool no_box_for(DWORD ms);
     void close_box(const Box &box);
     void expect_error(const Box &box, UINT id);
     void expect_information(const Box &box, UINT id);
+    // 2400 after a change over USB, 2403 over a serial port.
+    void expect_change_done(const Box &box, bool usb);
 
-    bool is_com() const;
+    // Follows a change that goes through, from its progress dialog (with a
+    // plain COM queue on "FILE:" meanwhile) to the information box, which it
+    // closes. Gives when the dialog ended, on the wire log's clock; steps,
+    // when given, gets what watch_progress saw.
+    long follow_change(int bar, std::vector<int> *steps = nullptr);
+
+    // Presses a read button that the printer leaves unanswered: a plain COM
+    // queue points at "FILE:" for the read and has its port back once 2100
+    // shows.
+    void expect_read_fails(int button);
+
+    // Presses a read button on a queue whose port the program does not
+    // serve: only the error box 2101, then the placeholder.
+    void expect_read_unsupported(int button, int display);
+
+    bool is_usb() const { return std::string(queue_) == QUEUE_USB; }
+    bool is_com() const { return std::string(queue_) == QUEUE_COM; }
     // A COM queue has its own port back; other queues are never switched.
     void expect_queue_restored();
+    // Watches the queue's port while a slow step runs: true when it was seen
+    // on "FILE:" within ms.
+    bool saw_file_port(DWORD ms);
 
     gd::App app_;
     const char *queue_ = nullptr;
 
 private:
     HWND main_ = nullptr;
-    HWND pages_[2] = {};
+    HWND pages_[4] = {};
     int shown_ = 0;
 };
 
@@ -141,11 +182,19 @@ protected:
     void enter(const Setting &s, const Entry &entry);
     void send(const Setting &s, const Entry &entry);
     void read(const Setting &s) { PageTest::read(s.read, s.display); }
-    std::string display(const Setting &s) const { return text_of(s.display); }
+    std::string display(const Setting &s) const { return shown(s.display); }
     int selection(const Setting &s) const { return gd::combo_selection(item(s.input)); }
     // Any open progress dialog of these settings, or null.
     HWND open_progress() const;
 };
+
+// The positions a progress bar took while its dialog was open, each once,
+// in order, leaving out the starting 0. Polled: short steps may be missed.
+std::vector<int> watch_progress(DWORD pid, HWND dialog, int bar);
+
+// Whether seen is made of steps of expected, in their order, and holds
+// every one of must_see.
+bool steps_fit(const std::vector<int> &seen, const std::vector<int> &expected, const std::vector<int> &must_see);
 
 } // namespace page_e2e
 

@@ -30,18 +30,6 @@ double now_ms()
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct Port {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
-
-const Port PORTS[] = {
-    {"USB", QUEUE_USB, true},
-    {"TGCOM", QUEUE_ALIAS, false},
-    {"COM", QUEUE_COM, false},
-};
-
 // The pauses of a change, from the printer's side of the protocol.
 long mandated_ms(const Setting &s, bool usb)
 {
@@ -49,7 +37,7 @@ long mandated_ms(const Setting &s, bool usb)
     return (usb ? USB_WAIT : s.serial_after_set) + before_commit + s.at_end;
 }
 
-class Bench : public Pages, public ::testing::WithParamInterface<Port> {
+class Bench : public Pages, public ::testing::WithParamInterface<PortCase> {
 protected:
     // From the click until the page has written the display again: the
     // display's text is read by a message that waits for the page's thread.
@@ -85,7 +73,7 @@ protected:
 
 TEST_P(Bench, ReadButtonsAndChanges)
 {
-    const Port &port = GetParam();
+    const PortCase &port = GetParam();
     start(port.queue, 0);
     for (const Setting *s : SETTINGS) {
         show_page(s->page);
@@ -118,9 +106,6 @@ TEST_P(Bench, ReadButtonsAndChanges)
     std::fflush(stdout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Port, Bench, ::testing::ValuesIn(PORTS),
-                         [](const ::testing::TestParamInfo<Port> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Port, Bench, ::testing::ValuesIn(PORTS), port_case_name);
 
 }  // namespace

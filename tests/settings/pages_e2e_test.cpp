@@ -20,7 +20,7 @@ const Entry SAMPLE = {"7", 0};
 
 // A display's text: a number, or a label of the resource module, or the
 // placeholder when both are empty.
-std::string shown(const char *number, UINT label)
+std::string expected_display(const char *number, UINT label)
 {
     if (number != nullptr)
         return number;
@@ -54,18 +54,6 @@ const ChangeCase CHANGES[] = {
     // The discoverability flag of the stored byte survives the change.
     {"PowerSaveFlagSet", &POWERSAVE, 4, {nullptr, 0}, "550D0805", "05", 5, nullptr, IDS_POWERSAVE_2},
     {"PowerSaveFlagClear", &POWERSAVE, 1, {nullptr, 2}, "550D0800", "00", 0, nullptr, IDS_POWERSAVE_0},
-};
-
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
-
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
 };
 
 class PageChanges : public Pages,
@@ -113,7 +101,7 @@ TEST_P(PageChanges, SendsReadsBackAndShowsTheValue)
     }
     start_on(std::get<1>(GetParam()).queue, s);
     send(s, c.entry);
-    HWND progress = wait_progress(s.progress);
+    HWND progress = wait_dialog_with(s.progress);
     ASSERT_NE(progress, nullptr);
     if (is_com()) {
         EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
@@ -125,9 +113,9 @@ TEST_P(PageChanges, SendsReadsBackAndShowsTheValue)
     EXPECT_FALSE(gd::is_visible(progress));
     close_box(box);
 
-    EXPECT_EQ(display(s), shown(c.number, c.label));
+    EXPECT_EQ(display(s), expected_display(c.number, c.label));
     if (s.typed) {
-        EXPECT_EQ(text_of(s.input), c.entry.text);
+        EXPECT_EQ(shown(s.input), c.entry.text);
     }
     EXPECT_EQ(sim_get_number(s.sim_key), c.stored_after);
     EXPECT_EQ(sim_get_number("commits"), s.serial_before_commit >= 0 ? 1 : 0);
@@ -197,7 +185,7 @@ TEST_P(ReadBackDiffers, FailsShowsThePlaceholderAndTriesNothingMore)
     ASSERT_TRUE(sim_log_clear());
     ASSERT_TRUE(sim_fault(c.fault));
     send(s, c.entry);
-    HWND progress = wait_progress(s.progress);
+    HWND progress = wait_dialog_with(s.progress);
     ASSERT_NE(progress, nullptr);
     const Box box = wait_box();
     expect_error(box, s.err_diff);
@@ -205,7 +193,7 @@ TEST_P(ReadBackDiffers, FailsShowsThePlaceholderAndTriesNothingMore)
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();
 
-    EXPECT_TRUE(shows_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
+    EXPECT_TRUE(shown_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
     EXPECT_TRUE(no_box_for(500));
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(sim_count(log, s.set_hex), 1);
@@ -257,12 +245,12 @@ TEST_P(SlowStatus, OnlyTheCommandSystemGivesUp)
     if (c.change)
         send(s, c.entry);
     else
-        press_read(s.read, s.display);
+        read_button(s.read, s.display);
     const Box box = c.change || c.error ? wait_box() : Box();
     if (c.error) {
         expect_error(box, c.error);
         close_box(box);
-        EXPECT_TRUE(shows_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
+        EXPECT_TRUE(shown_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
         EXPECT_EQ(sim_get_number(s.sim_key), stored);
         const std::vector<WireChunk> log = sim_log();
         EXPECT_EQ(sim_count(log, STATUS), 1);
@@ -275,10 +263,10 @@ TEST_P(SlowStatus, OnlyTheCommandSystemGivesUp)
         close_box(box);
         EXPECT_EQ(sim_get_number(s.sim_key), 7);
     } else {
-        wait_written(s.display);
+        wait_shown_again(s.display);
         EXPECT_TRUE(no_box_for(500));
     }
-    EXPECT_EQ(display(s), shown(c.number, c.label));
+    EXPECT_EQ(display(s), expected_display(c.number, c.label));
     EXPECT_EQ(sim_count(sim_log(), s.read_hex), 1);
 }
 
@@ -325,9 +313,9 @@ TEST_P(Reads, ShowTheValueRead)
         SCOPED_TRACE(step.stored);
         ASSERT_TRUE(sim_set(s.sim_key, step.stored));
         read(s);
-        EXPECT_EQ(display(s), shown(step.number, step.label));
+        EXPECT_EQ(display(s), expected_display(step.number, step.label));
         if (s.typed) {
-            EXPECT_EQ(text_of(s.input), step.number);
+            EXPECT_EQ(shown(s.input), step.number);
         } else {
             EXPECT_EQ(selection(s), step.selection);
         }
@@ -371,7 +359,7 @@ TEST_P(RefusedNumbers, AreNamedInAnErrorBoxAndNeverSent)
         const DWORD selected = static_cast<DWORD>(SendMessageA(field, EM_GETSEL, 0, 0));
         EXPECT_EQ(LOWORD(selected), 0);
         EXPECT_EQ(HIWORD(selected), std::string(text).size());
-        EXPECT_EQ(text_of(s.input), text);
+        EXPECT_EQ(shown(s.input), text);
     }
     EXPECT_TRUE(sim_log().empty());
     EXPECT_EQ(display(s), resource_string(IDS_PLACEHOLDER));
@@ -393,17 +381,17 @@ TEST_P(ComQueue, GetsItsPortBackAfterAFailedReadAndChange)
     start_on(QUEUE_COM, s);
 
     // The read holds the port for the status request's budget.
-    press_read(s.read, s.display);
+    read_button(s.read, s.display);
     EXPECT_TRUE(gd::wait_until([&] { return queue_port(QUEUE_COM) == "FILE:"; }, 3000));
     Box box = wait_box();
     expect_error(box, IDS_READ_FAILED);
     expect_queue_restored();
     close_box(box);
-    wait_written(s.display);
+    wait_shown_again(s.display);
     EXPECT_EQ(display(s), resource_string(IDS_PLACEHOLDER));
 
     send(s, SAMPLE);
-    HWND progress = wait_progress(s.progress);
+    HWND progress = wait_dialog_with(s.progress);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
     box = wait_box();
@@ -412,7 +400,7 @@ TEST_P(ComQueue, GetsItsPortBackAfterAFailedReadAndChange)
     close_box(box);
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();
-    EXPECT_TRUE(shows_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
+    EXPECT_TRUE(shown_soon(s.display, resource_string(IDS_PLACEHOLDER))) << display(s);
     EXPECT_EQ(sim_count(sim_log(), s.set_hex), 0);
 }
 
@@ -432,7 +420,7 @@ TEST_F(Pages, CancellingTheFirmwareQuestionLeavesAutoSleepAsItWas)
     ASSERT_TRUE(sim_set("version", "101"));
 
     send(AUTOSLEEP, {"40", 0});
-    HWND progress = wait_progress(AUTOSLEEP.progress);
+    HWND progress = wait_dialog_with(AUTOSLEEP.progress);
     ASSERT_NE(progress, nullptr);
     const Box question = wait_box();
     ASSERT_NE(question.window, nullptr);
@@ -454,13 +442,13 @@ TEST_F(Pages, UnsupportedPortRefusesEveryRead)
     for (const Setting *s : SETTINGS) {
         SCOPED_TRACE(s->name);
         show_page(s->page);
-        press_read(s->read, s->display);
+        read_button(s->read, s->display);
         const Box box = wait_box();
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
         EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
         close_box(box);
-        wait_written(s->display);
+        wait_shown_again(s->display);
         EXPECT_EQ(display(*s), resource_string(IDS_PLACEHOLDER));
     }
     EXPECT_TRUE(sim_log().empty());
@@ -495,7 +483,7 @@ TEST_F(Pages, OpenWithTheirListsAndRangesAndUnknownValues)
         const Setting &s = *number.setting;
         SCOPED_TRACE(s.name);
         show_page(s.page);
-        EXPECT_EQ(text_of(s.input), "0");
+        EXPECT_EQ(shown(s.input), "0");
         EXPECT_EQ(display(s), resource_string(IDS_PLACEHOLDER));
         const LRESULT range = SendMessageA(item(number.spin), UDM_GETRANGE, 0, 0);
         EXPECT_EQ(LOWORD(range), 255);   // upper limit
@@ -513,8 +501,8 @@ TEST_F(Pages, OpenWithTheirListsAndRangesAndUnknownValues)
             ASSERT_TRUE(gd::set_text(field, step.from));
             gd::press_key(field, step.past);
             gd::press_key(field, step.back);
-            EXPECT_TRUE(gd::wait_until([&] { return text_of(s.input) != step.from; }, gd::WAIT_SHORT));
-            EXPECT_EQ(text_of(s.input), step.to);
+            EXPECT_TRUE(gd::wait_until([&] { return shown(s.input) != step.from; }, gd::WAIT_SHORT));
+            EXPECT_EQ(shown(s.input), step.to);
         }
     }
     EXPECT_TRUE(sim_log().empty());
@@ -536,7 +524,7 @@ TEST_F(Pages, ScreenshotsShowValuesReadFromThePrinter)
     PageTest::read(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
     read(POWERSAVE);
     EXPECT_EQ(display(AUTOSLEEP), "30");
-    EXPECT_EQ(text_of(IDC_P2_SLEEPOFF_SHOW), resource_string(IDS_SLEEPOFF_FIRST + 3));
+    EXPECT_EQ(shown(IDC_P2_SLEEPOFF_SHOW), resource_string(IDS_SLEEPOFF_FIRST + 3));
     EXPECT_EQ(display(POWERSAVE), resource_string(IDS_POWERSAVE_1));
     EXPECT_TRUE(gd::screenshot(main_window(), "page2-sleep"));
 }

@@ -1,14 +1,9 @@
 // The AUTOSLEEP_OFF setting read and changed through the program's windows,
 // against the simulated printer, on every kind of queue port.
-#include <gtest/gtest.h>
-#include <windows.h>
-#include <winspool.h>
-
-#include <string>
-#include <vector>
-
 #include "resources/resource.h"
 #include "tests/settings/page_e2e.h"
+
+#include <winspool.h>
 
 using namespace page_e2e;
 
@@ -21,13 +16,15 @@ const char SET_ANY[] = "550D07";
 
 class SleepOff : public PageTest {
 protected:
+    // Starts the program on a queue and shows page 2.
     void start(const char *queue) { PageTest::start(queue, 1); }
 
-    std::string shown() { return text_of(IDC_P2_SLEEPOFF_SHOW); }
+    std::string shown() { return PageTest::shown(IDC_P2_SLEEPOFF_SHOW); }
     int selection() { return gd::combo_selection(item(IDC_P2_SLEEPOFF_COMBO)); }
-    void read_button() { press_read(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW); }
-    void wait_shown_again() { wait_written(IDC_P2_SLEEPOFF_SHOW); }
-    bool shown_soon(const std::string &expected) { return shows_soon(IDC_P2_SLEEPOFF_SHOW, expected); }
+
+    void read_button() { PageTest::read_button(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW); }
+    void wait_shown_again() { PageTest::wait_shown_again(IDC_P2_SLEEPOFF_SHOW); }
+    bool shown_soon(const std::string &expected) { return PageTest::shown_soon(IDC_P2_SLEEPOFF_SHOW, expected); }
 
     void send_choice(int index)
     {
@@ -35,16 +32,10 @@ protected:
         ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_SEND)));
     }
 
-    HWND wait_progress() { return PageTest::wait_progress(IDC_PROGRESS_AUTOSLEEP_OFF); }
+    HWND wait_progress() { return wait_dialog_with(IDC_PROGRESS_AUTOSLEEP_OFF); }
 };
 
 // ---- every port kind that reaches the printer --------------------------------
-
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
 
 class SleepOffPorts : public SleepOff, public ::testing::WithParamInterface<PortCase> {
 protected:
@@ -215,16 +206,7 @@ TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
     expect_queue_restored();
 }
 
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
-                         [](const ::testing::TestParamInfo<PortCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS), port_case_name);
 
 // ---- the kind of a queue's port decides the transport ----------------------------
 
@@ -242,17 +224,12 @@ TEST_P(SleepOffPortKinds, ReadGoesWhereThePortNameSays)
 {
     start(GetParam().queue);
     ASSERT_TRUE(sim_set("autosleep_off", 36));
-    read_button();
     if (GetParam().transport < 0) {
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        close_box(box);
-        wait_shown_again();
-        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+        expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
         EXPECT_TRUE(sim_log().empty());
         return;
     }
+    read_button();
     wait_shown_again();
     EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
     const std::vector<WireChunk> log = sim_log();
@@ -288,16 +265,7 @@ protected:
 
 TEST_F(SleepOffUnsupported, ReadShowsOnlyTheUnsupportedMessage)
 {
-    read_button();
-    const Box box = wait_box();
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
-    close_box(box);
-    wait_shown_again();
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
-    EXPECT_TRUE(no_box_for(500));
+    expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
     EXPECT_TRUE(sim_log().empty());
 }
 

@@ -17,8 +17,9 @@
 //   version     three characters answered to 55 0E 01 (factory "105")
 //   gate        byte answered to 55 0E 00 (factory 1)
 //   cmdmode     1 once 1B 69 61 01 came (the printer takes 0x55 commands anyway)
-//   devname     item 0x00 text (factory "VX318-0A1B"); the rest of the line, raw
-//   pincode     item 0x01 text (factory "1234")
+//   devname     item 0x00 text (factory "VX318-0A1B"); the rest of the line, raw,
+//               at most 255 bytes
+//   pincode     item 0x01 text (factory "1234"), as devname
 //   pinstate    item 0x09 (factory 1)
 //   autosleep   item 0x06 (factory 30)
 //   autosleep_off item 0x07 (factory 6)
@@ -39,6 +40,7 @@
 //   readback ITEM HEX    reads of ITEM answer these raw bytes (for texts: the
 //                        length byte too, e.g. "20" and 32 bytes for a length of 32)
 //   ignore ITEM          sets of ITEM change nothing
+//   noreply ITEM         reads of ITEM are not answered
 //   usbwritelimit N      a USB write takes only N bytes, then fails at its timeout
 //   ITEM is one of devname pincode pinstate autosleep autosleep_off shared
 //   address cmdsys poweroff. The serial side has no write-limit fault: a pty

@@ -56,7 +56,8 @@ const char USAGE[] =
     "  autosleep_off shared powersave devicefind address cmdsys poweroff\n"
     "  commits resets\n"
     "Faults: silent | delay MS | prefix HEX | short N | split P1,P2.. GAP_MS |\n"
-    "  noversion | nogate | readback ITEM HEX | ignore ITEM | usbwritelimit N\n"
+    "  noversion | nogate | readback ITEM HEX | ignore ITEM | noreply ITEM |\n"
+    "  usbwritelimit N\n"
     "Log lines: MS to|from serial|usb HEX\n";
 
 int64_t now_ms() {

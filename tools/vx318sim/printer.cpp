@@ -66,6 +66,7 @@ void set_item(Printer &p, const std::string &key, const Bytes &value) {
 }
 
 void read_item(Printer &p, const std::string &key, std::vector<Reply> &out) {
+  if (p.faults.no_reply.count(key)) return;
   auto over = p.faults.readback.find(key);
   out.push_back({over != p.faults.readback.end() ? over->second : item_reply(p.settings, key)});
 }

@@ -41,6 +41,7 @@ struct Faults {
   bool no_gate = false;
   std::map<std::string, Bytes> readback;  // item key -> raw reply bytes
   std::map<std::string, bool> ignore_set; // item key -> sets dropped
+  std::map<std::string, bool> no_reply;   // item key -> reads unanswered
   int usb_write_limit = -1;         // bytes a USB write accepts, -1 = all
 };
 

@@ -178,9 +178,15 @@ TEST(Control, SetsAndGetsEveryKind) {
     EXPECT_EQ(sim_control(sim, c.get, 0), c.reply) << c.get;
   }
   EXPECT_EQ(feed_hex(sim.printer, "1B6953").substr(6, 4), "3412");
+  // The longest text a length byte can announce, and no longer.
+  const std::string longest(255, 'n');
+  EXPECT_EQ(sim_control(sim, "SET devname " + longest, 0), "OK\n");
+  EXPECT_EQ(feed_hex(sim.printer, "550D80"), "FF" + hex(Bytes(255, 'n')));
+  EXPECT_EQ(sim_control(sim, "SET pincode " + longest + "n", 0).rfind("ERR", 0), 0u);
   EXPECT_EQ(feed_hex(sim.printer, "550E01550E00"), "303939" + ZEROS29 + "00" + ZEROS31);
   for (const char *bad : {"SET gate 256", "SET nosuch 1", "SET address 0102", "GET nosuch", "FAULT nosuch", "BOGUS",
-                          "FAULT split x 10", "FAULT readback nosuch 00", "FAULT delay -5"})
+                          "FAULT split x 10", "FAULT readback nosuch 00", "FAULT delay -5",
+                          "FAULT noreply nosuch"})
     EXPECT_EQ(sim_control(sim, bad, 0).rfind("ERR", 0), 0u) << bad;
 }
 
@@ -206,6 +212,7 @@ TEST(Faults, ShapeTheReplies) {
       {"readback autosleep 1F", "550D86", {1000}, "1F"},
       {"readback devname 20", "550D80", {1000}, "20"},
       {"ignore autosleep_off", "550D0712550D87", {1000}, "06"},
+      {"noreply shared", "550D88550D87550D88", {1000}, "06"},
   };
   for (const FaultCase &c : cases) {
     Sim sim;

@@ -74,9 +74,11 @@ std::string set_key(Printer &p, const std::string &key, const std::string &value
   long n = 0;
   uint8_t byte = 0;
   Bytes raw;
-  if (key == "devname") s.devname = value;
-  else if (key == "pincode") s.pincode = value;
-  else if (key == "version") {
+  if (key == "devname" || key == "pincode") {
+    // The reply announces its length in one byte.
+    if (value.size() > 255) return "ERR " + key + " takes at most 255 bytes";
+    (key == "devname" ? s.devname : s.pincode) = value;
+  } else if (key == "version") {
     if (value.size() != 3) return "ERR version takes three characters";
     s.version = value;
   } else if (key == "address") {
@@ -113,9 +115,10 @@ bool parse_split(const std::string &points, std::vector<int> &out) {
 
 std::string item_fault(Faults &f, const std::string &name, const std::string &item, const std::string &arg) {
   if (!is_item_key(item)) return "ERR unknown item " + item;
-  if (name == "ignore") {
-    if (arg == "off") f.ignore_set.erase(item);
-    else f.ignore_set[item] = true;
+  if (name == "ignore" || name == "noreply") {
+    std::map<std::string, bool> &items = name == "ignore" ? f.ignore_set : f.no_reply;
+    if (arg == "off") items.erase(item);
+    else items[item] = true;
     return "OK";
   }
   Bytes raw;
@@ -158,7 +161,7 @@ std::string set_fault(Faults &f, std::istringstream &args) {
     f.split_gap_ms = static_cast<int>(gap);
     return "OK";
   }
-  if (name == "readback" || name == "ignore") return item_fault(f, name, a, b);
+  if (name == "readback" || name == "ignore" || name == "noreply") return item_fault(f, name, a, b);
   return "ERR unknown fault " + name;
 }
 
