@@ -51,9 +51,18 @@ DWORD serial_status_budget(DWORD baud)
     return t < floor_ms ? floor_ms : t;
 }
 
-DWORD firmware_version_from_reply(const unsigned char reply[3])
+int firmware_version_from_reply(const unsigned char *reply, DWORD count, DWORD *version)
 {
-    return 100 * (DWORD)(reply[0] - 0x30) + 10 * (DWORD)(reply[1] - 0x30) + (DWORD)(reply[2] - 0x30);
+    if (count < 3)
+        return 0;
+    DWORD value = 0;
+    for (DWORD i = 0; i < 3; i++) {
+        if (reply[i] < '0' || reply[i] > '9')
+            return 0;
+        value = 10 * value + (DWORD)(reply[i] - '0');
+    }
+    *version = value;
+    return 1;
 }
 
 int check_model(const unsigned char reply[STATUS_REPLY_SIZE], DWORD model_code)

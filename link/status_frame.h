@@ -54,8 +54,8 @@ int gather_status_reply(Transfer transfer, Clock clock, unsigned char *dst, DWOR
 // Milliseconds allowed for a serial status request and its reply together.
 DWORD serial_status_budget(DWORD baud);
 
-// Three ASCII digits, hundreds first. Other bytes give other numbers; the
-// printer is trusted here.
-DWORD firmware_version_from_reply(const unsigned char reply[3]);
+// The version in the first three of COUNT reply bytes: three ASCII digits,
+// hundreds first. 0 with *version untouched when they are anything else.
+int firmware_version_from_reply(const unsigned char *reply, DWORD count, DWORD *version);
 
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "link/link.h"
@@ -206,21 +207,33 @@ TEST(CheckModel, ModelCodeLowByteFirst)
     EXPECT_EQ(1, check_model(reply, 0x1803));
 }
 
-TEST(FirmwareVersion, DigitsHundredsFirstAndUnchecked)
+// Three ASCII digits, hundreds first, are a version; anything else is none,
+// however a sum of the bytes would come out.
+TEST(FirmwareVersion, OnlyThreeDigitsAreAVersion)
 {
     const struct {
-        const char *digits;
+        const char *reply;
+        DWORD count;
+        int found;
         DWORD version;
     } cases[] = {
-        {"101", 101},
-        {"102", 102},
-        {"999", 999},
-        {"000", 0},
-        {"1:2", 202},  // ':' is one past '9'
-        {" 12", (DWORD)(100 * (0x20 - 0x30) + 12)},  // wraps round as a 32-bit number
+        {"101", 3, 1, 101},
+        {"102", 32, 1, 102},
+        {"999", 3, 1, 999},
+        {"000", 3, 1, 0},
+        {"105", 2, 0, 0},   // only two bytes came
+        {"", 0, 0, 0},
+        {"\0\0\0", 32, 0, 0},
+        {"/98", 3, 0, 0},   // '/' is one below '0'
+        {"1:2", 3, 0, 0},   // ':' is one past '9'
+        {" 12", 3, 0, 0},
+        {"10 ", 3, 0, 0},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.version, firmware_version_from_reply((const unsigned char *)c.digits)) << c.digits;
+        DWORD version = 7;
+        EXPECT_EQ(c.found, firmware_version_from_reply((const unsigned char *)c.reply, c.count, &version))
+            << c.reply;
+        EXPECT_EQ(c.found ? c.version : 7u, version) << c.reply;
     }
 }
 
@@ -232,17 +245,20 @@ TEST(SerialStatusBudget, HalfAgainTheTimeOf350000BitsAtLeast500)
     EXPECT_EQ(1749u, serial_status_budget(300));
 }
 
-TEST(SerialDeviceName, AliasDropsTwoLettersPlainIsKept)
+// Every device is named in the device namespace, where COM10 and above are
+// ports too; the name ends before the colon of a queue's port name.
+TEST(SerialDeviceName, AliasDropsTwoLettersBothTakeTheDeviceNamespace)
 {
     const struct {
         PortKind kind;
         const char *port;
         const char *device;
     } cases[] = {
-        {PORT_ALIAS_COM, "TGCOM12", "COM12"},
-        {PORT_ALIAS_COM, "TGCOM5", "COM5"},
-        {PORT_COM, "COM2:", "COM2:"},
-        {PORT_COM, "COM6:", "COM6:"},
+        {PORT_ALIAS_COM, "TGCOM12", "\\\\.\\COM12"},
+        {PORT_ALIAS_COM, "TGCOM5", "\\\\.\\COM5"},
+        {PORT_COM, "COM2:", "\\\\.\\COM2"},
+        {PORT_COM, "COM12:", "\\\\.\\COM12"},
+        {PORT_COM, "COM6", "\\\\.\\COM6"},
     };
     for (const auto &c : cases) {
         char out[TEXT_MAX];
@@ -250,6 +266,12 @@ TEST(SerialDeviceName, AliasDropsTwoLettersPlainIsKept)
         serial_device_name(c.kind, c.port, out);
         EXPECT_STREQ(c.device, out) << c.port;
     }
+    // A name too long for the buffer is cut, never overrun.
+    char out[TEXT_MAX + 8];
+    memset(out, 'x', sizeof out);
+    serial_device_name(PORT_COM, std::string(400, 'C').c_str(), out);
+    EXPECT_EQ((size_t)TEXT_MAX - 1, strlen(out));
+    EXPECT_EQ('x', out[TEXT_MAX]);
 }
 
 }  // namespace
