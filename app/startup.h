@@ -19,8 +19,9 @@ PortKind classify_port(const char *port_name);
 // backslash is not taken for one.
 void directory_of(const char *path, char *dir);
 
-// Directory of the program's own file, "" when it cannot be obtained.
-void module_directory(char *dir);
+// Directory of the program's own file. 0 when it cannot be told: its path
+// does not fit TEXT_MAX characters or holds no separator.
+int module_directory(char *dir);
 
 // Reads string value NAME of ROOT\SUBKEY into BUFFER (TEXT_MAX
 // characters). 1 on success; a value too long for the buffer is a failure.

@@ -62,7 +62,7 @@ TEST(DirectoryOf, CutsAtTheLastSeparator)
 TEST(DirectoryOf, ModuleDirectoryHoldsTheTestProgram)
 {
     char dir[TEXT_MAX];
-    module_directory(dir);
+    ASSERT_EQ(1, module_directory(dir));
     char expected[TEXT_MAX];
     GetModuleFileNameA(nullptr, expected, TEXT_MAX);
     std::string full = expected;
