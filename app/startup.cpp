@@ -108,15 +108,19 @@ void directory_of(const char *path, char *dir)
     lstrcpynA(dir, path, (length < TEXT_MAX ? length : TEXT_MAX - 1) + 1);
 }
 
-int module_directory(char *dir)
+int module_path_directory(const char *path, DWORD length, char *dir)
 {
-    char path[TEXT_MAX];
-    DWORD length = GetModuleFileNameA(nullptr, path, TEXT_MAX);
     if (length == 0 || length >= TEXT_MAX) {
         return 0;
     }
     directory_of(path, dir);
     return dir[0] != '\0';
+}
+
+int module_directory(char *dir)
+{
+    char path[TEXT_MAX];
+    return module_path_directory(path, GetModuleFileNameA(nullptr, path, TEXT_MAX), dir);
 }
 
 int read_registry_string(HKEY root, const char *subkey, const char *name, char *buffer)

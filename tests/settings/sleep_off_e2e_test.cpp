@@ -724,6 +724,70 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
 }
 
+// ---- messages as long as they can be ------------------------------------------------
+
+// Gives string ID of the resource module at PATH the text TEXT. Strings are
+// kept in blocks of sixteen, each a length and its UTF-16 characters, so the
+// whole block is written again.
+bool patch_string(const std::string &path, UINT id, const std::string &text)
+{
+    const UINT block = id / 16 + 1;
+    std::vector<std::wstring> strings(16);
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return false;
+    for (UINT i = 0; i < 16; ++i) {
+        const wchar_t *chars = nullptr;
+        const int length = LoadStringW(module, (block - 1) * 16 + i, reinterpret_cast<LPWSTR>(&chars), 0);
+        if (length > 0)
+            strings[i].assign(chars, length);
+    }
+    FreeLibrary(module);
+    strings[id % 16].assign(text.begin(), text.end());
+    std::vector<WORD> data;
+    for (const std::wstring &string : strings) {
+        data.push_back(static_cast<WORD>(string.size()));
+        data.insert(data.end(), string.begin(), string.end());
+    }
+    HANDLE update = BeginUpdateResourceA(path.c_str(), FALSE);
+    if (!update)
+        return false;
+    const bool ok = UpdateResourceA(update, MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(block),
+                                    MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), data.data(),
+                                    static_cast<DWORD>(data.size() * sizeof(WORD)));
+    return EndUpdateResourceA(update, !ok) && ok;
+}
+
+class SleepOffMessages : public SleepOff {};
+
+// A resource module may hold a format that comes out as long as the
+// formatting call can make it (a translation might): the message shows
+// whole and the program goes on.
+TEST_F(SleepOffMessages, LongestFormattedMessageShowsWhole)
+{
+    gd::TempDir dir;
+    for (const char *file : {"vx318ut.exe", "vx318ut.dll", "tgfilo.dll"})
+        ASSERT_TRUE(gd::copy_file(gd::bin_dir() + "\\" + file, dir.path() + "\\" + file));
+    const std::string head = "The setting cannot be read: ";
+    ASSERT_TRUE(patch_string(dir.path() + "\\vx318ut.dll", IDS_READ_FAILED, head + "%990lu"));
+    start(QUEUE_USB, dir.path() + "\\vx318ut.exe");
+
+    ASSERT_TRUE(sim_fault("silent"));
+    read_button();
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    ASSERT_EQ(box.info.text.size(), head.size() + 990);
+    EXPECT_EQ(box.info.text.compare(0, head.size(), head), 0);
+    const std::string number = box.info.text.substr(head.size());
+    const std::string::size_type digits = number.find_first_not_of(' ');
+    ASSERT_NE(digits, std::string::npos);
+    EXPECT_EQ(number.find_first_not_of("0123456789", digits), std::string::npos) << number.substr(digits);
+    close_box(box);
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(app_.running());
+}
+
 // ---- a COM queue never keeps "FILE:" ---------------------------------------------
 
 // Where the program notes a queue it has switched, with the queue's own port.
