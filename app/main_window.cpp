@@ -105,20 +105,37 @@ void on_menu_command(HWND dialog, WORD id)
     }
 }
 
+// A page's push button that has the focus, null when none has.
+HWND focused_page_button(void)
+{
+    const HWND focus = GetFocus();
+    if (!page_of(focus)) {
+        return nullptr;
+    }
+    const LRESULT code = SendMessageA(focus, WM_GETDLGCODE, 0, 0);
+    return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON) ? focus : nullptr;
+}
+
 // The dialog manager hands Enter on a page's focused button to the main
 // window, the dialog it works for: it is that button's click, and belongs
-// to the page. Only a menu command comes with no control and no
-// notification, so a button that shares a command's number never starts
-// the command.
+// to the page. A button that the mouse gave the focus is not the default
+// one, so Enter on it comes as IDOK without a control. Only a menu command
+// comes with no control and no notification, so a button that shares a
+// command's number never starts the command.
 INT_PTR on_command(HWND dialog, WPARAM wparam, LPARAM lparam)
 {
-    const HWND control = reinterpret_cast<HWND>(lparam);
+    HWND control = reinterpret_cast<HWND>(lparam);
+    const WORD id = LOWORD(wparam);
+    const HWND focused = id == IDOK && control == nullptr ? focused_page_button() : nullptr;
+    if (focused) {
+        control = focused;
+        wparam = MAKEWPARAM(GetDlgCtrlID(focused), BN_CLICKED);
+    }
     const HWND page = page_of(control);
     if (page) {
-        SendMessageA(page, WM_COMMAND, wparam, lparam);
+        SendMessageA(page, WM_COMMAND, wparam, reinterpret_cast<LPARAM>(control));
         return TRUE;
     }
-    const WORD id = LOWORD(wparam);
     if (id == IDOK || id == IDCANCEL) {
         EndDialog(dialog, 0);
     } else if (HIWORD(wparam) == 0 && control == nullptr) {

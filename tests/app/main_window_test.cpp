@@ -243,6 +243,28 @@ TEST_F(MainWindowKeys, EnterOnAReadButtonReadsAndKeepsTheWindow)
     expect_still_open();
 }
 
+// A button the mouse gave the focus is not the dialog's default one, so
+// the dialog manager sends IDOK for Enter: still that button's click.
+TEST_F(MainWindowKeys, EnterOnAButtonFocusedByTheMouseReadsAgain)
+{
+    ASSERT_TRUE(choose_tab(tab, 1));
+    ASSERT_TRUE(wait_until([&] { return is_visible(pages[1]) != 0; }, WAIT_LONG));
+    HWND button = control(pages[1], IDC_P2_SLEEPOFF_READ);
+    HWND shown = control(pages[1], IDC_P2_SLEEPOFF_SHOW);
+    ASSERT_TRUE(set_text(shown, "-"));
+    ASSERT_TRUE(click(button));
+    ASSERT_TRUE(wait_until([&] { return text(shown) != "-"; }, WAIT_LONG));
+    ASSERT_EQ(button, focus_of(main));
+
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    ASSERT_TRUE(sim_log_clear());
+    press_key(button, VK_RETURN);
+    EXPECT_TRUE(wait_until([&] { return text(shown) == e2e::resource_string(IDS_SLEEPOFF_FIRST + 5); },
+                           WAIT_LONG));
+    EXPECT_EQ(1, sim_count(sim_log(), "550D87"));
+    expect_still_open();
+}
+
 TEST_F(MainWindowKeys, EnterOnPage4SendNeverStartsTheReset)
 {
     enter_on(3, IDC_P4_FIND_SEND);
