@@ -1,7 +1,7 @@
 #include "app/device_read.h"
 
-#include "app/app_state.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 // Loads the AUTOSLEEP_OFF choices and starts its display from the
 // placeholder. No setting is read from the printer here, so every shown

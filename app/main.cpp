@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/app_state.h"
 #include "app/main_window.h"
-#include "app/port_redirect.h"
 #include "app/startup.h"
+#include "link/port_redirect.h"
 #include "resources/resource.h"
+#include "state/app_state.h"
 
 namespace {
 

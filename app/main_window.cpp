@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
-#include "app/app_state.h"
-#include "app/centre.h"
 #include "app/device_read.h"
-#include "app/port_redirect.h"
+#include "link/port_redirect.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
+#include "settings/centre.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/centre.h"
-#include "app/queue_info.h"
+#include "link/queue_info.h"
 #include "resources/resource.h"
+#include "settings/centre.h"
 
 const char DRIVER_KEY[] = "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0";
 const char DRIVER_NAME[] = "Quillon VX-318";

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 extern const char DRIVER_KEY[];
 extern const char DRIVER_NAME[];

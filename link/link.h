@@ -7,9 +7,10 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "protocol/status_frame.h"
+#include "state/app_state.h"
 
-enum { STATUS_REPLY_SIZE = 32, SERIAL_BAUD = 115200 };
+enum { SERIAL_BAUD = 115200 };
 
 // Moves exactly len bytes before timeout_ms has passed; *moved gets the count
 // moved either way.
@@ -59,9 +60,6 @@ int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_S
 int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms);
 int read_status_reply_serial(HANDLE h, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
 int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
-
-// 1 when reply bytes 3 and 4 carry the low 16 bits of model_code.
-int check_model(const unsigned char reply[STATUS_REPLY_SIZE], DWORD model_code);
 
 int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_ms);
 int query_apply_gate(const char *port_name, DWORD *flag, DWORD timeout_ms);

@@ -1,31 +1,39 @@
 #include <string.h>
 
 #include "link/link.h"
-#include "link/transfer_loop.h"
+#include "protocol/transfer_loop.h"
 
 static DWORD tick_clock()
 {
     return GetTickCount();
 }
 
+// The deadline loop over ReadFile or WriteFile on h, whose counts are DWORDs.
+template <class Bytes, class FileCall>
+static int timed_transfer(FileCall call, HANDLE h, Bytes bytes, DWORD len, DWORD *moved,
+                          DWORD timeout_ms)
+{
+    std::uint32_t total = 0;
+    const int ok = transfer_until(
+        [call, h, bytes](std::uint32_t done, std::uint32_t want, std::uint32_t *n) {
+            DWORD count = 0;
+            const int moved_any = call(h, bytes + done, want, &count, NULL) != 0;
+            *n = count;
+            return moved_any;
+        },
+        tick_clock, len, &total, timeout_ms);
+    *moved = total;
+    return ok;
+}
+
 int timed_write(HANDLE h, const void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
 {
-    const unsigned char *bytes = static_cast<const unsigned char *>(buf);
-    return transfer_until(
-        [h, bytes](DWORD done, DWORD want, DWORD *n) {
-            return WriteFile(h, bytes + done, want, n, NULL) != 0;
-        },
-        tick_clock, len, moved, timeout_ms);
+    return timed_transfer(WriteFile, h, static_cast<const unsigned char *>(buf), len, moved, timeout_ms);
 }
 
 int timed_read(HANDLE h, void *buf, DWORD len, DWORD *moved, DWORD timeout_ms)
 {
-    unsigned char *bytes = static_cast<unsigned char *>(buf);
-    return transfer_until(
-        [h, bytes](DWORD done, DWORD want, DWORD *n) {
-            return ReadFile(h, bytes + done, want, n, NULL) != 0;
-        },
-        tick_clock, len, moved, timeout_ms);
+    return timed_transfer(ReadFile, h, static_cast<unsigned char *>(buf), len, moved, timeout_ms);
 }
 
 void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX])

@@ -1,8 +1,8 @@
 #include <string.h>
 
 #include "link/link.h"
-#include "link/status_frame.h"
-#include "settings/commands.h"
+#include "protocol/commands.h"
+#include "protocol/status_frame.h"
 
 // Older firmware may not apply a change safely without the user's word.
 static const DWORD FIRST_CHECKED_VERSION = 102;
@@ -29,11 +29,17 @@ static DWORD time_left(DWORD start, DWORD budget_ms)
 
 int read_status_reply_serial(HANDLE h, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms)
 {
-    return gather_status_reply(
-        [h](unsigned char *p, DWORD want, DWORD *delivered) {
-            return ReadFile(h, p, want, delivered, NULL) != 0;
+    std::uint32_t gathered = 0;
+    const int ok = gather_status_reply(
+        [h](unsigned char *p, std::uint32_t want, std::uint32_t *delivered) {
+            DWORD n = 0;
+            const int read = ReadFile(h, p, want, &n, NULL) != 0;
+            *delivered = n;
+            return read;
         },
-        tick_clock, dst, wanted, count, budget_ms);
+        tick_clock, dst, wanted, &gathered, budget_ms);
+    *count = gathered;
+    return ok;
 }
 
 int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wanted, DWORD *count,
@@ -41,11 +47,17 @@ int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wante
 {
     // Each call may wait the whole budget: the library gives back whatever
     // it has when bytes stop coming, and the deadline here still ends the loop.
-    return gather_status_reply(
-        [port_name, budget_ms](unsigned char *p, DWORD want, DWORD *delivered) {
-            return portlib_read(port_name, p, want, delivered, budget_ms);
+    std::uint32_t gathered = 0;
+    const int ok = gather_status_reply(
+        [port_name, budget_ms](unsigned char *p, std::uint32_t want, std::uint32_t *delivered) {
+            DWORD n = 0;
+            const int read = portlib_read(port_name, p, want, &n, budget_ms);
+            *delivered = n;
+            return read;
         },
-        tick_clock, dst, wanted, count, budget_ms);
+        tick_clock, dst, wanted, &gathered, budget_ms);
+    *count = gathered;
+    return ok;
 }
 
 int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_SIZE])
@@ -122,8 +134,8 @@ int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_
                          time_left(start, timeout_ms)))
             count += delivered;
     }
-    if (!firmware_version_from_reply(reply, count, version))
-        *version = UNANSWERED_VERSION;
+    std::uint32_t digits = 0;
+    *version = firmware_version_from_reply(reply, count, &digits) ? digits : UNANSWERED_VERSION;
     return 1;
 }
 

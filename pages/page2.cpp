@@ -1,11 +1,11 @@
 #include "pages/pages.h"
 
-#include "app/app_state.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 static void read_sleep_off(HWND page)
 {

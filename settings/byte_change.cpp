@@ -1,7 +1,7 @@
 #include "settings/change.h"
 
-#include "app/app_state.h"
 #include "link/link.h"
+#include "state/app_state.h"
 
 bool is_serial(const Transport &t)
 {

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "settings/commands.h"
+#include "protocol/commands.h"
 #include "settings/reads.h"
 
 // The connection a worker talks through: an open serial port, or the port

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 void load_text(UINT id, char out[TEXT_MAX]);
 

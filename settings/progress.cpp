@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
-#include "app/app_state.h"
-#include "app/centre.h"
-#include "app/port_redirect.h"
 #include "link/link.h"
+#include "link/port_redirect.h"
 #include "resources/resource.h"
+#include "settings/centre.h"
 #include "settings/change.h"
 #include "settings/messages.h"
+#include "state/app_state.h"
 
 namespace {
 

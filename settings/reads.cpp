@@ -1,7 +1,7 @@
 #include "settings/reads.h"
 
-#include "app/port_redirect.h"
 #include "link/link.h"
+#include "link/port_redirect.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 

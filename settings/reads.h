@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "settings/commands.h"
+#include "protocol/commands.h"
 
 enum { COMMAND_TIMEOUT_MS = 500, USB_STATUS_BUDGET_MS = 2000 };
 

@@ -2,11 +2,10 @@
 
 #include <string.h>
 
-#include "app/app_state.h"
+#include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-
-static const DWORD SLEEP_OFF_VALUES[SLEEP_OFF_CHOICES] = {0, 1, 3, 6, 18, 36, 54, 72, 255};
+#include "state/app_state.h"
 
 void fill_sleep_off_choices(HWND page)
 {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "app/centre.h"
-#include "app/queue_info.h"
 #include "app/startup.h"
+#include "link/queue_info.h"
+#include "settings/centre.h"
 
 TEST(ClassifyPort, ByTheBeginningOfThePortName)
 {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/port_redirect.h"
+#include "link/port_redirect.h"
 #include "settings/sleep_off.h"
+#include "state/app_state.h"
 
 namespace {
 

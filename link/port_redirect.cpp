@@ -1,11 +1,11 @@
-#include "app/port_redirect.h"
+#include "link/port_redirect.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/queue_info.h"
+#include "link/queue_info.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/centre.h"
+#include "settings/centre.h"
 
 POINT centred_position(const RECT &window, const RECT &reference)
 {

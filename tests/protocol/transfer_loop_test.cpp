@@ -2,9 +2,11 @@
 // port and a clock that only moves when the port says so.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "link/transfer_loop.h"
+#include "protocol/transfer_loop.h"
 
 namespace {
 
@@ -12,17 +14,17 @@ namespace {
 // what was asked for) and how long it blocks.
 struct Call {
     bool ok;
-    DWORD moves;
-    DWORD ms;
+    std::uint32_t moves;
+    std::uint32_t ms;
 };
 
 struct ScriptedPort {
     std::vector<Call> script;
     Call after_script;  // repeated once the script is used up
-    DWORD now;
-    std::vector<DWORD> offsets, wants;
+    std::uint32_t now;
+    std::vector<std::uint32_t> offsets, wants;
 
-    int transfer(DWORD done, DWORD want, DWORD *n)
+    int transfer(std::uint32_t done, std::uint32_t want, std::uint32_t *n)
     {
         const Call c = offsets.size() < script.size() ? script[offsets.size()] : after_script;
         offsets.push_back(done);
@@ -33,22 +35,22 @@ struct ScriptedPort {
     }
 };
 
-int run(ScriptedPort &port, DWORD len, DWORD *moved, DWORD timeout_ms)
+int run(ScriptedPort &port, std::uint32_t len, std::uint32_t *moved, std::uint32_t timeout_ms)
 {
-    return transfer_until([&port](DWORD done, DWORD want, DWORD *n) { return port.transfer(done, want, n); },
+    return transfer_until([&port](std::uint32_t done, std::uint32_t want, std::uint32_t *n) { return port.transfer(done, want, n); },
                           [&port] { return port.now; }, len, moved, timeout_ms);
 }
 
 struct LoopCase {
     const char *what;
-    DWORD start;
-    DWORD len;
-    DWORD timeout;
+    std::uint32_t start;
+    std::uint32_t len;
+    std::uint32_t timeout;
     std::vector<Call> script;
     Call after_script;
     int result;
-    DWORD moved;
-    size_t calls;
+    std::uint32_t moved;
+    std::size_t calls;
 };
 
 const Call NOTHING = {true, 0, 100};
@@ -71,7 +73,7 @@ TEST_P(TransferLoop, EndsAsTheScriptDemands)
 {
     const LoopCase &c = GetParam();
     ScriptedPort port{c.script, c.after_script, c.start, {}, {}};
-    DWORD moved = 0xDEAD;
+    std::uint32_t moved = 0xDEAD;
     EXPECT_EQ(c.result, run(port, c.len, &moved, c.timeout));
     EXPECT_EQ(c.moved, moved);
     EXPECT_EQ(c.calls, port.offsets.size());
@@ -89,19 +91,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransferLoop, ::testing::ValuesIn(LOOP_CASES),
 TEST(TransferLoopPieces, EachCallAsksForTheRestAtTheRightOffset)
 {
     ScriptedPort port{{{true, 10, 30}, NOTHING, {true, 10, 30}, {true, 12, 30}}, NOTHING, 50, {}, {}};
-    DWORD moved = 0;
+    std::uint32_t moved = 0;
     ASSERT_EQ(1, run(port, 32, &moved, 500));
-    EXPECT_EQ((std::vector<DWORD>{0, 10, 10, 20}), port.offsets);
-    EXPECT_EQ((std::vector<DWORD>{32, 22, 22, 12}), port.wants);
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 10, 10, 20}), port.offsets);
+    EXPECT_EQ((std::vector<std::uint32_t>{32, 22, 22, 12}), port.wants);
 }
 
 TEST(TransferLoopPieces, WriteOfFourThatStallsAtTwoKeepsTryingForTheRest)
 {
     ScriptedPort port{{{true, 2, 0}}, NOTHING, 7, {}, {}};
-    DWORD moved = 0;
+    std::uint32_t moved = 0;
     ASSERT_EQ(0, run(port, 4, &moved, 500));
     EXPECT_EQ(2u, moved);
-    for (size_t i = 1; i < port.offsets.size(); i++) {
+    for (std::size_t i = 1; i < port.offsets.size(); i++) {
         EXPECT_EQ(2u, port.offsets[i]);
         EXPECT_EQ(2u, port.wants[i]);
     }

@@ -1,4 +1,4 @@
-#include "settings/commands.h"
+#include "protocol/commands.h"
 
 #include <cstdio>
 #include <cstring>

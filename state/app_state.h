@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "protocol/choices.h"
+
 enum { TEXT_MAX = 260 };
 
 enum PortKind {
@@ -31,8 +33,6 @@ enum WorkerCode {
 
 // Result of a progress dialog stopped by the firmware check or the user.
 const INT_PTR RESULT_STOPPED = 5;
-
-enum { SLEEP_OFF_CHOICES = 9 };
 
 struct SleepOffChoice {
     char label[TEXT_MAX];

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/commands.h"
+#include "protocol/commands.h"
 
 namespace {
 

@@ -2,21 +2,21 @@
 // byte-level rules around the status exchange.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
-#include <string>
 #include <vector>
 
-#include "link/link.h"
-#include "link/status_frame.h"
+#include "protocol/status_frame.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-Bytes mark_and(size_t after)
+Bytes mark_and(std::size_t after)
 {
     Bytes b = {0x80, 0x20, 0x42};
-    for (size_t i = 0; i < after; i++)
+    for (std::size_t i = 0; i < after; i++)
         b.push_back((unsigned char)(0x10 + i));
     return b;
 }
@@ -31,8 +31,8 @@ Bytes operator+(Bytes a, const Bytes &b)
 int feed(StatusFrame &f, const Bytes &bytes)
 {
     EXPECT_LE(bytes.size(), status_frame_room(&f));
-    memcpy(status_frame_tail(&f), bytes.data(), bytes.size());
-    return status_frame_take(&f, (DWORD)bytes.size());
+    std::memcpy(status_frame_tail(&f), bytes.data(), bytes.size());
+    return status_frame_take(&f, (std::uint32_t)bytes.size());
 }
 
 Bytes held(const StatusFrame &f)
@@ -106,10 +106,10 @@ TEST(StatusFrame, RefusesMoreThanTheWorkBuffer)
 // blocks for 100 ms, like the serial port with its time-outs.
 struct PiecePort {
     std::deque<Bytes> pieces;
-    DWORD now;
-    std::vector<DWORD> wants;
+    std::uint32_t now;
+    std::vector<std::uint32_t> wants;
 
-    int read(unsigned char *p, DWORD want, DWORD *delivered)
+    int read(unsigned char *p, std::uint32_t want, std::uint32_t *delivered)
     {
         wants.push_back(want);
         if (pieces.empty()) {
@@ -118,8 +118,8 @@ struct PiecePort {
             return 1;
         }
         Bytes &front = pieces.front();
-        const DWORD n = front.size() < want ? (DWORD)front.size() : want;
-        memcpy(p, front.data(), n);
+        const std::uint32_t n = front.size() < want ? (std::uint32_t)front.size() : want;
+        std::memcpy(p, front.data(), n);
         front.erase(front.begin(), front.begin() + n);
         if (front.empty())
             pieces.pop_front();
@@ -129,10 +129,10 @@ struct PiecePort {
     }
 };
 
-int gather(PiecePort &port, unsigned char *dst, DWORD *count, DWORD budget)
+int gather(PiecePort &port, unsigned char *dst, std::uint32_t *count, std::uint32_t budget)
 {
     return gather_status_reply(
-        [&port](unsigned char *p, DWORD want, DWORD *n) { return port.read(p, want, n); },
+        [&port](unsigned char *p, std::uint32_t want, std::uint32_t *n) { return port.read(p, want, n); },
         [&port] { return port.now; }, dst, 32, count, budget);
 }
 
@@ -141,11 +141,11 @@ TEST(GatherStatusReply, LeadingBytesDroppedAndNothingReadPastTheBlock)
     const Bytes reply = mark_and(29);
     PiecePort port{{Bytes{0x00, 0x00} + reply + Bytes{0xEE, 0xEF}}, 0, {}};
     unsigned char dst[64] = {0};
-    DWORD count = 0;
+    std::uint32_t count = 0;
     ASSERT_EQ(1, gather(port, dst, &count, 500));
     EXPECT_EQ(32u, count);
     EXPECT_EQ(reply, Bytes(dst, dst + 32));
-    EXPECT_EQ((std::vector<DWORD>{32, 2}), port.wants);
+    EXPECT_EQ((std::vector<std::uint32_t>{32, 2}), port.wants);
     ASSERT_EQ(1u, port.pieces.size());
     EXPECT_EQ((Bytes{0xEE, 0xEF}), port.pieces.front());
 }
@@ -155,7 +155,7 @@ TEST(GatherStatusReply, SplitMarkOverTwoReads)
     const Bytes reply = mark_and(29);
     PiecePort port{{Bytes{0x01, 0x02, 0x80}, Bytes(reply.begin() + 1, reply.end())}, 0, {}};
     unsigned char dst[64] = {0};
-    DWORD count = 0;
+    std::uint32_t count = 0;
     ASSERT_EQ(1, gather(port, dst, &count, 500));
     EXPECT_EQ(reply, Bytes(dst, dst + 32));
 }
@@ -165,7 +165,7 @@ TEST(GatherStatusReply, FortyBytesWithoutAMarkFailAtTheDeadline)
     Bytes junk(40, 0x55);
     PiecePort port{{junk}, 0, {}};
     unsigned char dst[64] = {0};
-    DWORD count = 0;
+    std::uint32_t count = 0;
     EXPECT_EQ(0, gather(port, dst, &count, 500));
     EXPECT_EQ(2u, count);
     EXPECT_GE(port.now, 500u);
@@ -177,7 +177,7 @@ TEST(GatherStatusReply, ThirtyOneBytesFromTheMarkFailWithTheirCount)
     const Bytes reply = mark_and(28);
     PiecePort port{{Bytes{0x09} + reply}, 0, {}};
     unsigned char dst[64] = {0};
-    DWORD count = 0;
+    std::uint32_t count = 0;
     EXPECT_EQ(0, gather(port, dst, &count, 500));
     EXPECT_EQ(31u, count);
     EXPECT_EQ(reply, Bytes(dst, dst + 31));
@@ -188,7 +188,7 @@ TEST(GatherStatusReply, NoBudgetNoRead)
 {
     PiecePort port{{mark_and(29)}, 0, {}};
     unsigned char dst[64] = {0};
-    DWORD count = 7;
+    std::uint32_t count = 7;
     EXPECT_EQ(0, gather(port, dst, &count, 0));
     EXPECT_EQ(0u, count);
     EXPECT_TRUE(port.wants.empty());
@@ -213,9 +213,9 @@ TEST(FirmwareVersion, OnlyThreeDigitsAreAVersion)
 {
     const struct {
         const char *reply;
-        DWORD count;
+        std::uint32_t count;
         int found;
-        DWORD version;
+        std::uint32_t version;
     } cases[] = {
         {"101", 3, 1, 101},
         {"102", 32, 1, 102},
@@ -230,7 +230,7 @@ TEST(FirmwareVersion, OnlyThreeDigitsAreAVersion)
         {"10 ", 3, 0, 0},
     };
     for (const auto &c : cases) {
-        DWORD version = 7;
+        std::uint32_t version = 7;
         EXPECT_EQ(c.found, firmware_version_from_reply((const unsigned char *)c.reply, c.count, &version))
             << c.reply;
         EXPECT_EQ(c.found ? c.version : 7u, version) << c.reply;
@@ -243,35 +243,6 @@ TEST(SerialStatusBudget, HalfAgainTheTimeOf350000BitsAtLeast500)
     EXPECT_EQ(500u, serial_status_budget(9600));
     EXPECT_EQ(874u, serial_status_budget(600));
     EXPECT_EQ(1749u, serial_status_budget(300));
-}
-
-// Every device is named in the device namespace, where COM10 and above are
-// ports too; the name ends before the colon of a queue's port name.
-TEST(SerialDeviceName, AliasDropsTwoLettersBothTakeTheDeviceNamespace)
-{
-    const struct {
-        PortKind kind;
-        const char *port;
-        const char *device;
-    } cases[] = {
-        {PORT_ALIAS_COM, "TGCOM12", "\\\\.\\COM12"},
-        {PORT_ALIAS_COM, "TGCOM5", "\\\\.\\COM5"},
-        {PORT_COM, "COM2:", "\\\\.\\COM2"},
-        {PORT_COM, "COM12:", "\\\\.\\COM12"},
-        {PORT_COM, "COM6", "\\\\.\\COM6"},
-    };
-    for (const auto &c : cases) {
-        char out[TEXT_MAX];
-        memset(out, 'x', sizeof out);
-        serial_device_name(c.kind, c.port, out);
-        EXPECT_STREQ(c.device, out) << c.port;
-    }
-    // A name too long for the buffer is cut, never overrun.
-    char out[TEXT_MAX + 8];
-    memset(out, 'x', sizeof out);
-    serial_device_name(PORT_COM, std::string(400, 'C').c_str(), out);
-    EXPECT_EQ((size_t)TEXT_MAX - 1, strlen(out));
-    EXPECT_EQ('x', out[TEXT_MAX]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/queue_info.h"
+#include "link/queue_info.h"
 
 QueueInfo::QueueInfo(const char *printer_name, PRINTER_DEFAULTSA *defaults)
 {

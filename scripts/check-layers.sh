@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Fails when an #include runs from a lower layer to a higher one:
+#   app/, pages/ -> settings/ -> link/ -> protocol/
+# with state/ (the shared record) and resources/ (ids) beneath all but the
+# byte-level core, which takes standard C++ headers only.
+set -eu
+cd "$(dirname "$0")/.."
+
+grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
+     protocol state resources link settings pages app |
+awk '
+BEGIN {
+    may["protocol"] = " protocol "
+    may["state"] = " state protocol "
+    may["resources"] = " resources "
+    may["link"] = " link state protocol "
+    may["settings"] = " settings link state protocol resources "
+    may["pages"] = " pages settings link state protocol resources "
+    may["app"] = " app pages settings link state protocol resources "
+    bad = 0
+}
+{
+    split($0, where, ":")
+    split(where[1], path, "/")
+    layer = path[1]
+    if (match($0, /#[[:space:]]*include[[:space:]]*"[^\/"]+\//)) {
+        target = substr($0, RSTART, RLENGTH - 1)
+        sub(/.*"/, "", target)
+        if (index(may[layer], " " target " ") == 0) {
+            print layer "/ may not include " target "/: " $0
+            bad = 1
+        }
+    } else if (layer == "protocol" && $0 ~ /#[[:space:]]*include[[:space:]]*<[^>]*\.h>/) {
+        print "protocol/ takes standard C++ headers only: " $0
+        bad = 1
+    }
+}
+END { exit bad }'
