@@ -10,10 +10,10 @@
 
 // Calls fill(buffer, size, &needed) first to learn the size, then with a
 // zero-filled buffer of the size asked for (so that a short read leaves no
-// stray pointers behind), and again while the call fails
-// for want of room: what the spooler reports can grow between two calls,
-// when a queue is added or changed meanwhile. Gives the filled buffer, to
-// be released with std::free, or null.
+// stray pointers behind), and again while the call fails for want of room:
+// what the spooler reports can grow between two calls, when a queue is
+// added or changed meanwhile. Gives the filled buffer, to be released with
+// std::free, or null.
 template <class Fill>
 BYTE *fill_spooler_buffer(Fill fill)
 {

@@ -206,8 +206,6 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         return FALSE;
 
     WaitForSingleObject(g_app.worker, INFINITE);
-    CloseHandle(g_app.worker);
-    g_app.worker = NULL;
     // The queue has its port back before any message: the user may leave
     // the box up for good, or end the program or the session from it.
     restore_port();
@@ -216,6 +214,8 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
     else if (code == WORKER_STOPPED && arg != 0)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONWARNING);
+    CloseHandle(g_app.worker);
+    g_app.worker = NULL;
     if (code == WORKER_FAILED)
         mark_unknown(change);
     EndDialog(dialog, result_of(code));
