@@ -588,6 +588,22 @@ protected:
         EXPECT_EQ(box.info.buttons.size(), 2u);
         return box;
     }
+    // Sends the choice of 18 hours, answers the firmware question with OK
+    // and sees the change done.
+    void change_to_18_past_the_question()
+    {
+        send_choice(4);
+        ASSERT_NE(wait_progress(), nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
+        ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
+        const Box done = wait_box();
+        expect_information(done, IDS_CHANGE_DONE);
+        close_box(done);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+        EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    }
 };
 
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
@@ -614,18 +630,7 @@ TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
 {
     ASSERT_TRUE(sim_set("version", "101"));
-    send_choice(4);
-    ASSERT_NE(wait_progress(), nullptr);
-    const Box question = wait_question();
-    ASSERT_NE(question.window, nullptr);
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
-    ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
-
-    const Box done = wait_box();
-    expect_information(done, IDS_CHANGE_DONE);
-    close_box(done);
-    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
-    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    change_to_18_past_the_question();
     EXPECT_EQ(sim_count(sim_log(), SET_18), 1);
 }
 
@@ -686,17 +691,7 @@ TEST_F(SleepOffOddReplies, StatusReplyTooLateForOneReadLeavesTheNextInStep)
     EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
     EXPECT_TRUE(no_box_for(500));
 
-    send_choice(4);
-    ASSERT_NE(wait_progress(), nullptr);
-    const Box question = wait_question();
-    ASSERT_NE(question.window, nullptr);
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
-    ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
-    const Box done = wait_box();
-    expect_information(done, IDS_CHANGE_DONE);
-    close_box(done);
-    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
-    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    change_to_18_past_the_question();
 }
 
 TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
