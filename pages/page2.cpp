@@ -2,6 +2,7 @@
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
+#include "settings/messages.h"
 #include "settings/sleep_off.h"
 #include "state/app_state.h"
 

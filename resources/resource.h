@@ -120,6 +120,7 @@
 #define IDS_ERR_PARSE_MODE      2003
 #define IDS_ERR_WRITE_LINE      2004
 #define IDS_ERR_READ_TIMEOUTS   2005
+#define IDS_ERR_WRITE_TIMEOUTS  2007
 #define IDS_ERR_MODEL           2006
 #define IDS_ERR_STATUS          2011
 #define IDS_ERR_POWEROFF_SET    2012

@@ -11,7 +11,8 @@ void load_text(UINT id, char out[TEXT_MAX])
 int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)
 {
     char format[TEXT_MAX];
-    char text[TEXT_MAX];
+    // wsprintfA writes up to 1024 characters, whatever the format's length.
+    char text[1025];
     load_text(id, format);
     wsprintfA(text, format, error_code);
     return MessageBoxA(owner, text, NULL, icon);

@@ -132,6 +132,8 @@ UINT open_failure_id(SerialStep step)
         return IDS_ERR_WRITE_LINE;
     case SERIAL_STEP_READ_TIMEOUTS:
         return IDS_ERR_READ_TIMEOUTS;
+    case SERIAL_STEP_WRITE_TIMEOUTS:
+        return IDS_ERR_WRITE_TIMEOUTS;
     case SERIAL_OK:
     case SERIAL_STEP_OPEN:
         break;
@@ -232,9 +234,9 @@ INT_PTR on_init(HWND dialog)
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
+            restore_port();
             show_formatted(dialog, change.error_set, error, MB_ICONERROR);
             mark_unknown(change);
-            restore_port();
             EndDialog(dialog, 0);
             return TRUE;
         }
@@ -274,6 +276,9 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         return FALSE;
 
     WaitForSingleObject(g_app.worker, INFINITE);
+    // The queue has its port back before any message: the user may leave
+    // the box up for good, or end the program or the session from it.
+    restore_port();
     const DWORD error = s_worker_error;
     if (code == WORKER_FAILED)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
@@ -283,7 +288,6 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     g_app.worker = NULL;
     if (code == WORKER_FAILED)
         mark_unknown(change);
-    restore_port();
     EndDialog(dialog, result_of(code));
     return TRUE;
 }

@@ -119,10 +119,12 @@ void PageTest::SetUp()
     ASSERT_TRUE(sim_reset());
 }
 
-void PageTest::start(const char *queue, int page)
+void PageTest::start(const char *queue, int page, const std::string &exe)
 {
     queue_ = queue;
-    ASSERT_TRUE(app_.start(gd::app_exe(), queue));
+    main_ = nullptr;
+    std::fill(std::begin(pages_), std::end(pages_), nullptr);
+    ASSERT_TRUE(app_.start(exe, queue));
     ASSERT_TRUE(gd::wait_until([&] {
         for (HWND top : gd::windows_of(app_.pid())) {
             if (!e2e::is_main_window(top))

@@ -110,9 +110,10 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // Starts the program on a queue and shows the page of that index (0 for
-    // "TAB1"). The opening's own printer traffic is cleared from the log.
-    void start(const char *queue, int page = 1);
+    // Starts the program (the build's, unless exe names another) on a queue
+    // and shows the page of that index (0 for "TAB1"). The opening's own
+    // printer traffic is cleared from the log.
+    void start(const char *queue, int page = 1, const std::string &exe = gd::app_exe());
     void show_page(int page);
 
     HWND main_window() const { return main_; }

@@ -396,7 +396,9 @@ TEST_P(ComQueue, GetsItsPortBackAfterAFailedReadAndChange)
     EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
     box = wait_box();
     expect_error(box, IDS_ERR_STATUS);
-    EXPECT_EQ(queue_port(QUEUE_COM), "FILE:") << "restored only after the message";
+    // Restored before the message: the user may leave the box open, end
+    // the program or the session from it.
+    expect_queue_restored();
     close_box(box);
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();

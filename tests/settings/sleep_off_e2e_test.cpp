@@ -16,8 +16,9 @@ const char SET_ANY[] = "550D07";
 
 class SleepOff : public PageTest {
 protected:
-    // Starts the program on a queue and shows page 2.
-    void start(const char *queue) { PageTest::start(queue, 1); }
+    // Starts the program (the build's, unless exe names another) on a queue
+    // and shows page 2.
+    void start(const char *queue, const std::string &exe = gd::app_exe()) { PageTest::start(queue, 1, exe); }
 
     std::string shown() { return PageTest::shown(IDC_P2_SLEEPOFF_SHOW); }
     int selection() { return gd::combo_selection(item(IDC_P2_SLEEPOFF_COMBO)); }
@@ -143,9 +144,9 @@ TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
     ASSERT_NE(progress, nullptr);
     const Box box = wait_box();
     expect_error(box, IDS_ERR_SLEEPOFF_DIFF);
-    if (is_com()) {
-        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:") << "restored only after the message";
-    }
+    // Restored before the message: the user may leave the box open, end
+    // the program or the session from it.
+    expect_queue_restored();
     close_box(box);
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();
@@ -219,7 +220,8 @@ struct KindCase {
 class SleepOffPortKinds : public SleepOff, public ::testing::WithParamInterface<KindCase> {};
 
 // Only the beginning of the port name counts, and case counts: "com6:" is
-// not a serial port to the program.
+// not a serial port to the program. Ports above COM9 open as well as the
+// others.
 TEST_P(SleepOffPortKinds, ReadGoesWhereThePortNameSays)
 {
     start(GetParam().queue);
@@ -243,6 +245,8 @@ const KindCase KINDS[] = {
     {"TgUsb", "VX-318 TGUSB", SIM_USB},
     {"TgCom", QUEUE_ALIAS, SIM_SERIAL},
     {"Com", QUEUE_COM, SIM_SERIAL},
+    {"TgCom12", "VX-318 TGCOM12", SIM_SERIAL},
+    {"Com12", "VX-318 COM12", SIM_SERIAL},
     {"Lpt", QUEUE_LPT, -1},
     {"LowerCaseCom", "VX-318 lower", -1},
 };
@@ -371,6 +375,22 @@ protected:
         EXPECT_EQ(box.info.buttons.size(), 2u);
         return box;
     }
+    // Sends the choice of 18 hours, answers the firmware question with OK
+    // and sees the change done.
+    void change_to_18_past_the_question()
+    {
+        send_choice(4);
+        ASSERT_NE(wait_progress(), nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
+        ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
+        const Box done = wait_box();
+        expect_information(done, IDS_CHANGE_DONE);
+        close_box(done);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+        EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    }
 };
 
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
@@ -397,19 +417,68 @@ TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
 {
     ASSERT_TRUE(sim_set("version", "101"));
-    send_choice(4);
-    ASSERT_NE(wait_progress(), nullptr);
-    const Box question = wait_question();
-    ASSERT_NE(question.window, nullptr);
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
-    ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
-
-    const Box done = wait_box();
-    expect_information(done, IDS_CHANGE_DONE);
-    close_box(done);
-    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
-    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    change_to_18_past_the_question();
     EXPECT_EQ(sim_count(sim_log(), SET_18), 1);
+}
+
+// Replies that arrive other than whole and in time.
+class SleepOffOddReplies : public SleepOffFirmware {};
+
+// Only three digits are a firmware version; any other reply is no version,
+// and the change asks first.
+TEST_F(SleepOffOddReplies, VersionWithoutThreeDigitsAsks)
+{
+    const struct {
+        const char *what;
+        const char *version;
+        const char *fault;
+    } cases[] = {
+        {"old version in two pieces", "101", "split 1 300"},
+        {"no digit in front", "/98", nullptr},
+        {"two bytes", "19", "versionshort 2"},
+        {"empty", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_reset());
+        ASSERT_TRUE(sim_set("version", c.version));
+        if (c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        }
+        send_choice(4);
+        HWND progress = wait_progress();
+        ASSERT_NE(progress, nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
+        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+    }
+}
+
+// A printer slow to wake answers one status request after its budget: the
+// read that asked fails, and the late block is taken neither for the answer
+// of the next read nor for that of the change after it.
+TEST_F(SleepOffOddReplies, StatusReplyTooLateForOneReadLeavesTheNextInStep)
+{
+    ASSERT_TRUE(sim_set("version", "101"));
+    ASSERT_TRUE(sim_fault("delayonce 2600"));
+    read_button();
+    const Box failed = wait_box();
+    expect_error(failed, IDS_READ_FAILED);
+    close_box(failed);
+    wait_shown_again();
+    const long asked = sim_time_of(sim_log(), STATUS);
+    ASSERT_GE(asked, 0);
+    ASSERT_TRUE(gd::wait_until([&] { return sim_time() > asked + 2800; }, gd::WAIT_LONG));
+
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
+    EXPECT_TRUE(no_box_for(500));
+
+    change_to_18_past_the_question();
 }
 
 TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
@@ -435,6 +504,181 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
     EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+}
+
+// ---- messages as long as they can be ------------------------------------------------
+
+// Gives string ID of the resource module at PATH the text TEXT. Strings are
+// kept in blocks of sixteen, each a length and its UTF-16 characters, so the
+// whole block is written again.
+bool patch_string(const std::string &path, UINT id, const std::string &text)
+{
+    const UINT block = id / 16 + 1;
+    std::vector<std::wstring> strings(16);
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return false;
+    for (UINT i = 0; i < 16; ++i) {
+        const wchar_t *chars = nullptr;
+        const int length = LoadStringW(module, (block - 1) * 16 + i, reinterpret_cast<LPWSTR>(&chars), 0);
+        if (length > 0)
+            strings[i].assign(chars, length);
+    }
+    FreeLibrary(module);
+    strings[id % 16].assign(text.begin(), text.end());
+    std::vector<WORD> data;
+    for (const std::wstring &string : strings) {
+        data.push_back(static_cast<WORD>(string.size()));
+        data.insert(data.end(), string.begin(), string.end());
+    }
+    HANDLE update = BeginUpdateResourceA(path.c_str(), FALSE);
+    if (!update)
+        return false;
+    const bool ok = UpdateResourceA(update, MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(block),
+                                    MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), data.data(),
+                                    static_cast<DWORD>(data.size() * sizeof(WORD)));
+    return EndUpdateResourceA(update, !ok) && ok;
+}
+
+class SleepOffMessages : public SleepOff {};
+
+// A resource module may hold a format that comes out as long as the
+// formatting call can make it (a translation might): the message shows
+// whole and the program goes on.
+TEST_F(SleepOffMessages, LongestFormattedMessageShowsWhole)
+{
+    gd::TempDir dir;
+    for (const char *file : {"vx318ut.exe", "vx318ut.dll", "tgfilo.dll"})
+        ASSERT_TRUE(gd::copy_file(gd::bin_dir() + "\\" + file, dir.path() + "\\" + file));
+    const std::string head = "The setting cannot be read: ";
+    ASSERT_TRUE(patch_string(dir.path() + "\\vx318ut.dll", IDS_READ_FAILED, head + "%990lu"));
+    start(QUEUE_USB, dir.path() + "\\vx318ut.exe");
+
+    ASSERT_TRUE(sim_fault("silent"));
+    read_button();
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    ASSERT_EQ(box.info.text.size(), head.size() + 990);
+    EXPECT_EQ(box.info.text.compare(0, head.size(), head), 0);
+    const std::string number = box.info.text.substr(head.size());
+    const std::string::size_type digits = number.find_first_not_of(' ');
+    ASSERT_NE(digits, std::string::npos);
+    EXPECT_EQ(number.find_first_not_of("0123456789", digits), std::string::npos) << number.substr(digits);
+    close_box(box);
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(app_.running());
+}
+
+// ---- a COM queue never keeps "FILE:" ---------------------------------------------
+
+// Where the program notes a queue it has switched, with the queue's own port.
+const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
+
+// The port noted for QUEUE, "" when none is.
+std::string journal_entry(const char *queue)
+{
+    char port[260] = "";
+    DWORD size = sizeof port;
+    if (RegGetValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size)
+        != ERROR_SUCCESS)
+        return "";
+    return port;
+}
+
+bool set_queue_port(const char *queue, const char *port)
+{
+    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<char *>(queue), &printer, &defaults))
+        return false;
+    DWORD needed = 0;
+    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed + 1);
+    bool ok = false;
+    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed)) {
+        PRINTER_INFO_2A *info = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data());
+        info->pPortName = const_cast<char *>(port);
+        ok = SetPrinterA(printer, 2, buffer.data(), 0) != 0;
+    }
+    ClosePrinter(printer);
+    return ok;
+}
+
+class ComQueuePort : public SleepOff {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        start(QUEUE_COM);
+    }
+    // A failed case must not leave the next one a queue on "FILE:".
+    void TearDown() override
+    {
+        app_.kill();
+        set_queue_port(QUEUE_COM, COM_QUEUE_PORT);
+    }
+    LRESULT send_to_main(UINT msg, WPARAM wparam, LPARAM lparam)
+    {
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(main_window(), msg, wparam, lparam, SMTO_NORMAL, gd::WAIT_LONG, &answer));
+        return static_cast<LRESULT>(answer);
+    }
+    void expect_switched()
+    {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+        EXPECT_EQ(journal_entry(QUEUE_COM), COM_QUEUE_PORT);
+    }
+    void expect_own_port()
+    {
+        EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        EXPECT_EQ(journal_entry(QUEUE_COM), "");
+    }
+};
+
+TEST_F(ComQueuePort, KilledDuringAChangeTheNextStartGivesItBack)
+{
+    send_choice(4);
+    ASSERT_NE(wait_progress(), nullptr);
+    expect_switched();
+    app_.kill();
+    ASSERT_EQ(queue_port(QUEUE_COM), "FILE:");
+
+    start(QUEUE_COM);
+    expect_own_port();
+    // And the program serves it as the COM queue it is.
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
+    expect_own_port();
+}
+
+// The session may end from the question on: the queue has its own port
+// back at once, and "FILE:" again if the session goes on after all.
+TEST_F(ComQueuePort, EndOfSessionGivesItBackAtOnce)
+{
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    expect_switched();
+    EXPECT_EQ(send_to_main(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    expect_own_port();
+    send_to_main(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    expect_switched();
+
+    const Box done = wait_box();
+    expect_information(done, IDS_CHANGE_DONE_SERIAL);
+    expect_own_port();
+    close_box(done);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+
+    send_choice(5);
+    ASSERT_NE(wait_progress(), nullptr);
+    expect_switched();
+    EXPECT_EQ(send_to_main(WM_QUERYENDSESSION, 0, 0), TRUE);
+    send_to_main(WM_ENDSESSION, TRUE, 0);
+    expect_own_port();
 }
 
 }  // namespace

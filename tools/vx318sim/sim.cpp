@@ -79,7 +79,7 @@ std::string set_key(Printer &p, const std::string &key, const std::string &value
     if (value.size() > 255) return "ERR " + key + " takes at most 255 bytes";
     (key == "devname" ? s.devname : s.pincode) = value;
   } else if (key == "version") {
-    if (value.size() != 3) return "ERR version takes three characters";
+    if (value.size() > 32) return "ERR version takes at most 32 characters";
     s.version = value;
   } else if (key == "address") {
     if (!parse_hex(value, raw) || raw.size() != 6) return "ERR address takes six hex bytes";
@@ -134,7 +134,9 @@ std::string number_fault(Faults &f, const std::string &name, const std::string &
   if (!off && (!parse_number(arg, n) || n < 0)) return "ERR bad number";
   int value = static_cast<int>(n);
   if (name == "delay") f.status_delay_ms = off ? 0 : value;
+  else if (name == "delayonce") f.status_delay_once_ms = off ? 0 : value;
   else if (name == "short") f.status_short = off ? -1 : value;
+  else if (name == "versionshort") f.version_short = off ? -1 : value;
   else f.usb_write_limit = off ? -1 : value;
   return "OK";
 }
@@ -149,7 +151,8 @@ std::string set_fault(Faults &f, std::istringstream &args) {
     flag = !off;
     return "OK";
   }
-  if (name == "delay" || name == "short" || name == "usbwritelimit") return number_fault(f, name, a);
+  if (name == "delay" || name == "delayonce" || name == "short" || name == "versionshort" || name == "usbwritelimit")
+    return number_fault(f, name, a);
   if (name == "prefix") {
     f.status_prefix.clear();
     return off || (parse_hex(a + b, f.status_prefix) && !f.status_prefix.empty()) ? "OK" : "ERR prefix takes hex bytes";
@@ -226,6 +229,10 @@ int64_t sim_next_due(Sim &sim, int64_t now_ms) {
   return next;
 }
 
+void sim_line_event(Sim &sim, int change) {
+  sim.line_holders += change;
+}
+
 std::string sim_control(Sim &sim, const std::string &line, int64_t now_ms) {
   std::istringstream in(line);
   std::string cmd, key, value;
@@ -238,6 +245,7 @@ std::string sim_control(Sim &sim, const std::string &line, int64_t now_ms) {
   }
   if (cmd == "GET") {
     if (!(in >> key)) return all_keys(sim.printer) + "OK\n";
+    if (key == "line") return std::string(sim.line_holders > 0 ? "open" : "closed") + "\nOK\n";
     return get_key(sim.printer, key, value) ? value + "\nOK\n" : "ERR unknown key " + key + "\n";
   }
   if (cmd == "FAULT") return set_fault(sim.printer.faults, in) + "\n";
