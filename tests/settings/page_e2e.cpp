@@ -15,6 +15,12 @@ const char QUEUE_COM[] = "VX-318 COM";
 const char QUEUE_LPT[] = "VX-318 LPT";
 const char COM_QUEUE_PORT[] = "COM6:";
 
+const PortCase PORTS[3] = {
+    {"Usb", QUEUE_USB, true},
+    {"AliasCom", QUEUE_ALIAS, false},
+    {"Com", QUEUE_COM, false},
+};
+
 const char STATUS[] = "1B6953";
 const char MODE[] = "1B696101";
 const char VERSION_QUERY[] = "550E01";

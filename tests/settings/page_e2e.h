@@ -46,6 +46,15 @@ bool filled_from(const std::string &text, UINT id);
 // A message formatted from a resource string with one system error code.
 std::string formatted(UINT id, DWORD code);
 
+// The three queues that reach the printer, one of each port kind.
+struct PortCase {
+    const char *name;
+    const char *queue;
+    bool usb;
+};
+
+extern const PortCase PORTS[3];
+
 // The port name a queue prints to now.
 std::string queue_port(const char *queue);
 

@@ -30,18 +30,6 @@ double now_ms()
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct Port {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
-
-const Port PORTS[] = {
-    {"USB", QUEUE_USB, true},
-    {"TGCOM", QUEUE_ALIAS, false},
-    {"COM", QUEUE_COM, false},
-};
-
 // The pauses of a change, from the printer's side of the protocol.
 long mandated_ms(const Setting &s, bool usb)
 {
@@ -49,7 +37,7 @@ long mandated_ms(const Setting &s, bool usb)
     return (usb ? USB_WAIT : s.serial_after_set) + before_commit + s.at_end;
 }
 
-class Bench : public Pages, public ::testing::WithParamInterface<Port> {
+class Bench : public Pages, public ::testing::WithParamInterface<PortCase> {
 protected:
     // From the click until the page has written the display again: the
     // display's text is read by a message that waits for the page's thread.
@@ -85,7 +73,7 @@ protected:
 
 TEST_P(Bench, ReadButtonsAndChanges)
 {
-    const Port &port = GetParam();
+    const PortCase &port = GetParam();
     start(port.queue, 0);
     for (const Setting *s : SETTINGS) {
         show_page(s->page);
@@ -94,7 +82,7 @@ TEST_P(Bench, ReadButtonsAndChanges)
             times.push_back(timed_read(*s));
         EXPECT_NE(display(*s), resource_string(IDS_PLACEHOLDER)) << s->name;
         std::sort(times.begin(), times.end());
-        std::printf("read    %-6s %-10s median %6.1f ms  max %6.1f ms\n", port.name, s->name,
+        std::printf("read    %-8s %-10s median %6.1f ms  max %6.1f ms\n", port.name, s->name,
                     times[times.size() / 2], times.back());
     }
     for (const Setting *s : SETTINGS) {
@@ -110,7 +98,7 @@ TEST_P(Bench, ReadButtonsAndChanges)
         // The last pause begins with the last bytes on the wire: the commit,
         // or the read-back's answer.
         const long mandated = mandated_ms(*s, port.usb);
-        std::printf("change  %-6s %-10s %6.0f ms, of which pauses %5ld ms, beyond them %5.0f ms:"
+        std::printf("change  %-8s %-10s %6.0f ms, of which pauses %5ld ms, beyond them %5.0f ms:"
                     " first byte %4ld ms after the click, dialog gone %4ld ms after the last pause\n",
                     port.name, s->name, total, mandated, total - mandated, log.front().time_ms - click,
                     end - (log.back().time_ms + s->at_end));
@@ -119,7 +107,7 @@ TEST_P(Bench, ReadButtonsAndChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Port, Bench, ::testing::ValuesIn(PORTS),
-                         [](const ::testing::TestParamInfo<Port> &info) {
+                         [](const ::testing::TestParamInfo<PortCase> &info) {
                              return std::string(info.param.name);
                          });
 

@@ -56,18 +56,6 @@ const ChangeCase CHANGES[] = {
     {"PowerSaveFlagClear", &POWERSAVE, 1, {nullptr, 2}, "550D0800", "00", 0, nullptr, IDS_POWERSAVE_0},
 };
 
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
-
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
-};
-
 class PageChanges : public Pages,
                     public ::testing::WithParamInterface<std::tuple<ChangeCase, PortCase>> {
 protected:

@@ -40,12 +40,6 @@ protected:
 
 // ---- every port kind that reaches the printer --------------------------------
 
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
-
 class SleepOffPorts : public SleepOff, public ::testing::WithParamInterface<PortCase> {
 protected:
     void SetUp() override
@@ -214,12 +208,6 @@ TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
     EXPECT_EQ(sim_get_number("autosleep_off"), 18);
     expect_queue_restored();
 }
-
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
-};
 
 INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
                          [](const ::testing::TestParamInfo<PortCase> &info) {
