@@ -6,9 +6,11 @@
 
 #include <windows.h>
 
-#include "state/app_state.h"
+#include <cstdint>
+
 #include "settings/progress.h"
 #include "settings/reads.h"
+#include "state/app_state.h"
 
 // A number typed into a field with up-down arrows.
 struct NumberSetting {
@@ -46,11 +48,10 @@ void read_number(HWND page, const NumberSetting &s);
 
 // Sends the number typed into the field under its progress dialog. Text
 // that breaks the rule of parse_byte_number (protocol/input_rules.h) is
-// refused with an error box
-// naming the range, and the focus goes back to the field. Afterwards an
-// unknown current value shows the placeholder, a change stopped by the
-// firmware check leaves the page alone, and a known one is shown with the
-// message that fits the dialog's result.
+// refused with an error box naming the range, and the focus goes back to
+// the field. Afterwards an unknown current value shows the placeholder, a
+// change stopped by the firmware check leaves the page alone, and a known
+// one is shown with the message that fits the dialog's result.
 void send_number(HWND page, const NumberSetting &s);
 
 // Loads the labels into g_app and into the list, and selects the first.

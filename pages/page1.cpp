@@ -1,7 +1,8 @@
 #include "pages/pages.h"
 
-#include "state/app_state.h"
+#include "protocol/choices.h"
 #include "resources/resource.h"
+#include "state/app_state.h"
 
 const NumberSetting POWEROFF_SETTING = {
     IDC_P1_POWEROFF_SPIN, IDC_P1_POWEROFF_EDIT, IDC_P1_POWEROFF_SHOW, &READ_POWEROFF,

@@ -82,7 +82,7 @@ TEST_P(Bench, ReadButtonsAndChanges)
             times.push_back(timed_read(*s));
         EXPECT_NE(display(*s), resource_string(IDS_PLACEHOLDER)) << s->name;
         std::sort(times.begin(), times.end());
-        std::printf("read    %-6s %-10s median %6.1f ms  max %6.1f ms\n", port.name, s->name,
+        std::printf("read    %-8s %-10s median %6.1f ms  max %6.1f ms\n", port.name, s->name,
                     times[times.size() / 2], times.back());
     }
     for (const Setting *s : SETTINGS) {
@@ -98,7 +98,7 @@ TEST_P(Bench, ReadButtonsAndChanges)
         // The last pause begins with the last bytes on the wire: the commit,
         // or the read-back's answer.
         const long mandated = mandated_ms(*s, port.usb);
-        std::printf("change  %-6s %-10s %6.0f ms, of which pauses %5ld ms, beyond them %5.0f ms:"
+        std::printf("change  %-8s %-10s %6.0f ms, of which pauses %5ld ms, beyond them %5.0f ms:"
                     " first byte %4ld ms after the click, dialog gone %4ld ms after the last pause\n",
                     port.name, s->name, total, mandated, total - mandated, log.front().time_ms - click,
                     end - (log.back().time_ms + s->at_end));
