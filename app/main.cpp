@@ -16,19 +16,6 @@ void report(const char *text, UINT icon)
     MessageBoxA(nullptr, text, nullptr, MB_OK | icon);
 }
 
-// Only ever from the program's own folder: without it, a relative or
-// rooted name would load whatever module of that name lies elsewhere.
-int load_resources(void)
-{
-    char path[TEXT_MAX + 16];
-    if (!module_directory(path)) {
-        return 0;
-    }
-    lstrcatA(path, "\\vx318ut.dll");
-    g_app.resources = LoadLibraryA(path);
-    return g_app.resources != nullptr;
-}
-
 int platform_flag(void)
 {
     OSVERSIONINFOA version = {};
@@ -66,8 +53,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     char command_line[TEXT_MAX];
     lstrcpynA(command_line, tail, TEXT_MAX);
 
-    if (!load_resources()) {
-        report("Fault to load resource file.", MB_ICONERROR);
+    if (!load_resource_module()) {
+        report(TEXT_NO_RESOURCES, MB_ICONERROR);
         return 0;
     }
     if (!driver_key_present()) {
@@ -83,20 +70,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     if (!select_printer(command_line, selection)) {
         return 0;
     }
-    lstrcpynA(g_app.printer_name, selection, TEXT_MAX);
-    queue_driver_name(g_app.printer_name, g_app.driver_name);
-    queue_port_name(g_app.printer_name, g_app.port_name);
-    g_app.port_kind = classify_port(g_app.port_name);
-
-    char key[TEXT_MAX * 2];
-    wsprintfA(key, "%s\\%s", DRIVER_KEY, g_app.driver_name);
-    if (!read_registry_string(HKEY_LOCAL_MACHINE, key, "Info Dll", g_app.info_dll_path)) {
-        report("Fault to load information file name.", MB_ICONERROR);
+    const QueueVerdict verdict = learn_queue(selection);
+    if (verdict == QUEUE_NO_INFO_PATH) {
+        report(TEXT_NO_INFO_PATH, MB_ICONERROR);
         return 0;
     }
-    if (!query_model_code(g_app.info_dll_path, g_app.printer_name, &g_app.model_code)) {
-        report("Failed to load Driver Information File.", 0);
-        g_app.model_code = 0xFFFF;
+    if (verdict == QUEUE_NO_INFO_MODULE) {
+        report(TEXT_NO_INFO_MODULE, 0);
     }
 
     DialogBoxParamA(g_app.resources, RES_MAIN, nullptr, main_proc, 0);

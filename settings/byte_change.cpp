@@ -34,11 +34,6 @@ int transport_read_text(const Transport &t, const TextRead &read, char dst[TEXT_
     return text_exchange(t.serial, read, dst, COMMAND_TIMEOUT_MS);
 }
 
-void post_progress(HWND dialog, int percent)
-{
-    PostMessageA(dialog, WM_WORKER, WORKER_PROGRESS, percent);
-}
-
 int fail(UINT *error_id, UINT id)
 {
     *error_id = id;
@@ -50,22 +45,22 @@ static const ChangeWaits &waits_of(const ChangeSpec &change, const Transport &t)
     return is_serial(t) ? change.serial_waits : change.usb_waits;
 }
 
-int send_set(const ChangeSpec &change, HWND dialog, const Transport &t, const unsigned char *command,
+int send_set(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, const unsigned char *command,
              DWORD len, int percent, UINT *error_id)
 {
     if (!transport_write(t, command, len))
         return fail(error_id, change.error_set);
-    post_progress(dialog, percent);
+    observer.progress(percent);
     Sleep(waits_of(change, t).after_set);
     return 1;
 }
 
-int set_byte_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+int set_byte_and_confirm(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, DWORD byte,
                          int percent, UINT *error_id)
 {
     unsigned char command[COMMAND_MAX];
     const DWORD len = static_cast<DWORD>(build_set_byte(change.item, byte, command));
-    if (!send_set(change, dialog, t, command, len, percent, error_id))
+    if (!send_set(change, observer, t, command, len, percent, error_id))
         return 0;
     DWORD value = 0;
     if (!transport_read_byte(t, *change.readback, &value))
@@ -76,33 +71,33 @@ int set_byte_and_confirm(const ChangeSpec &change, HWND dialog, const Transport 
     return 1;
 }
 
-int finish_change(const ChangeSpec &change, HWND dialog, const Transport &t, int percent, UINT *error_id)
+int finish_change(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, int percent, UINT *error_id)
 {
     const ChangeWaits &waits = waits_of(change, t);
-    post_progress(dialog, percent);
+    observer.progress(percent);
     Sleep(waits.after_readback);
     if (item_spec(change.item).commit && !transport_write(t, CMD_COMMIT, sizeof CMD_COMMIT))
         return fail(error_id, change.error_readback);
     Sleep(waits.at_end);
-    post_progress(dialog, 100);
+    observer.progress(100);
     return 1;
 }
 
-static int change_byte_to(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+static int change_byte_to(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, DWORD byte,
                           UINT *error_id)
 {
-    return set_byte_and_confirm(change, dialog, t, byte, 50, error_id)
-           && finish_change(change, dialog, t, 70, error_id);
+    return set_byte_and_confirm(change, observer, t, byte, 50, error_id)
+           && finish_change(change, observer, t, 70, error_id);
 }
 
-int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+int change_one_byte(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
 {
-    return change_byte_to(change, dialog, t, *change.pending, error_id);
+    return change_byte_to(change, observer, t, *change.pending, error_id);
 }
 
 // kept is the half of the shared byte that the change leaves as it is,
 // read with its own read; the pending value is the other half.
-static int change_shared_byte(const ChangeSpec &change, HWND dialog, const Transport &t,
+static int change_shared_byte(const ChangeSpec &change, ChangeObserver &observer, const Transport &t,
                               const ByteRead &kept, bool pending_is_flag, UINT *error_id)
 {
     // Not being able to learn the stored byte means the printer does not
@@ -112,15 +107,15 @@ static int change_shared_byte(const ChangeSpec &change, HWND dialog, const Trans
         return fail(error_id, IDS_ERR_STATUS);
     const DWORD byte = pending_is_flag ? encode_shared_byte(*change.pending, other)
                                        : encode_shared_byte(other, *change.pending);
-    return change_byte_to(change, dialog, t, byte, error_id);
+    return change_byte_to(change, observer, t, byte, error_id);
 }
 
-int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+int change_powersave(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
 {
-    return change_shared_byte(change, dialog, t, READ_FIND_IN_CHANGE, false, error_id);
+    return change_shared_byte(change, observer, t, READ_FIND_IN_CHANGE, false, error_id);
 }
 
-int change_find(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+int change_find(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
 {
-    return change_shared_byte(change, dialog, t, READ_POWERSAVE, true, error_id);
+    return change_shared_byte(change, observer, t, READ_POWERSAVE, true, error_id);
 }

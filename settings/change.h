@@ -1,11 +1,13 @@
 // What one row of the change table says, and the pieces a change's body is
-// made of. Only the progress dialog and the bodies include this.
+// made of. Only the change runner, the progress dialog and the bodies
+// include this.
 #ifndef VX318UT_SETTINGS_CHANGE_H
 #define VX318UT_SETTINGS_CHANGE_H
 
 #include <windows.h>
 
 #include "protocol/commands.h"
+#include "settings/perform.h"
 #include "settings/reads.h"
 
 // The connection a worker talks through: an open serial port, or the port
@@ -32,7 +34,7 @@ struct ChangeSpec;
 
 // The part of a worker after the status request, model check, mode switch
 // and (USB) firmware check. Gives 1, or 0 with the string id to report.
-typedef int (*ChangeBody)(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+typedef int (*ChangeBody)(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
 
 struct ChangeSpec {
     const char *template_name;
@@ -54,40 +56,41 @@ struct ChangeSpec {
     DWORD usb_status_budget_ms;
 };
 
-void post_progress(HWND dialog, int percent);
+// The row of a change.
+const ChangeSpec &change_spec(Change change);
 
 // Gives 0 with id as the string to report.
 int fail(UINT *error_id, UINT id);
 
 // Writes a set command, reports percent and pauses after_set.
-int send_set(const ChangeSpec &change, HWND dialog, const Transport &t, const unsigned char *command,
+int send_set(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, const unsigned char *command,
              DWORD len, int percent, UINT *error_id);
 
 // Sends byte as the item's value (send_set), reads back and compares the
 // decoded value with the pending one, and stores it as the current value.
-int set_byte_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+int set_byte_and_confirm(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, DWORD byte,
                          int percent, UINT *error_id);
 
 // After the read-backs: reports percent, pauses, commits when the item takes
 // one, pauses, reports 100.
-int finish_change(const ChangeSpec &change, HWND dialog, const Transport &t, int percent, UINT *error_id);
+int finish_change(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, int percent, UINT *error_id);
 
 // Bodies.
 
 // The pending value itself is the byte to send: set, pause, read back and
 // compare, store, pause, commit when the item takes one, pause.
-int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+int change_one_byte(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
 
 // The power save mode and the discoverability flag share the item 0x08
 // byte: a change of one reads the other first, so that it goes back
 // unchanged, then goes on as change_one_byte.
-int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
-int change_find(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+int change_powersave(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
+int change_find(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
 
 // The device name: a text set command, read back and compared as text.
-int change_devname(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+int change_devname(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
 
 // The PIN state and, for state 0, the PIN code entered, under one commit.
-int change_pin(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+int change_pin(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id);
 
 #endif

@@ -8,13 +8,17 @@ void load_text(UINT id, char out[TEXT_MAX])
     LoadStringA(g_app.resources, id, out, TEXT_MAX);
 }
 
-int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)
+void format_text(UINT id, DWORD error_code, char out[FORMATTED_MAX])
 {
     char format[TEXT_MAX];
-    // wsprintfA writes up to 1024 characters, whatever the format's length.
-    char text[1025];
     load_text(id, format);
-    wsprintfA(text, format, error_code);
+    wsprintfA(out, format, error_code);
+}
+
+int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)
+{
+    char text[FORMATTED_MAX];
+    format_text(id, error_code, text);
     return MessageBoxA(owner, text, NULL, icon);
 }
 

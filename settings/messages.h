@@ -8,8 +8,14 @@
 
 void load_text(UINT id, char out[TEXT_MAX]);
 
-// String id used as a format with one argument, a system error code; no
-// caption of its own, so the system's default one shows.
+// wsprintfA writes up to 1024 characters, whatever the format's length.
+enum { FORMATTED_MAX = 1025 };
+
+// String id used as a format with one argument, a system error code.
+void format_text(UINT id, DWORD error_code, char out[FORMATTED_MAX]);
+
+// format_text in a box with no caption of its own, so the system's default
+// one shows.
 int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon);
 
 // String id shown as it is, error icon, default caption.

@@ -5,17 +5,7 @@
 
 #include <windows.h>
 
-enum Change {
-    CHANGE_POWEROFF,
-    CHANGE_CMDSYS,
-    CHANGE_AUTOSLEEP,
-    CHANGE_AUTOSLEEP_OFF,
-    CHANGE_POWERSAVE,
-    CHANGE_DEVNAME,
-    CHANGE_PINCODE,
-    CHANGE_DEVICEFIND,
-    CHANGE_COUNT
-};
+#include "settings/perform.h"
 
 // Runs the change's progress dialog over page with the pending value already
 // in g_app. Gives 0 (failed), IDOK (done), IDCANCEL (done on a serial port)

@@ -158,29 +158,38 @@ int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX
     return usb_prologue(USB_STATUS_BUDGET_MS, true) && text_over(wire, read, read.usb_keep, dst);
 }
 
-int dispatch_read(HWND page, ReadFn read, void *context)
+int read_by_port_kind(ReadFn read, void *context, DWORD *error)
 {
     int ok = 0;
-    DWORD error = 0;
     switch (g_app.port_kind) {
     case PORT_USB:
         ok = read(true, context);
-        error = GetLastError();
         break;
     case PORT_ALIAS_COM:
         ok = read(false, context);
-        error = GetLastError();
         break;
     case PORT_COM:
         switch_port_to_file();
         ok = read(false, context);
-        error = GetLastError();
+        *error = GetLastError();
         restore_port();
-        break;
+        return ok;
     case PORT_UNSUPPORTED:
+        *error = 0;
+        return 0;
+    }
+    *error = GetLastError();
+    return ok;
+}
+
+int dispatch_read(HWND page, ReadFn read, void *context)
+{
+    if (g_app.port_kind == PORT_UNSUPPORTED) {
         show_error_text(page, IDS_READ_UNSUPPORTED);
         return 0;
     }
+    DWORD error = 0;
+    const int ok = read_by_port_kind(read, context, &error);
     if (!ok)
         show_formatted(page, IDS_READ_FAILED, error, MB_ICONERROR);
     return ok;
@@ -228,4 +237,16 @@ int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX])
     lstrcpynA(current, g_app.placeholder, TEXT_MAX);
     TextReadCall call = {&read, current};
     return dispatch_read(page, read_text_by_transport, &call);
+}
+
+int read_byte_quietly(const ByteRead &read, DWORD *dst, DWORD *error)
+{
+    ByteReadCall call = {&read, dst};
+    return read_by_port_kind(read_byte_by_transport, &call, error);
+}
+
+int read_text_quietly(const TextRead &read, char dst[TEXT_MAX], DWORD *error)
+{
+    TextReadCall call = {&read, dst};
+    return read_by_port_kind(read_text_by_transport, &call, error);
 }

@@ -60,8 +60,12 @@ int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX
 // One read by the queue's port kind, usb saying which transport to use.
 typedef int (*ReadFn)(bool usb, void *context);
 
-// Runs read with the port switch around it on a PORT_COM queue and shows the
-// read button's messages on the page. Gives 1 when a value was read.
+// Runs read with the port switch around it on a PORT_COM queue. Gives 1 when
+// a value was read, else 0 with the failed step's system error code in
+// *error (0 on a PORT_UNSUPPORTED queue, where nothing is read).
+int read_by_port_kind(ReadFn read, void *context, DWORD *error);
+
+// As read_by_port_kind, showing the read button's messages on the page.
 int dispatch_read(HWND page, ReadFn read, void *context);
 
 // The read button of a one-byte setting: the value is unknown until read.
@@ -69,5 +73,10 @@ int read_byte_setting(HWND page, const ByteRead &read, DWORD *current);
 
 // The read button of a text: the placeholder until read.
 int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX]);
+
+// A read for a caller that reports on its own: the value is stored only
+// when it was read, and *error is as for read_by_port_kind.
+int read_byte_quietly(const ByteRead &read, DWORD *dst, DWORD *error);
+int read_text_quietly(const TextRead &read, char dst[TEXT_MAX], DWORD *error);
 
 #endif
