@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one:
-#   app/, pages/ -> settings/ -> link/ -> protocol/
+#   app/, console/, pages/ -> settings/ -> link/ -> protocol/
 # with state/ (the shared record) and resources/ (ids) beneath all but the
 # byte-level core, which takes standard C++ headers only.
 set -eu
 cd "$(dirname "$0")/.."
 
 grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
-     protocol state resources link settings pages app |
+     protocol state resources link settings pages app console |
 awk '
 BEGIN {
     may["protocol"] = " protocol "
@@ -17,6 +17,7 @@ BEGIN {
     may["settings"] = " settings link state protocol resources "
     may["pages"] = " pages settings link state protocol resources "
     may["app"] = " app pages settings link state protocol resources "
+    may["console"] = " console settings link state protocol resources "
     bad = 0
 }
 {

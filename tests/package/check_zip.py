@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks a release zip: exactly the two modules, the read-me and the
-licence; the program reaches the port library by ordinal and needs no MinGW
-runtime DLL; the resource module holds no code. Prints the sizes."""
+"""Checks a release zip: exactly the two programs, the resource module, the
+read-me and the licence; both programs reach the port library by ordinal and
+need no MinGW runtime DLL; the resource module holds no code. Prints the
+sizes."""
 import struct
 import sys
 import zipfile
@@ -71,7 +72,7 @@ class Image:
             at += 20
 
 
-def check_program(data):
+def check_program(name, data):
     found = Image(data).imports()
     for dll, entries in found.items():
         if dll == PORT_LIBRARY:
@@ -81,9 +82,9 @@ def check_program(data):
                 fail(f"{PORT_LIBRARY} must be imported by ordinals 1 and 2 only, "
                      f"got ordinals {ordinals} and names {named}")
         elif dll not in SYSTEM_DLLS:
-            fail(f"vx318ut.exe needs {dll}, which Windows does not bring")
+            fail(f"{name} needs {dll}, which Windows does not bring")
     if PORT_LIBRARY not in found:
-        fail(f"vx318ut.exe does not import {PORT_LIBRARY}")
+        fail(f"{name} does not import {PORT_LIBRARY}")
 
 
 def check_resources(data):
@@ -101,14 +102,15 @@ def main(path):
         if len(top) != 1:
             fail(f"expected one top folder, got {sorted(top)}")
         files = {n.split("/", 1)[1]: archive.read(n) for n in names}
-    expected = {"vx318ut.exe", "vx318ut.dll", "README.txt", "LICENSE.txt"}
+    expected = {"vx318ut.exe", "vx318cli.exe", "vx318ut.dll", "README.txt", "LICENSE.txt"}
     if set(files) != expected:
         fail(f"expected {sorted(expected)}, got {sorted(files)}")
-    check_program(files["vx318ut.exe"])
+    programs = ("vx318ut.exe", "vx318cli.exe")
+    for program in programs:
+        check_program(program, files[program])
     check_resources(files["vx318ut.dll"])
-    modules = len(files["vx318ut.exe"]) + len(files["vx318ut.dll"])
-    print(f"{path}: vx318ut.exe {len(files['vx318ut.exe'])} bytes, "
-          f"vx318ut.dll {len(files['vx318ut.dll'])} bytes, together {modules}")
+    sizes = ", ".join(f"{n} {len(files[n])} bytes" for n in programs + ("vx318ut.dll",))
+    print(f"{path}: {sizes}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,106 @@
+#include "console/device.h"
+
+#include <stdio.h>
+
+#include "link/port_redirect.h"
+#include "protocol/commands.h"
+#include "resources/resource.h"
+#include "settings/reads.h"
+
+namespace {
+
+// How each setting is read and where its change takes the pending value;
+// NULL where the setting has none.
+struct Slot {
+    const ByteRead *byte_read;
+    const TextRead *text_read;
+    DWORD *pending;
+};
+
+const Slot SLOTS[SETTING_COUNT] = {
+    {&READ_POWEROFF, NULL, &g_app.poweroff_pending},
+    {&READ_CMDSYS, NULL, &g_app.cmdsys_pending},
+    {&READ_AUTOSLEEP, NULL, &g_app.autosleep_pending},
+    {&READ_AUTOSLEEP_OFF, NULL, &g_app.sleep_off_pending},
+    {&READ_POWERSAVE, NULL, &g_app.powersave_pending},
+    {NULL, &READ_DEVNAME, NULL},
+    {&READ_PIN_STATE, NULL, &g_app.pin_state_pending},
+    {&READ_FIND, NULL, &g_app.find_pending},
+    {NULL, &READ_ADDRESS, NULL},
+};
+
+class ConsoleObserver : public ChangeObserver {
+public:
+    ConsoleObserver(const char *name, bool yes) : name_(name), yes_(yes) {}
+    void progress(int percent) override
+    {
+        fprintf(stderr, "%s: %d%%\n", name_, percent);
+        fflush(stderr);
+    }
+    // Without --yes the change stops here: nobody is there to answer.
+    bool ask(UINT text_id) override
+    {
+        char text[FORMATTED_MAX];
+        message_line(text_id, 0, text);
+        fprintf(stderr, "%s: %s\n", name_, text);
+        fprintf(stderr, yes_ ? "%s: going on (--yes)\n" : "%s: stopped; nothing was changed (give --yes to go on)\n",
+                name_);
+        return yes_;
+    }
+
+private:
+    const char *name_;
+    bool yes_;
+};
+
+}  // namespace
+
+void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
+{
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        Reading &r = out[i];
+        r.ok = false;
+        r.number = VALUE_UNKNOWN;
+        r.text[0] = '\0';
+        r.error = 0;
+        if (!wanted[i])
+            continue;
+        const Slot &slot = SLOTS[i];
+        r.ok = slot.byte_read != NULL ? read_byte_quietly(*slot.byte_read, &r.number, &r.error) != 0
+                                      : read_text_quietly(*slot.text_read, r.text, &r.error) != 0;
+    }
+}
+
+ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes)
+{
+    const Slot &slot = SLOTS[value.setting];
+    if (slot.pending != NULL)
+        *slot.pending = value.number;
+    if (value.setting == SETTING_DEVNAME)
+        lstrcpynA(g_app.devname_pending, value.text, TEXT_MAX);
+    if (value.setting == SETTING_PIN && value.number == 0)
+        lstrcpynA(g_app.pin_code, pin_code, TEXT_MAX);
+
+    ConsoleObserver observer(SETTING_NAMES[value.setting].name, yes);
+    switch_port_to_file();
+    const ChangeOutcome outcome = perform_change(static_cast<Change>(value.setting), observer);
+    restore_port();
+    wipe(g_app.pin_code, sizeof g_app.pin_code);
+    if (outcome.code == WORKER_FAILED)
+        mark_change_unknown(static_cast<Change>(value.setting));
+    return outcome;
+}
+
+void message_line(UINT id, DWORD error, char out[FORMATTED_MAX])
+{
+    format_text(id, error, out);
+    // The boxes' paragraphs become one line.
+    char *to = out;
+    for (const char *from = out; *from; ++from) {
+        if (*from != '\n' && *from != '\r')
+            *to++ = *from;
+        else if (to > out && to[-1] != ' ')
+            *to++ = ' ';
+    }
+    *to = '\0';
+}

@@ -1,0 +1,41 @@
+// The console's side of the printer operations: the reads and changes the
+// windows run, reported on the console instead of in dialogs.
+#ifndef VX318UT_CONSOLE_DEVICE_H
+#define VX318UT_CONSOLE_DEVICE_H
+
+#include <windows.h>
+
+#include "console/setting_names.h"
+#include "settings/messages.h"
+#include "settings/perform.h"
+#include "state/app_state.h"
+
+// What a read of one setting gave.
+struct Reading {
+    bool ok;
+    DWORD number;          // numbers, choices and the PIN state
+    char text[TEXT_MAX];   // the device name and address
+    DWORD error;           // the failed step's system error code
+};
+
+// Reads each setting whose flag is set in wanted, each as the read button
+// of its page does.
+void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT]);
+
+// A new value checked by check_setting_value.
+struct NewValue {
+    int setting;
+    DWORD number;
+    char text[TEXT_MAX];
+};
+
+// Runs the change of one setting as its progress dialog does, with the port
+// switch of a PORT_COM queue, progress on standard error and the firmware
+// question answered by yes. pin_code is the code for state 0, else unused;
+// the copy in g_app is wiped before this returns.
+ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes);
+
+// A resource message, formatted with the error code, on one line.
+void message_line(UINT id, DWORD error, char out[FORMATTED_MAX]);
+
+#endif

@@ -1,0 +1,425 @@
+// vx318cli.exe end to end: the real program against the simulated printer,
+// its output, exit codes and the wire log.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "resources/resource.h"
+#include "tests/console/cli_run.h"
+#include "tests/settings/page_e2e.h"
+#include "tests/simctl/simctl.h"
+
+using namespace page_e2e;
+
+namespace {
+
+const char SET_SLEEP_OFF_18[] = "550D0712";
+const char READ_SLEEP_OFF[] = "550D87";
+const char SET_NAME[] = "550D00";
+const char READ_NAME[] = "550D80";
+const char SET_PIN_CODE[] = "550D01";
+const char READ_PIN_CODE[] = "550D81";
+const char READ_PIN_STATE[] = "550D89";
+const char STATE_WITH[] = "550D0900";
+
+// Known values on the simulated printer, as the console shows them.
+void store_known_values()
+{
+    ASSERT_TRUE(sim_reset());
+    ASSERT_TRUE(sim_set("poweroff", 42));
+    ASSERT_TRUE(sim_set("cmdsys", 3));
+    ASSERT_TRUE(sim_set("autosleep", 17));
+    ASSERT_TRUE(sim_set("autosleep_off", 18));
+    ASSERT_TRUE(sim_set("powersave", 1));
+    ASSERT_TRUE(sim_set("devicefind", 0));
+    ASSERT_TRUE(sim_set("devname", "Desk 7"));
+    ASSERT_TRUE(sim_set("pinstate", 0));
+    ASSERT_TRUE(sim_log_clear());
+}
+
+const char KNOWN_TEXT[] =
+    "poweroff=42\n"
+    "cmdsys=3\n"
+    "autosleep=17\n"
+    "autosleep_off=18\n"
+    "powersave=1\n"
+    "devname=Desk 7\n"
+    "pin=on\n"
+    "devicefind=0\n"
+    "address=00:1B:2C:3D:4E:5F\n";
+
+std::string quoted(const char *queue)
+{
+    return std::string("\"") + queue + "\"";
+}
+
+class CliPorts : public ::testing::TestWithParam<PortCase> {
+protected:
+    void SetUp() override { store_known_values(); }
+    bool is_usb() const { return GetParam().usb; }
+    std::string queue() const { return quoted(GetParam().queue); }
+    // A read inside a change: USB reads send their own status request and
+    // command-mode switch.
+    std::string read(const char *command) const
+    {
+        return is_usb() ? std::string(STATUS) + MODE + command : std::string(command);
+    }
+    std::string change_trace(const std::string &steps) const
+    {
+        std::string trace = std::string(STATUS) + MODE;
+        if (is_usb())
+            trace += std::string(VERSION_QUERY) + GATE_QUERY;
+        return trace + steps + COMMIT;
+    }
+    void expect_queue_restored() const
+    {
+        if (std::string(GetParam().queue) == QUEUE_COM) {
+            EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        }
+    }
+};
+
+TEST_P(CliPorts, GetGivesEveryValueAsLinesAndAsJson)
+{
+    const CliResult text = run_cli("get " + queue());
+    ASSERT_TRUE(text.ran);
+    EXPECT_EQ(text.exit_code, 0u) << text.err;
+    EXPECT_EQ(text.out, KNOWN_TEXT);
+    expect_queue_restored();
+
+    const CliResult json = run_cli("get " + queue() + " --json");
+    EXPECT_EQ(json.exit_code, 0u) << json.err;
+    const nlohmann::json object = nlohmann::json::parse(json.out);
+    const nlohmann::json expected = {
+        {"poweroff", 42}, {"cmdsys", 3}, {"autosleep", 17}, {"autosleep_off", 18},
+        {"powersave", 1}, {"devname", "Desk 7"}, {"pin", true}, {"devicefind", 0},
+        {"address", "00:1B:2C:3D:4E:5F"}};
+    EXPECT_EQ(object, expected);
+}
+
+TEST_P(CliPorts, GetOfNamedSettingsReadsThoseOnly)
+{
+    const CliResult r = run_cli("get " + queue() + " devname pin");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(r.out, "devname=Desk 7\npin=on\n");
+    const std::string sent = sim_hex_to_printer(sim_log());
+    EXPECT_EQ(sim_count(sim_log(), READ_NAME), 1);
+    EXPECT_EQ(sim_count(sim_log(), READ_PIN_STATE), 1);
+    EXPECT_EQ(sent.find("550D86"), std::string::npos) << sent;
+}
+
+TEST_P(CliPorts, SetOfOneByteSettingSendsTheWindowsTrace)
+{
+    ASSERT_TRUE(sim_set("autosleep_off", 6));
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult r = run_cli("set " + queue() + " autosleep_off=18");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(r.out, "autosleep_off=18: "
+                         + resource_string(is_usb() ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL) + "\n");
+    EXPECT_NE(r.err.find("autosleep_off: 100%"), std::string::npos) << r.err;
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+    EXPECT_EQ(sim_get_number("commits"), 1);
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_hex_to_printer(log), change_trace(SET_SLEEP_OFF_18 + read(READ_SLEEP_OFF)));
+    const long set = sim_time_of(log, SET_SLEEP_OFF_18);
+    const long readback = sim_time_of(log, is_usb() ? STATUS : READ_SLEEP_OFF, is_usb() ? 1 : 0);
+    EXPECT_GE(readback - set, (is_usb() ? USB_WAIT : SERIAL_WAIT) - EARLY);
+    if (!is_usb()) {
+        EXPECT_GE(sim_time_of(log, COMMIT) - readback, SERIAL_WAIT - EARLY);
+    }
+    expect_queue_restored();
+}
+
+TEST_P(CliPorts, SetOfTheNameSendsTheWindowsTrace)
+{
+    const std::string name = "Front Desk 1";
+    const CliResult r = run_cli("set " + queue() + " \"devname=" + name + "\"");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(sim_get("devname"), name);
+    const std::string set = SET_NAME + text_reply_hex(name);
+    EXPECT_EQ(sim_hex_to_printer(sim_log()), change_trace(set + read(READ_NAME)));
+    expect_queue_restored();
+}
+
+// The code comes from standard input and is in no output; the wire has it.
+TEST_P(CliPorts, SetOfThePinSendsTheWindowsTraceAndNeverShowsTheCode)
+{
+    ASSERT_TRUE(sim_set("pinstate", 1));
+    ASSERT_TRUE(sim_log_clear());
+    const std::string pin = "Qz93Kw7";
+    const CliResult r = run_cli("set " + queue() + " pin=on", pin + "\r\n");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(sim_get("pincode"), pin);
+    EXPECT_EQ(sim_get_number("pinstate"), 0);
+    const std::string code = SET_PIN_CODE + text_reply_hex(pin);
+    EXPECT_EQ(sim_hex_to_printer(sim_log()),
+              change_trace(STATE_WITH + read(READ_PIN_STATE) + code + read(READ_PIN_CODE)));
+    EXPECT_EQ(r.out.find(pin), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find(pin), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "pin=on: " + resource_string(is_usb() ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL) + "\n");
+
+    // Nor does a read after it.
+    const CliResult all = run_cli("get " + queue() + " --json");
+    EXPECT_EQ(all.out.find(pin), std::string::npos) << all.out;
+    EXPECT_EQ(all.err.find(pin), std::string::npos) << all.err;
+    expect_queue_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, CliPorts, ::testing::ValuesIn(PORTS), port_case_name);
+
+// A printer that asks the firmware question: without --yes nothing changes.
+TEST(CliFirmware, QuestionStopsWithoutYesAndGoesOnWithIt)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("version", "101"));
+    const CliResult asked = run_cli(std::string("set ") + quoted(QUEUE_USB) + " autosleep_off=1");
+    EXPECT_EQ(asked.exit_code, 1u);
+    EXPECT_NE(asked.err.find("--yes"), std::string::npos) << asked.err;
+    EXPECT_EQ(sim_count(sim_log(), "550D07"), 0);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+
+    const CliResult yes = run_cli(std::string("set ") + quoted(QUEUE_USB) + " autosleep_off=1 --yes");
+    EXPECT_EQ(yes.exit_code, 0u) << yes.err;
+    EXPECT_EQ(sim_get_number("autosleep_off"), 1);
+}
+
+TEST(CliFailure, SilentPrinterFailsWithItsMessageAndUnreadableValues)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_fault("silent"));
+    const CliResult set = run_cli(std::string("set ") + quoted(QUEUE_ALIAS) + " poweroff=5");
+    EXPECT_EQ(set.exit_code, 1u);
+    EXPECT_NE(set.out.find(formatted(IDS_ERR_STATUS, 0).substr(0, 30)), std::string::npos) << set.out;
+    const CliResult get = run_cli(std::string("get ") + quoted(QUEUE_ALIAS) + " poweroff --json");
+    EXPECT_EQ(get.exit_code, 1u);
+    EXPECT_EQ(nlohmann::json::parse(get.out), (nlohmann::json{{"poweroff", nullptr}}));
+    const CliResult text = run_cli(std::string("get ") + quoted(QUEUE_ALIAS) + " poweroff");
+    EXPECT_EQ(text.out, "poweroff unreadable\n");
+}
+
+struct Refusal {
+    const char *name;
+    std::string args;
+    std::string input;
+    unsigned long exit_code;
+};
+
+// Nothing reaches the printer for any of these.
+TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
+{
+    store_known_values();
+    const std::string usb = quoted(QUEUE_USB);
+    const Refusal cases[] = {
+        {"number too large", "set " + usb + " poweroff=256", "", 2},
+        {"negative number", "set " + usb + " autosleep=-1", "", 2},
+        {"not a choice", "set " + usb + " cmdsys=2", "", 2},
+        {"name too long", "set " + usb + " devname=ThirteenChars", "", 2},
+        {"read-only setting", "set " + usb + " address=1", "", 2},
+        {"pin word", "set " + usb + " pin=1234", "", 2},
+        {"pin too short", "set " + usb + " pin=on", "123\n", 2},
+        {"pin bad character", "set " + usb + " pin=on", "12-34\n", 2},
+        {"bad value after a good one", "set " + usb + " poweroff=5 autosleep=x", "", 2},
+        {"unknown setting", "get " + usb + " colour", "", 2},
+        {"unknown setting to set", "set " + usb + " colour=1", "", 2},
+        {"unknown command", "frobnicate " + usb, "", 2},
+        {"unknown option", "get " + usb + " --fast", "", 2},
+        {"queue of another driver", "get " + quoted("Office Laser"), "", 3},
+        {"no such queue", "get " + quoted("No Such Printer"), "", 3},
+        {"port of no kind", "get " + quoted(QUEUE_LPT), "", 3},
+        {"set on another driver", "set " + quoted("Office Laser") + " poweroff=5", "", 3},
+    };
+    for (const Refusal &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli(c.args, c.input);
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+        EXPECT_EQ(sim_get_number("poweroff"), 42);
+    }
+}
+
+TEST(CliList, ListsTheDriversQueuesWithPortAndKind)
+{
+    const CliResult r = run_cli("list");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_NE(r.out.find("VX-318 USB\tUSB001\tusb\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VX-318 TGCOM\tTGCOM5\tcom-alias\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VX-318 COM\tCOM6:\tcom\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VX-318 LPT\tLPT1:\tunsupported\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Office Laser"), std::string::npos) << r.out;
+
+    const CliResult help = run_cli("--help");
+    EXPECT_EQ(help.exit_code, 0u);
+    EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+}
+
+// A folder of its own for the files a test writes, as a Windows path.
+std::string scratch_dir(const char *name)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string dir = std::string(temp) + name;
+    CreateDirectoryA(dir.c_str(), nullptr);
+    return dir;
+}
+
+std::string file_text(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The set commands a change can send, by their first bytes.
+const char *const SET_COMMANDS[] = {"550B030B", "550B030D", "550D06", "550D07", "550D08",
+                                    "550D00", "550D01", "550D09"};
+
+int set_commands_sent(const std::vector<WireChunk> &log)
+{
+    int count = 0;
+    for (const char *set : SET_COMMANDS)
+        count += sim_count(log, set);
+    return count;
+}
+
+TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
+{
+    store_known_values();
+    const std::string file = scratch_dir("cli-profile") + "\\desk.json";
+    const std::string usb = quoted(QUEUE_USB);
+    const CliResult saved = run_cli("save " + usb + " \"" + file + "\"");
+    ASSERT_EQ(saved.exit_code, 0u) << saved.err;
+    const nlohmann::json profile = nlohmann::json::parse(file_text(file));
+    EXPECT_EQ(profile["format_version"], 1);
+    EXPECT_EQ(profile["address"], "00:1B:2C:3D:4E:5F");
+    EXPECT_TRUE(profile["read_at"].is_string());
+    EXPECT_EQ(profile["settings"],
+              (nlohmann::json{{"poweroff", 42}, {"cmdsys", 3}, {"autosleep", 17}, {"autosleep_off", 18},
+                              {"powersave", 1}, {"devname", "Desk 7"}, {"devicefind", 0}}));
+    EXPECT_EQ(set_commands_sent(sim_log()), 0);
+
+    const CliResult same = run_cli("diff " + usb + " \"" + file + "\"");
+    EXPECT_EQ(same.exit_code, 0u) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    ASSERT_TRUE(sim_set("poweroff", 5));
+    const CliResult differs = run_cli("diff " + usb + " \"" + file + "\"");
+    EXPECT_EQ(differs.exit_code, 1u) << differs.err;
+    EXPECT_EQ(differs.out, "poweroff: printer 5, profile 42\n");
+
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult applied = run_cli("apply \"" + file + "\" " + usb + " --json");
+    EXPECT_EQ(applied.exit_code, 0u) << applied.err;
+    const nlohmann::json report = nlohmann::json::parse(applied.out);
+    ASSERT_EQ(report["printers"].size(), 1u);
+    EXPECT_EQ(report["printers"][0]["queue"], QUEUE_USB);
+    EXPECT_EQ(report["printers"][0]["ok"], true);
+    EXPECT_EQ(report["printers"][0]["changed"], nlohmann::json::array({"poweroff"}));
+    EXPECT_EQ(sim_get_number("poweroff"), 42);
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, "550B030D2A"), 1);
+    EXPECT_EQ(set_commands_sent(log), 1) << sim_hex_to_printer(log);
+}
+
+// A queue whose printer cannot be reached: its serial device does not exist.
+bool add_unreachable_queue(const char *name)
+{
+    PRINTER_INFO_2A info = {};
+    info.pPrinterName = const_cast<char *>(name);
+    info.pDriverName = const_cast<char *>("Quillon VX-318");
+    info.pPortName = const_cast<char *>("TGCOM9");
+    info.pPrintProcessor = const_cast<char *>("WinPrint");
+    info.pDatatype = const_cast<char *>("RAW");
+    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
+    if (printer == nullptr)
+        return false;
+    ClosePrinter(printer);
+    return true;
+}
+
+TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
+{
+    store_known_values();
+    const char nowhere[] = "VX-318 Nowhere";
+    ASSERT_TRUE(add_unreachable_queue(nowhere));
+    const std::string dir = scratch_dir("cli-apply");
+    nlohmann::json profile = {{"format_version", 1},
+                              {"address", "00:1B:2C:3D:4E:5F"},
+                              {"read_at", "2026-12-16T03:00:00Z"},
+                              {"settings",
+                               {{"poweroff", 42}, {"cmdsys", 3}, {"autosleep", 17}, {"autosleep_off", 1},
+                                {"powersave", 1}, {"devname", "Desk 7"}, {"devicefind", 0}}}};
+    const std::string file = dir + "\\fleet.json";
+    std::ofstream(file, std::ios::binary) << profile.dump();
+    const std::string backups = scratch_dir("cli-backups");
+
+    const CliResult r = run_cli("apply \"" + file + "\" " + quoted(QUEUE_USB) + " " + quoted(nowhere) + " "
+                                + quoted(QUEUE_ALIAS) + " --json --backup \"" + backups + "\"");
+    EXPECT_EQ(r.exit_code, 1u) << r.err;
+    const nlohmann::json report = nlohmann::json::parse(r.out);
+    ASSERT_EQ(report["printers"].size(), 3u);
+    EXPECT_EQ(report["printers"][0]["ok"], true);
+    EXPECT_EQ(report["printers"][0]["changed"], nlohmann::json::array({"autosleep_off"}));
+    EXPECT_EQ(report["printers"][1]["queue"], nowhere);
+    EXPECT_EQ(report["printers"][1]["ok"], false);
+    EXPECT_EQ(report["printers"][1]["exit_code"], 1);
+    const std::string error = report["printers"][1]["error"].get<std::string>();
+    EXPECT_EQ(error.rfind("poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30), 0), 0u) << error;
+    // The same simulated printer stands behind the third queue: changed by
+    // the first, it is read and found to match.
+    EXPECT_EQ(report["printers"][2]["ok"], true);
+    EXPECT_EQ(report["printers"][2]["changed"], nlohmann::json::array());
+    EXPECT_EQ(sim_get_number("autosleep_off"), 1);
+    EXPECT_EQ(set_commands_sent(sim_log()), 1);
+
+    // Each reachable printer's profile was saved before anything changed.
+    const nlohmann::json backup = nlohmann::json::parse(file_text(backups + "\\VX-318 USB.json"));
+    EXPECT_EQ(backup["settings"]["autosleep_off"], 18);
+    EXPECT_EQ(GetFileAttributesA((backups + "\\VX-318 Nowhere.json").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(CliProfile, BadProfileIsRefusedNamingTheFieldAndNothingIsSent)
+{
+    store_known_values();
+    const std::string dir = scratch_dir("cli-bad");
+    const struct {
+        const char *what;
+        std::string text;
+        const char *field;
+    } cases[] = {
+        {"unknown version", R"({"format_version":7,"address":"","read_at":"","settings":{}})", "format_version"},
+        {"missing setting",
+         R"({"format_version":1,"address":"","read_at":"","settings":{"poweroff":1,"cmdsys":1,"autosleep":1,"autosleep_off":1,"powersave":1,"devname":"A"}})",
+         "settings.devicefind"},
+        {"out of rule",
+         R"({"format_version":1,"address":"","read_at":"","settings":{"poweroff":300,"cmdsys":1,"autosleep":1,"autosleep_off":1,"powersave":1,"devname":"A","devicefind":0}})",
+         "settings.poweroff"},
+        {"ill-typed", R"({"format_version":1,"address":5,"read_at":"","settings":{}})", "address"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir + "\\bad.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        ASSERT_TRUE(sim_log_clear());
+        for (const std::string &command : {"apply \"" + file + "\" " + quoted(QUEUE_USB),
+                                           "diff " + quoted(QUEUE_USB) + " \"" + file + "\""}) {
+            const CliResult r = run_cli(command);
+            EXPECT_EQ(r.exit_code, 2u) << r.err;
+            EXPECT_NE(r.err.find(c.field), std::string::npos) << r.err;
+        }
+        EXPECT_TRUE(sim_log().empty());
+    }
+}
+
+}  // namespace
