@@ -213,6 +213,27 @@ int command_list(const Args &args)
     return EXIT_DONE;
 }
 
+// The readings of the wanted settings as lines or as one JSON object; gives
+// the exit code they stand for.
+int print_readings(const Args &args, const bool wanted[SETTING_COUNT], const Reading readings[SETTING_COUNT])
+{
+    int code = EXIT_DONE;
+    nlohmann::json object = nlohmann::json::object();
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        if (!wanted[i])
+            continue;
+        if (!readings[i].ok)
+            code = EXIT_PRINTER;
+        if (args.json)
+            object[SETTING_NAMES[i].name] = json_of(i, readings[i]);
+        else
+            print_reading(i, readings[i]);
+    }
+    if (args.json)
+        printf("%s\n", object.dump(2).c_str());
+    return code;
+}
+
 int command_get(const Args &args)
 {
     if (args.words.size() < 2)
@@ -234,21 +255,7 @@ int command_get(const Args &args)
 
     Reading readings[SETTING_COUNT];
     read_settings(wanted, readings);
-    int code = EXIT_DONE;
-    nlohmann::json object = nlohmann::json::object();
-    for (int i = 0; i < SETTING_COUNT; ++i) {
-        if (!wanted[i])
-            continue;
-        if (!readings[i].ok)
-            code = EXIT_PRINTER;
-        if (args.json)
-            object[SETTING_NAMES[i].name] = json_of(i, readings[i]);
-        else
-            print_reading(i, readings[i]);
-    }
-    if (args.json)
-        printf("%s\n", object.dump(2).c_str());
-    return code;
+    return print_readings(args, wanted, readings);
 }
 
 // The refusal of a value, in the pages' words where they have them.
