@@ -106,7 +106,9 @@ int parse_args(int argc, char **argv, Args *args)
         else if (word == "--backup" && i + 1 < argc)
             args->backup = argv[++i];
         else if (word.size() > 1 && word[0] == '-')
-            return usage_error("unknown option ", argv[i]);
+            // Never what follows an "=": it may be a secret typed where it
+            // does not belong.
+            return usage_error("unknown option ", word.substr(0, word.find('=')).c_str());
         else
             args->words.push_back(word);
     }

@@ -230,6 +230,7 @@ TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
         {"unknown setting to set", "set " + usb + " colour=1", "", 2},
         {"unknown command", "frobnicate " + usb, "", 2},
         {"unknown option", "get " + usb + " --fast", "", 2},
+        {"pin code as an option", "set " + usb + " pin=on --pin=Zx81Qy", "", 2},
         {"queue of another driver", "get " + quoted("Office Laser"), "", 3},
         {"no such queue", "get " + quoted("No Such Printer"), "", 3},
         {"port of no kind", "get " + quoted(QUEUE_LPT), "", 3},
@@ -242,6 +243,7 @@ TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
         ASSERT_TRUE(r.ran);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
         EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find("Zx81Qy"), std::string::npos) << r.err;
         EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
         EXPECT_EQ(sim_get_number("poweroff"), 42);
     }
