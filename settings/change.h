@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "link/link.h"
 #include "protocol/commands.h"
 #include "settings/reads.h"
 
@@ -55,6 +56,9 @@ struct ChangeSpec {
 };
 
 void post_progress(HWND dialog, int percent);
+
+// The string that reports where serial_open stopped.
+UINT serial_open_failure_id(SerialStep step);
 
 // Gives 0 with id as the string to report.
 int fail(UINT *error_id, UINT id);

@@ -8,6 +8,7 @@
 #include "settings/centre.h"
 #include "settings/change.h"
 #include "settings/messages.h"
+#include "settings/reset.h"
 #include "state/app_state.h"
 
 namespace {
@@ -98,10 +99,26 @@ const ChangeSpec CHANGES[CHANGE_COUNT] = {
      {1500, 1500, 3500}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
 };
 
+// The factory reset's dialog: no value of its own to mark after a failure.
+const ChangeSpec INIT_SPEC = {
+    RES_INIT, IDC_PROGRESS_INIT, true, NULL, IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET,
+    NULL, ITEM_POWEROFF, NULL, NULL, NULL, {0, 0, 0}, {0, 0, 0}, WORKER_DONE_SERIAL, true,
+    USB_STATUS_BUDGET_MS};
+
 // The row of the one progress dialog that can be open, set before the
 // dialog starts its worker and unchanged until the dialog has ended.
 const ChangeSpec *s_change;
 HWND s_page;
+
+// The thread procedures the open dialog starts, by port kind.
+struct Workers {
+    LPTHREAD_START_ROUTINE serial;
+    LPTHREAD_START_ROUTINE usb;
+};
+const Workers *s_workers;
+
+// Where the serial reset's re-read shows what it reads.
+FillView s_reread;
 
 // The system error code of the step that ended the worker. The dialog
 // thread's own last error says nothing about a step on another thread, so
@@ -119,26 +136,6 @@ DWORD post_final(HWND dialog, WPARAM code, LPARAM arg)
 void report_open_progress(void *context, SerialEvent event)
 {
     post_progress(static_cast<HWND>(context), event == SERIAL_EVENT_OPENED ? 10 : 20);
-}
-
-UINT open_failure_id(SerialStep step)
-{
-    switch (step) {
-    case SERIAL_STEP_READ_LINE:
-        return IDS_ERR_READ_LINE;
-    case SERIAL_STEP_PARSE_MODE:
-        return IDS_ERR_PARSE_MODE;
-    case SERIAL_STEP_WRITE_LINE:
-        return IDS_ERR_WRITE_LINE;
-    case SERIAL_STEP_READ_TIMEOUTS:
-        return IDS_ERR_READ_TIMEOUTS;
-    case SERIAL_STEP_WRITE_TIMEOUTS:
-        return IDS_ERR_WRITE_TIMEOUTS;
-    case SERIAL_OK:
-    case SERIAL_STEP_OPEN:
-        break;
-    }
-    return IDS_ERR_OPEN;
 }
 
 int serial_prologue(HANDLE port, HWND dialog, UINT *error_id)
@@ -166,7 +163,7 @@ DWORD WINAPI serial_worker(LPVOID param)
     SerialStep step = SERIAL_OK;
     HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, report_open_progress, dialog);
     if (port == INVALID_HANDLE_VALUE)
-        return post_final(dialog, WORKER_FAILED, open_failure_id(step));
+        return post_final(dialog, WORKER_FAILED, serial_open_failure_id(step));
 
     UINT error_id = 0;
     const Transport serial = {port};
@@ -211,6 +208,38 @@ DWORD WINAPI usb_worker(LPVOID param)
     return post_final(dialog, WORKER_DONE, 0);
 }
 
+void post_reset_progress(void *dialog, int percent)
+{
+    post_progress(static_cast<HWND>(dialog), percent);
+}
+
+// The question is the dialog's, shown from the worker thread.
+int ask_old_firmware(void *dialog)
+{
+    return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
+}
+
+DWORD run_reset_worker(HWND dialog, WorkerCode (*reset)(const ResetHooks &, UINT *))
+{
+    const ResetHooks hooks = {post_reset_progress, ask_old_firmware, dialog, s_reread};
+    UINT message = 0;
+    const WorkerCode code = reset(hooks, &message);
+    return post_final(dialog, code, message);
+}
+
+DWORD WINAPI reset_serial_worker(LPVOID param)
+{
+    return run_reset_worker(static_cast<HWND>(param), reset_serial);
+}
+
+DWORD WINAPI reset_usb_worker(LPVOID param)
+{
+    return run_reset_worker(static_cast<HWND>(param), reset_usb);
+}
+
+const Workers CHANGE_WORKERS = {serial_worker, usb_worker};
+const Workers RESET_WORKERS = {reset_serial_worker, reset_usb_worker};
+
 void mark_unknown(const ChangeSpec &change)
 {
     if (change.mark_unknown != NULL)
@@ -224,9 +253,9 @@ INT_PTR on_init(HWND dialog)
 
     LPTHREAD_START_ROUTINE worker = NULL;
     if (g_app.port_kind == PORT_USB)
-        worker = usb_worker;
+        worker = s_workers->usb;
     else if (g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM)
-        worker = serial_worker;
+        worker = s_workers->serial;
     if (worker != NULL) {
         g_app.worker = CreateThread(NULL, 0, worker, dialog, 0, NULL);
         if (g_app.worker == NULL) {
@@ -313,10 +342,31 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
+UINT serial_open_failure_id(SerialStep step)
+{
+    switch (step) {
+    case SERIAL_STEP_READ_LINE:
+        return IDS_ERR_READ_LINE;
+    case SERIAL_STEP_PARSE_MODE:
+        return IDS_ERR_PARSE_MODE;
+    case SERIAL_STEP_WRITE_LINE:
+        return IDS_ERR_WRITE_LINE;
+    case SERIAL_STEP_READ_TIMEOUTS:
+        return IDS_ERR_READ_TIMEOUTS;
+    case SERIAL_STEP_WRITE_TIMEOUTS:
+        return IDS_ERR_WRITE_TIMEOUTS;
+    case SERIAL_OK:
+    case SERIAL_STEP_OPEN:
+        break;
+    }
+    return IDS_ERR_OPEN;
+}
+
 INT_PTR run_change(HWND page, Change change)
 {
     s_change = &CHANGES[change];
     s_page = page;
+    s_workers = &CHANGE_WORKERS;
     const INT_PTR result =
         DialogBoxParamA(g_app.resources, s_change->template_name, page, progress_proc, 0);
     if (result == -1) {
@@ -330,4 +380,14 @@ INT_PTR run_change(HWND page, Change change)
     if (g_app.port_kind == PORT_UNSUPPORTED)
         return RESULT_STOPPED;
     return result;
+}
+
+INT_PTR run_reset(HWND main_window, const FillView &reread)
+{
+    s_change = &INIT_SPEC;
+    s_page = main_window;
+    s_workers = &RESET_WORKERS;
+    s_reread = reread;
+    const INT_PTR result = DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, 0);
+    return result == -1 ? 0 : result;
 }

@@ -64,12 +64,24 @@ bool is_select_dialog(HWND window)
     return guidriver::class_name(guidriver::control(window, IDC_SELECT_QUEUES)) == "ComboBox";
 }
 
+bool main_window_filled(HWND window)
+{
+    if (!is_main_window(window) || !guidriver::is_visible(window) || !guidriver::is_enabled(window))
+        return false;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        HWND address = guidriver::control(child, IDC_P4_ADDRESS_SHOW);
+        if (address)
+            return !guidriver::text(address).empty();
+    }
+    return false;
+}
+
 HWND wait_main_or_select(DWORD pid, DWORD timeout)
 {
     HWND found = nullptr;
     guidriver::wait_until([&] {
         for (HWND window : guidriver::windows_of(pid)) {
-            if (is_main_window(window) || is_select_dialog(window)) {
+            if (main_window_filled(window) || is_select_dialog(window)) {
                 found = window;
                 return true;
             }
