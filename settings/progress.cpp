@@ -99,7 +99,9 @@ const ChangeSpec CHANGES[CHANGE_COUNT] = {
      {1500, 1500, 3500}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
 };
 
-// The factory reset's dialog: no value of its own to mark after a failure.
+// The factory reset's dialog. Only its template, bar, codes and the message
+// of a worker that could not start count: the reset has no body, item or
+// value of its own, and marks nothing after a failure.
 const ChangeSpec INIT_SPEC = {
     RES_INIT, IDC_PROGRESS_INIT, true, NULL, IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET,
     NULL, ITEM_POWEROFF, NULL, NULL, NULL, {0, 0, 0}, {0, 0, 0}, WORKER_DONE_SERIAL, true,
