@@ -3,10 +3,7 @@
 #ifndef VX318UT_DEVICE_READ_H
 #define VX318UT_DEVICE_READ_H
 
-#include <windows.h>
-
-// Fills the pages from the printer. The main window takes no input
-// meanwhile, and gets back the focus it had.
-void read_into_pages(HWND main_window);
+// Fills the pages from the printer.
+void read_into_pages(void);
 
 #endif

@@ -14,7 +14,7 @@ void reset_usb_printer(HWND main_window)
 {
     if (run_reset(main_window, PAGES_VIEW) != IDOK)
         return;
-    read_into_pages(main_window);
+    read_into_pages();
     show_information(main_window, IDS_RESET_DONE, MB_OK);
 }
 

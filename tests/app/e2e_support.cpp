@@ -66,9 +66,12 @@ bool is_select_dialog(HWND window)
 
 bool main_window_filled(HWND window)
 {
-    if (!is_main_window(window) || !guidriver::is_visible(window) || !guidriver::is_enabled(window))
+    if (!is_main_window(window) || !guidriver::is_visible(window))
         return false;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The program's thread answers the text only between messages, so
+        // a written display means the whole read, queue restore included,
+        // has ended.
         HWND address = guidriver::control(child, IDC_P4_ADDRESS_SHOW);
         if (address)
             return !guidriver::text(address).empty();

@@ -33,7 +33,7 @@ bool is_main_window(HWND window);
 bool is_select_dialog(HWND window);
 
 // The main window once it has shown every setting read when it opened:
-// visible, taking input again, and page 4's last display written.
+// visible, and page 4's last display written.
 bool main_window_filled(HWND window);
 
 // The first dialog of the program that is either the filled main window or
