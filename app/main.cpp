@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "link/port_redirect.h"
 #include "resources/resource.h"
 #include "state/app_state.h"
 
@@ -15,10 +16,14 @@ void report(const char *text, UINT icon)
     MessageBoxA(nullptr, text, nullptr, MB_OK | icon);
 }
 
+// Only ever from the program's own folder: without it, a relative or
+// rooted name would load whatever module of that name lies elsewhere.
 int load_resources(void)
 {
     char path[TEXT_MAX + 16];
-    module_directory(path);
+    if (!module_directory(path)) {
+        return 0;
+    }
     lstrcatA(path, "\\vx318ut.dll");
     g_app.resources = LoadLibraryA(path);
     return g_app.resources != nullptr;
@@ -51,6 +56,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     // The current directory must never supply a DLL: "Info Dll" may be a bare
     // file name, and a planted one would run with the user's rights.
     SetDllDirectoryA("");
+
+    // Before anything reads a queue's port: one that a killed run left on
+    // "FILE:" would be taken for a port the program cannot serve.
+    restore_queues_left_switched();
 
     // The tail is one queue name, not parsed. A longer one is cut to fit; it
     // then names no queue and the SELECT dialog opens.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/device_read.h"
+#include "link/port_redirect.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
@@ -80,6 +81,82 @@ void open_main(HWND dialog)
     whole_device_read();
 }
 
+// The page whose control CONTROL is, null for any other window.
+HWND page_of(HWND control)
+{
+    const HWND parent = control ? GetParent(control) : nullptr;
+    for (HWND page : g_app.pages) {
+        if (page && page == parent) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+void on_menu_command(HWND dialog, WORD id)
+{
+    switch (id) {
+    case IDM_ABOUT:
+        DialogBoxParamA(g_app.resources, RES_ABOUT, dialog, about_proc, 0);
+        break;
+    case IDM_CLOSE:
+        EndDialog(dialog, 0);
+        break;
+    }
+}
+
+// A page's push button that has the focus, null when none has.
+HWND focused_page_button(void)
+{
+    const HWND focus = GetFocus();
+    if (!page_of(focus)) {
+        return nullptr;
+    }
+    const LRESULT code = SendMessageA(focus, WM_GETDLGCODE, 0, 0);
+    return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON) ? focus : nullptr;
+}
+
+// The dialog manager hands Enter on a page's focused button to the main
+// window, the dialog it works for: it is that button's click, and belongs
+// to the page. A button that the mouse gave the focus is not the default
+// one, so Enter on it comes as IDOK without a control. Only a menu command
+// comes with no control and no notification, so a button that shares a
+// command's number never starts the command.
+INT_PTR on_command(HWND dialog, WPARAM wparam, LPARAM lparam)
+{
+    HWND control = reinterpret_cast<HWND>(lparam);
+    const WORD id = LOWORD(wparam);
+    const HWND focused = id == IDOK && control == nullptr ? focused_page_button() : nullptr;
+    if (focused) {
+        control = focused;
+        wparam = MAKEWPARAM(GetDlgCtrlID(focused), BN_CLICKED);
+    }
+    const HWND page = page_of(control);
+    if (page) {
+        SendMessageA(page, WM_COMMAND, wparam, reinterpret_cast<LPARAM>(control));
+        return TRUE;
+    }
+    if (id == IDOK || id == IDCANCEL) {
+        EndDialog(dialog, 0);
+    } else if (HIWORD(wparam) == 0 && control == nullptr) {
+        on_menu_command(dialog, id);
+    }
+    return TRUE;
+}
+
+// The session may end from the question on, and the program with it: a
+// switched queue must not wait for a restore that may never come.
+INT_PTR on_session_end(HWND dialog, UINT msg, WPARAM wparam)
+{
+    if (msg == WM_QUERYENDSESSION || wparam) {
+        session_may_end();
+    } else {
+        session_goes_on();
+    }
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, msg == WM_QUERYENDSESSION);
+    return TRUE;
+}
+
 void show_popup_menu(HWND dialog, LPARAM lparam)
 {
     POINT point = {LOWORD(lparam), HIWORD(lparam)};
@@ -111,17 +188,10 @@ INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
         show_popup_menu(dialog, lparam);
         return TRUE;
     case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case IDM_FACTORY_RESET:
-            // Not a closing command, unlike every command without a case.
-            return TRUE;
-        case IDM_ABOUT:
-            DialogBoxParamA(g_app.resources, RES_ABOUT, dialog, about_proc, 0);
-            return TRUE;
-        default:
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
+        return on_command(dialog, wparam, lparam);
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+        return on_session_end(dialog, msg, wparam);
     case WM_CLOSE:
         EndDialog(dialog, 0);
         return TRUE;

@@ -39,14 +39,11 @@ private:
 
 QueueList::QueueList()
 {
-    DWORD needed = 0;
     DWORD returned = 0;
-    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
-    if (needed == 0) {
-        return;
-    }
-    buffer_ = static_cast<BYTE *>(std::calloc(needed, 1));
-    if (buffer_ && EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer_, needed, &needed, &returned)) {
+    buffer_ = fill_spooler_buffer([&returned](BYTE *buffer, DWORD size, DWORD *needed) {
+        return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, &returned) != 0;
+    });
+    if (buffer_) {
         count_ = returned;
     }
 }
@@ -111,14 +108,19 @@ void directory_of(const char *path, char *dir)
     lstrcpynA(dir, path, (length < TEXT_MAX ? length : TEXT_MAX - 1) + 1);
 }
 
-void module_directory(char *dir)
+int module_path_directory(const char *path, DWORD length, char *dir)
 {
-    char path[TEXT_MAX];
-    DWORD length = GetModuleFileNameA(nullptr, path, TEXT_MAX);
     if (length == 0 || length >= TEXT_MAX) {
-        path[0] = '\0';
+        return 0;
     }
     directory_of(path, dir);
+    return dir[0] != '\0';
+}
+
+int module_directory(char *dir)
+{
+    char path[TEXT_MAX];
+    return module_path_directory(path, GetModuleFileNameA(nullptr, path, TEXT_MAX), dir);
 }
 
 int read_registry_string(HKEY root, const char *subkey, const char *name, char *buffer)

@@ -19,8 +19,13 @@ PortKind classify_port(const char *port_name);
 // backslash is not taken for one.
 void directory_of(const char *path, char *dir);
 
-// Directory of the program's own file, "" when it cannot be obtained.
-void module_directory(char *dir);
+// Directory of the module file PATH, LENGTH characters as the system gave
+// them, into DIR. 0 when it cannot be told: the path did not fit TEXT_MAX
+// characters (the system cut it) or holds no separator.
+int module_path_directory(const char *path, DWORD length, char *dir);
+
+// Directory of the program's own file, as above.
+int module_directory(char *dir);
 
 // Reads string value NAME of ROOT\SUBKEY into BUFFER (TEXT_MAX
 // characters). 1 on success; a value too long for the buffer is a failure.

@@ -25,6 +25,7 @@ enum SerialStep {
     SERIAL_STEP_PARSE_MODE,
     SERIAL_STEP_WRITE_LINE,
     SERIAL_STEP_READ_TIMEOUTS,
+    SERIAL_STEP_WRITE_TIMEOUTS,
 };
 
 // Points at which serial_open reports progress.
@@ -35,7 +36,8 @@ enum SerialEvent {
 
 typedef void (*SerialHook)(void *context, SerialEvent event);
 
-// Device name opened for a queue port: TGCOM3 opens COM3, COM1: opens COM1:.
+// Device name opened for a queue port, in the device namespace: TGCOM3 opens
+// \\.\COM3, COM1: opens \\.\COM1.
 void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX]);
 
 // Opens and configures the queue's serial device. Returns INVALID_HANDLE_VALUE

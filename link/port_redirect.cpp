@@ -1,11 +1,87 @@
 #include "link/port_redirect.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "link/queue_info.h"
 #include "state/app_state.h"
 
 namespace {
 
 const char FILE_PORT[] = "FILE:";
+
+// One value per switched queue: its name, and its own port as the data.
+const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
+
+// Held for the whole run, so that a later start can tell a run is going.
+const char RUNNING_MUTEX[] = "vx318ut running";
+
+// An exchange holds the queue's device, whatever the session did meanwhile.
+bool s_switched;
+
+void note_switch(const char *printer_name, const char *port_name)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL)
+        != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, printer_name, 0, REG_SZ, reinterpret_cast<const BYTE *>(port_name),
+                   lstrlenA(port_name) + 1);
+    RegCloseKey(key);
+}
+
+void forget_switch(const char *printer_name)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, printer_name);
+    RegCloseKey(key);
+}
+
+// The note comes first, so that no moment exists in which the queue is
+// on "FILE:" with nothing to tell.
+void take_port(void)
+{
+    note_switch(g_app.printer_name, g_app.port_name);
+    if (!set_queue_port(g_app.printer_name, FILE_PORT))
+        forget_switch(g_app.printer_name);
+}
+
+// After a failed restore the note stays for the next start to act on.
+void give_port_back(void)
+{
+    if (set_queue_port(g_app.printer_name, g_app.port_name))
+        forget_switch(g_app.printer_name);
+}
+
+typedef std::vector<std::pair<std::string, std::string>> Notes;
+
+Notes read_notes(void)
+{
+    Notes notes;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return notes;
+    for (DWORD i = 0;; ++i) {
+        char queue[TEXT_MAX];
+        char port[TEXT_MAX];
+        DWORD queue_size = sizeof queue;
+        DWORD port_size = sizeof port - 1;
+        DWORD type = 0;
+        const LONG rc = RegEnumValueA(key, i, queue, &queue_size, NULL, &type,
+                                      reinterpret_cast<BYTE *>(port), &port_size);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        if (rc != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        port[port_size] = '\0';
+        notes.push_back(std::make_pair(std::string(queue), std::string(port)));
+    }
+    RegCloseKey(key);
+    return notes;
+}
 
 }  // namespace
 
@@ -27,12 +103,46 @@ int set_queue_port(const char *printer_name, const char *port_name)
 
 void switch_port_to_file(void)
 {
-    if (g_app.port_kind == PORT_COM)
-        set_queue_port(g_app.printer_name, FILE_PORT);
+    if (g_app.port_kind != PORT_COM)
+        return;
+    take_port();
+    s_switched = true;
 }
 
 void restore_port(void)
 {
-    if (g_app.port_kind == PORT_COM)
-        set_queue_port(g_app.printer_name, g_app.port_name);
+    if (g_app.port_kind != PORT_COM)
+        return;
+    give_port_back();
+    s_switched = false;
+}
+
+void session_may_end(void)
+{
+    if (s_switched)
+        give_port_back();
+}
+
+void session_goes_on(void)
+{
+    if (s_switched)
+        take_port();
+}
+
+void restore_queues_left_switched(void)
+{
+    CreateMutexA(NULL, FALSE, RUNNING_MUTEX);
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        return;
+    for (const auto &note : read_notes()) {
+        const char *name = note.first.c_str();
+        QueueInfo queue(name, NULL);
+        // A queue that cannot be read now is tried again at the next start.
+        if (queue.info() == NULL)
+            continue;
+        // One whose port someone has set since is no longer ours to change.
+        const char *port = queue.info()->pPortName;
+        if ((port && lstrcmpA(port, FILE_PORT) != 0) || set_queue_port(name, note.second.c_str()))
+            forget_switch(name);
+    }
 }

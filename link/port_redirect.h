@@ -1,5 +1,10 @@
 // Points a plain COM queue at "FILE:" while the program holds its serial
 // device, and gives it its own port back afterwards.
+//
+// Before each switch the queue and its own port are noted under the current
+// user's key of the program, and the note goes once the port is back, so
+// that a run killed in between leaves the next start a note of what to give
+// back.
 #ifndef VX318UT_PORT_REDIRECT_H
 #define VX318UT_PORT_REDIRECT_H
 
@@ -8,5 +13,17 @@ int set_queue_port(const char *printer_name, const char *port_name);
 // Both act only on PORT_COM queues.
 void switch_port_to_file(void);
 void restore_port(void);
+
+// The session may end: a switched queue gets its own port back at once. If
+// the session goes on after all, the switch is made again for the exchange
+// that still holds the device.
+void session_may_end(void);
+void session_goes_on(void);
+
+// Gives every queue that a run ended without restoring its own port back,
+// unless its port has been changed from "FILE:" since. Runs first at
+// start-up; does nothing while another run of the program is going, whose
+// notes are its own.
+void restore_queues_left_switched(void);
 
 #endif

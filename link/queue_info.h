@@ -6,6 +6,37 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstdlib>
+
+// Calls fill(buffer, size, &needed) first to learn the size, then with a
+// zero-filled buffer of the size asked for (so that a short read leaves no
+// stray pointers behind), and again while the call fails for want of room:
+// what the spooler reports can grow between two calls, when a queue is
+// added or changed meanwhile. Gives the filled buffer, to be released with
+// std::free, or null.
+template <class Fill>
+BYTE *fill_spooler_buffer(Fill fill)
+{
+    const int TRIES = 8;
+    DWORD needed = 0;
+    fill(nullptr, 0, &needed);
+    for (int i = 0; i < TRIES && needed != 0; ++i) {
+        BYTE *buffer = static_cast<BYTE *>(std::calloc(needed, 1));
+        if (!buffer) {
+            return nullptr;
+        }
+        const DWORD size = needed;
+        if (fill(buffer, size, &needed)) {
+            return buffer;
+        }
+        std::free(buffer);
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= size) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 class QueueInfo {
 public:
     // defaults may be null (no data type, no device mode, default access).

@@ -42,7 +42,17 @@ void serial_device_name(PortKind kind, const char *port_name, char out[TEXT_MAX]
     const char *name = port_name;
     if (kind == PORT_ALIAS_COM && strlen(port_name) >= 2)
         name = port_name + 2;
-    lstrcpynA(out, name, TEXT_MAX);
+    // Only in the device namespace does COM10 and above name the port
+    // rather than a file; there the name ends before a queue port's colon.
+    static const char DEVICE_NAMESPACE[] = "\\\\.\\";
+    const char *colon = strchr(name, ':');
+    size_t length = colon ? (size_t)(colon - name) : strlen(name);
+    const size_t room = TEXT_MAX - sizeof DEVICE_NAMESPACE;
+    if (length > room)
+        length = room;
+    memcpy(out, DEVICE_NAMESPACE, sizeof DEVICE_NAMESPACE - 1);
+    memcpy(out + sizeof DEVICE_NAMESPACE - 1, name, length);
+    out[sizeof DEVICE_NAMESPACE - 1 + length] = '\0';
 }
 
 int serial_line_settings(DWORD baud, DCB *dcb)
@@ -110,11 +120,13 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
     if (!GetCommTimeouts(h, &timeouts))
         return serial_open_failed(h, SERIAL_STEP_READ_TIMEOUTS, failed);
     // Short enough that the transfer loops see their deadlines within about
-    // 100 ms; the multipliers stay as the port had them.
+    // 100 ms; the multipliers stay as the port had them. Without them a read
+    // may block for good and its operation never end.
     timeouts.ReadIntervalTimeout = 20;
     timeouts.ReadTotalTimeoutConstant = 100;
     timeouts.WriteTotalTimeoutConstant = 100;
-    SetCommTimeouts(h, &timeouts);
+    if (!SetCommTimeouts(h, &timeouts))
+        return serial_open_failed(h, SERIAL_STEP_WRITE_TIMEOUTS, failed);
 
     if (failed)
         *failed = SERIAL_OK;

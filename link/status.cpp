@@ -6,8 +6,13 @@
 
 // Older firmware may not apply a change safely without the user's word.
 static const DWORD FIRST_CHECKED_VERSION = 102;
-// What a printer that does not answer the version query is taken to run.
+// What a printer that gives no three-digit version is taken to run.
 static const DWORD UNANSWERED_VERSION = 100;
+// Reads that empty the line before a USB status request: each ends soon
+// when nothing comes, and a printer that never stops talking cannot hold
+// the request back for more than this many.
+static const DWORD DRAIN_READ_MS = 50;
+static const int DRAIN_READS_MAX = 16;
 
 static DWORD tick_clock()
 {
@@ -84,8 +89,22 @@ int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_S
     return 1;
 }
 
+// A reply that came after its reader had given up (a printer slow to wake,
+// say) still waits in the port library, and the next reader would take it
+// for its own answer and every reply after it would be one behind.
+static void drain_usb(const char *port_name)
+{
+    unsigned char junk[STATUS_WORK_SIZE];
+    DWORD count = 0;
+    for (int i = 0; i < DRAIN_READS_MAX; i++) {
+        if (!portlib_read(port_name, junk, sizeof junk, &count, DRAIN_READ_MS) || count == 0)
+            return;
+    }
+}
+
 int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms)
 {
+    drain_usb(port_name);
     const DWORD start = GetTickCount();
     if (!portlib_write(port_name, CMD_STATUS_REQUEST, sizeof CMD_STATUS_REQUEST, budget_ms))
         return 0;
@@ -103,14 +122,20 @@ int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_
 {
     if (!portlib_write(port_name, CMD_FIRMWARE_VERSION, sizeof CMD_FIRMWARE_VERSION, timeout_ms))
         return 0;
+    // The digits may come in pieces; what has not brought all three by the
+    // deadline is no version.
+    const DWORD start = GetTickCount();
     unsigned char reply[32];
     memset(reply, 0, sizeof reply);
     DWORD count = 0;
-    if (!portlib_read(port_name, reply, sizeof reply, &count, timeout_ms)) {
-        *version = UNANSWERED_VERSION;
-        return 1;
+    while (count < 3 && GetTickCount() - start < timeout_ms) {
+        DWORD delivered = 0;
+        if (portlib_read(port_name, reply + count, sizeof reply - count, &delivered,
+                         time_left(start, timeout_ms)))
+            count += delivered;
     }
-    *version = firmware_version_from_reply(reply);
+    std::uint32_t digits = 0;
+    *version = firmware_version_from_reply(reply, count, &digits) ? digits : UNANSWERED_VERSION;
     return 1;
 }
 

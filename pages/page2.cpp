@@ -1,11 +1,22 @@
 #include "pages/pages.h"
 
+#include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/progress.h"
-#include "settings/reads.h"
 #include "settings/sleep_off.h"
 #include "state/app_state.h"
+
+const NumberSetting AUTOSLEEP_SETTING = {
+    IDC_P2_AUTOSLEEP_SPIN, IDC_P2_AUTOSLEEP_EDIT, IDC_P2_AUTOSLEEP_SHOW, &READ_AUTOSLEEP,
+    CHANGE_AUTOSLEEP, &g_app.autosleep_pending, &g_app.autosleep_current};
+
+static const UINT POWERSAVE_LABEL_IDS[POWERSAVE_CHOICES] = {IDS_POWERSAVE_2, IDS_POWERSAVE_1,
+                                                            IDS_POWERSAVE_0};
+
+const ChoiceSetting POWERSAVE_SETTING = {
+    IDC_P2_POWERSAVE_COMBO, IDC_P2_POWERSAVE_SHOW, POWERSAVE_CHOICES, POWERSAVE_LABEL_IDS,
+    g_app.powersave_labels, POWERSAVE_MODES, &READ_POWERSAVE, CHANGE_POWERSAVE,
+    &g_app.powersave_pending, &g_app.powersave_current};
 
 static void read_sleep_off(HWND page)
 {
@@ -30,7 +41,7 @@ static void send_sleep_off(HWND page)
     if (result == RESULT_STOPPED)
         return;
     show_sleep_off(page);
-    show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
+    show_change_done(page, result);
 }
 
 INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
@@ -40,11 +51,23 @@ INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
+        case IDC_P2_AUTOSLEEP_READ:
+            read_number(page, AUTOSLEEP_SETTING);
+            return TRUE;
+        case IDC_P2_AUTOSLEEP_SEND:
+            send_number(page, AUTOSLEEP_SETTING);
+            return TRUE;
         case IDC_P2_SLEEPOFF_READ:
             read_sleep_off(page);
             return TRUE;
         case IDC_P2_SLEEPOFF_SEND:
             send_sleep_off(page);
+            return TRUE;
+        case IDC_P2_POWERSAVE_READ:
+            read_choice(page, POWERSAVE_SETTING);
+            return TRUE;
+        case IDC_P2_POWERSAVE_SEND:
+            send_choice(page, POWERSAVE_SETTING);
             return TRUE;
         }
         return FALSE;

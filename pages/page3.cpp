@@ -1,6 +1,169 @@
+#include <string.h>
+
 #include "pages/pages.h"
 
-INT_PTR CALLBACK page3_proc(HWND, UINT msg, WPARAM, LPARAM)
+#include "protocol/commands.h"
+#include "protocol/input_rules.h"
+#include "resources/resource.h"
+#include "settings/centre.h"
+#include "settings/messages.h"
+#include "settings/progress.h"
+#include "settings/reads.h"
+#include "state/app_state.h"
+
+namespace {
+
+// 1 when the typed text keeps its rules; else its message is shown.
+int accepted(HWND page, TextVerdict verdict, UINT bad_length, UINT bad_char)
 {
-    return msg == WM_INITDIALOG;
+    if (verdict == TEXT_OK)
+        return 1;
+    show_error_text(page, verdict == TEXT_BAD_LENGTH ? bad_length : bad_char);
+    return 0;
+}
+
+void read_devname(HWND page)
+{
+    read_text_setting(page, READ_DEVNAME, g_app.devname_current);
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+}
+
+// FALSE when the name is refused, which the page's WM_COMMAND then returns.
+INT_PTR send_devname(HWND page)
+{
+    GetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_pending, TEXT_MAX);
+    if (!accepted(page, check_device_name(g_app.devname_pending), IDS_DEVNAME_BAD_LENGTH,
+                  IDS_DEVNAME_BAD_CHAR))
+        return FALSE;
+    const INT_PTR result = run_change(page, CHANGE_DEVNAME);
+    if (result == 0) {
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.placeholder);
+    } else if (result != RESULT_STOPPED) {
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+        show_change_done(page, result);
+    }
+    return TRUE;
+}
+
+void enable_pin_field(HWND page, BOOL enable)
+{
+    EnableWindow(GetDlgItem(page, IDC_P3_PIN_EDIT), enable);
+}
+
+void read_pin_state(HWND page)
+{
+    read_byte_setting(page, READ_PIN_STATE, &g_app.pin_state_current);
+    show_pin_state(page);
+}
+
+// "CONF": the PIN code typed a second time must equal the one entered,
+// letter case included. Ends with 0 when it does, 1 otherwise. Escape does
+// not end it; its close box does, as a refusal.
+void confirm_pin(HWND dialog)
+{
+    char typed[TEXT_MAX];
+    GetDlgItemTextA(dialog, IDC_CONF_PIN, typed, TEXT_MAX);
+    const bool same = strcmp(typed, g_app.pin_code) == 0;
+    wipe(typed, sizeof typed);
+    if (!same)
+        show_error_text(dialog, IDS_PIN_MISMATCH);
+    EndDialog(dialog, same ? 0 : 1);
+}
+
+INT_PTR CALLBACK conf_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        centre_window(dialog, GetWindow(dialog, GW_OWNER));
+        SetFocus(GetDlgItem(dialog, IDC_CONF_PIN));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK)
+            confirm_pin(dialog);
+        return TRUE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The PIN code entered is a secret: it lives only until its change ends.
+void forget_pin_code(void)
+{
+    wipe(g_app.pin_code, sizeof g_app.pin_code);
+}
+
+// Without a PIN code, state 1 goes at once and the field is not looked at.
+void send_pin(HWND page)
+{
+    if (IsDlgButtonChecked(page, IDC_P3_PIN_WITH) == BST_CHECKED) {
+        g_app.pin_state_pending = 0;
+        GetDlgItemTextA(page, IDC_P3_PIN_EDIT, g_app.pin_code, TEXT_MAX);
+        if (!accepted(page, check_pin_code(g_app.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
+            || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0) {
+            forget_pin_code();
+            return;
+        }
+    } else {
+        g_app.pin_state_pending = 1;
+    }
+    const INT_PTR result = run_change(page, CHANGE_PINCODE);
+    forget_pin_code();
+    if (result == 0) {
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+    } else if (result != RESULT_STOPPED) {
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[g_app.pin_state_pending == 0 ? 0 : 1]);
+        show_change_done(page, result);
+    }
+}
+
+}  // namespace
+
+void show_pin_state(HWND page)
+{
+    switch (g_app.pin_state_current) {
+    case 0:
+        enable_pin_field(page, TRUE);
+        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[0]);
+        break;
+    case 1:
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[1]);
+        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
+        enable_pin_field(page, FALSE);
+        break;
+    default:
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+        break;
+    }
+}
+
+// Acts only on a button's own click (notification code 0).
+INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg != WM_COMMAND)
+        return FALSE;
+    switch (wparam) {
+    case IDC_P3_DEVNAME_READ:
+        read_devname(page);
+        break;
+    case IDC_P3_DEVNAME_SEND:
+        return send_devname(page);
+    case IDC_P3_PIN_WITHOUT:
+        enable_pin_field(page, FALSE);
+        break;
+    case IDC_P3_PIN_WITH:
+        enable_pin_field(page, TRUE);
+        break;
+    case IDC_P3_PIN_READ:
+        read_pin_state(page);
+        break;
+    case IDC_P3_PIN_SEND:
+        send_pin(page);
+        break;
+    }
+    return TRUE;
 }

@@ -1,6 +1,40 @@
 #include "pages/pages.h"
 
-INT_PTR CALLBACK page4_proc(HWND, UINT msg, WPARAM, LPARAM)
+#include "protocol/choices.h"
+#include "resources/resource.h"
+#include "settings/reads.h"
+#include "state/app_state.h"
+
+static const UINT FIND_LABEL_IDS[FIND_CHOICES] = {IDS_FIND_0, IDS_FIND_1};
+
+// Any text but the label of flag 0 sends flag 1.
+const ChoiceSetting FIND_SETTING = {
+    IDC_P4_FIND_COMBO, IDC_P4_FIND_SHOW, FIND_CHOICES, FIND_LABEL_IDS, g_app.find_labels,
+    FIND_FLAGS, &READ_FIND, CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
+
+static void read_address(HWND page)
 {
-    return msg == WM_INITDIALOG;
+    read_text_setting(page, READ_ADDRESS, g_app.address);
+    SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+}
+
+// Acts only on a button's own click (notification code 0).
+INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg != WM_COMMAND)
+        return FALSE;
+    switch (wparam) {
+    case IDC_P4_FIND_READ:
+        read_choice(page, FIND_SETTING);
+        break;
+    case IDC_P4_FIND_SEND:
+        send_choice(page, FIND_SETTING);
+        break;
+    case IDC_P4_ADDRESS_READ:
+        read_address(page);
+        break;
+    }
+    return TRUE;
 }

@@ -1,12 +1,32 @@
-// Dialog procedures of the four tabbed pages, "TAB1" to "TAB4".
+// Dialog procedures of the four tabbed pages, "TAB1" to "TAB4", the
+// settings of the pages that the main window fills, and how they show values
+// that others read.
 #ifndef VX318UT_PAGES_H
 #define VX318UT_PAGES_H
 
 #include <windows.h>
 
+#include "pages/controls.h"
+
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
+
+// Page 1.
+extern const NumberSetting POWEROFF_SETTING;
+extern const ChoiceSetting CMDSYS_SETTING;
+
+// Page 2, but for the AUTOSLEEP_OFF choice (settings/sleep_off.h).
+extern const NumberSetting AUTOSLEEP_SETTING;
+extern const ChoiceSetting POWERSAVE_SETTING;
+
+// Page 3: the current PIN state as its label, with its radio button chosen
+// and the PIN code field enabled for state 0 only. Any other value shows the
+// placeholder and leaves the buttons and the field as they are.
+void show_pin_state(HWND page);
+
+// Page 4's discoverability flag.
+extern const ChoiceSetting FIND_SETTING;
 
 #endif

@@ -117,3 +117,20 @@ void format_address(const unsigned char reply[ADDRESS_SIZE], char out[ADDRESS_TE
     std::snprintf(out, ADDRESS_TEXT_SIZE, "%02X:%02X:%02X:%02X:%02X:%02X",
                   reply[0], reply[1], reply[2], reply[3], reply[4], reply[5]);
 }
+
+void wipe(void *bytes, std::size_t len)
+{
+    volatile unsigned char *p = static_cast<volatile unsigned char *>(bytes);
+    while (len-- > 0)
+        *p++ = 0;
+}
+
+void text_of_reply(const unsigned char reply[TEXT_REPLY_SIZE], std::size_t keep, char *out)
+{
+    std::size_t n = 0;
+    while (n < keep && n < TEXT_REPLY_KEPT && reply[n] != 0) {
+        out[n] = static_cast<char>(reply[n]);
+        ++n;
+    }
+    out[n] = '\0';
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Fixed commands.
 extern const unsigned char CMD_STATUS_REQUEST[3];    // 1B 69 53
@@ -73,5 +74,39 @@ bool readback_matches(std::uint32_t value_read, std::uint32_t pending);
 
 // "%02X:%02X:%02X:%02X:%02X:%02X" of the six reply bytes in reply order.
 void format_address(const unsigned char reply[ADDRESS_SIZE], char out[ADDRESS_TEXT_SIZE]);
+
+// A text reply is a length byte and that many bytes. It is received into a
+// zero-filled buffer of 32 bytes, which keeps at most 31 and so always ends
+// in a zero.
+enum { TEXT_REPLY_SIZE = 32, TEXT_REPLY_KEPT = TEXT_REPLY_SIZE - 1, TEXT_REPLY_MAX = 255 };
+
+// Overwrites bytes that held a PIN code in a way the compiler may not drop.
+void wipe(void *bytes, std::size_t len);
+
+// Takes a text reply through read(dst, n), which gives true once exactly n
+// bytes are in dst. A printer may announce up to 255 bytes: what does not fit
+// the buffer is read all the same, with the same deadline, and dropped, so
+// that the next reply on the line starts where it should.
+template <class Read>
+bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE])
+{
+    std::memset(out, 0, TEXT_REPLY_SIZE);
+    unsigned char announced = 0;
+    if (!read(&announced, 1))
+        return false;
+    if (announced == 0)
+        return true;
+    unsigned char whole[TEXT_REPLY_MAX];
+    const bool ok = read(whole, announced);
+    const std::size_t kept = announced < TEXT_REPLY_KEPT ? announced : std::size_t{TEXT_REPLY_KEPT};
+    if (ok)
+        std::memcpy(out, whole, kept);
+    wipe(whole, sizeof whole);
+    return ok;
+}
+
+// The text of a received reply, cut at its first zero byte and after keep
+// characters, into out (keep + 1 bytes at least).
+void text_of_reply(const unsigned char reply[TEXT_REPLY_SIZE], std::size_t keep, char *out);
 
 #endif

@@ -50,9 +50,18 @@ std::uint32_t serial_status_budget(std::uint32_t baud)
     return t < floor_ms ? floor_ms : t;
 }
 
-std::uint32_t firmware_version_from_reply(const unsigned char reply[3])
+int firmware_version_from_reply(const unsigned char *reply, std::uint32_t count, std::uint32_t *version)
 {
-    return 100 * (std::uint32_t)(reply[0] - 0x30) + 10 * (std::uint32_t)(reply[1] - 0x30) + (std::uint32_t)(reply[2] - 0x30);
+    if (count < 3)
+        return 0;
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < 3; i++) {
+        if (reply[i] < '0' || reply[i] > '9')
+            return 0;
+        value = 10 * value + (std::uint32_t)(reply[i] - '0');
+    }
+    *version = value;
+    return 1;
 }
 
 int check_model(const unsigned char reply[STATUS_REPLY_SIZE], std::uint32_t model_code)

@@ -54,9 +54,9 @@ int gather_status_reply(Transfer transfer, Clock clock, unsigned char *dst, std:
 // Milliseconds allowed for a serial status request and its reply together.
 std::uint32_t serial_status_budget(std::uint32_t baud);
 
-// Three ASCII digits, hundreds first. Other bytes give other numbers; the
-// printer is trusted here.
-std::uint32_t firmware_version_from_reply(const unsigned char reply[3]);
+// The version in the first three of COUNT reply bytes: three ASCII digits,
+// hundreds first. 0 with *version untouched when they are anything else.
+int firmware_version_from_reply(const unsigned char *reply, std::uint32_t count, std::uint32_t *version);
 
 // 1 when reply bytes 3 and 4 carry the low 16 bits of model_code.
 int check_model(const unsigned char reply[STATUS_REPLY_SIZE], std::uint32_t model_code);

@@ -120,6 +120,7 @@
 #define IDS_ERR_PARSE_MODE      2003
 #define IDS_ERR_WRITE_LINE      2004
 #define IDS_ERR_READ_TIMEOUTS   2005
+#define IDS_ERR_WRITE_TIMEOUTS  2007
 #define IDS_ERR_MODEL           2006
 #define IDS_ERR_STATUS          2011
 #define IDS_ERR_POWEROFF_SET    2012
@@ -153,6 +154,7 @@
 #define IDS_PIN_BAD_CHAR        2203
 #define IDS_PIN_MISMATCH        2205
 #define IDS_PIN_BAD_LENGTH      2206
+#define IDS_NUMBER_RANGE        2207   // a typed power-off or auto sleep number
 #define IDS_SLEEPOFF_FIRST      2300   // 2300 to 2308
 #define IDS_CHANGE_DONE         2400
 #define IDS_RESET_ASK           2401

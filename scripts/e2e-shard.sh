@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one Windows test program against a simulated VX-318 in a world of its
 # own: a copy of the prepared Wine prefix, an Xvfb display and a simulator
-# whose serial side is the prefix's COM5 and COM6. Independent shards can
-# therefore run side by side.
+# whose serial side is the prefix's COM5, COM6 and COM12. Independent shards
+# can therefore run side by side.
 #
 #   e2e-shard.sh TEST.exe [gtest arguments...]
 #
@@ -34,9 +34,10 @@ else
   export DISPLAY=$VX318_DISPLAY
 fi
 
-rm -f "$WINEPREFIX/dosdevices/com5" "$WINEPREFIX/dosdevices/com6"
+rm -f "$WINEPREFIX/dosdevices/com5" "$WINEPREFIX/dosdevices/com6" "$WINEPREFIX/dosdevices/com12"
 "$VX318_SIM" --control 127.0.0.1:0 --usb 127.0.0.1:0 \
   --link "$WINEPREFIX/dosdevices/com5" --link "$WINEPREFIX/dosdevices/com6" \
+  --link "$WINEPREFIX/dosdevices/com12" \
   --ready-file "$work/sim.ready" >"$work/sim.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/sim.ready" ] && break; sleep 0.1; done

@@ -55,6 +55,8 @@ scratch=$(mktemp -d)
     queue "VX-318 TGUSB" "Quillon VX-318" "TGUSB001" \
     queue "VX-318 TGCOM" "Quillon VX-318" "TGCOM5" \
     queue "VX-318 COM" "Quillon VX-318" "COM6:" \
+    queue "VX-318 TGCOM12" "Quillon VX-318" "TGCOM12" \
+    queue "VX-318 COM12" "Quillon VX-318" "COM12:" \
     queue "VX-318 LPT" "Quillon VX-318" "LPT1:" \
     queue "VX-318 lower" "Quillon VX-318" "com6:" \
     queue "Office Laser" "Generic Laser" "COM6:" \

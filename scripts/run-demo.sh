@@ -38,15 +38,16 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
 
-rm -f "$prefix/dosdevices/com5" "$prefix/dosdevices/com6"
+rm -f "$prefix/dosdevices/com5" "$prefix/dosdevices/com6" "$prefix/dosdevices/com12"
 build/win64/native/vx318sim/vx318sim --control 127.0.0.1:0 --usb 127.0.0.1:0 \
   --link "$prefix/dosdevices/com5" --link "$prefix/dosdevices/com6" \
+  --link "$prefix/dosdevices/com12" \
   --ready-file "$work/sim.ready" >"$work/sim.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/sim.ready" ] && break; sleep 0.1; done
 . "$work/sim.ready"
 export VX318SIM_USB="127.0.0.1:$usb"
-echo "Simulated VX-318: serial on COM5/COM6 ($pty), USB on port $usb, control on port $control"
+echo "Simulated VX-318: serial on COM5/COM6/COM12 ($pty), USB on port $usb, control on port $control"
 
 if [ -n "$headless" ]; then
   # Wine quotes an argument with blanks, and a quoted name is no queue name:

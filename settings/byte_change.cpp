@@ -1,6 +1,7 @@
 #include "settings/change.h"
 
 #include "link/link.h"
+#include "resources/resource.h"
 #include "state/app_state.h"
 
 bool is_serial(const Transport &t)
@@ -16,8 +17,9 @@ int transport_write(const Transport &t, const void *bytes, DWORD len)
     return timed_write(t.serial, bytes, len, &moved, COMMAND_TIMEOUT_MS);
 }
 
-// A USB read-back is a whole USB read with its own status request and mode
-// switch; on a serial port the open connection is used as it is.
+// A USB read is a whole USB read with its own status request, and its own
+// mode switch unless the read says otherwise; on a serial port the open
+// connection is used as it is.
 int transport_read_byte(const Transport &t, const ByteRead &read, DWORD *dst)
 {
     if (!is_serial(t))
@@ -25,41 +27,100 @@ int transport_read_byte(const Transport &t, const ByteRead &read, DWORD *dst)
     return byte_exchange(t.serial, read, dst, COMMAND_TIMEOUT_MS);
 }
 
+int transport_read_text(const Transport &t, const TextRead &read, char dst[TEXT_MAX])
+{
+    if (!is_serial(t))
+        return text_usb_read(read, g_app.port_name, dst, COMMAND_TIMEOUT_MS);
+    return text_exchange(t.serial, read, dst, COMMAND_TIMEOUT_MS);
+}
+
 void post_progress(HWND dialog, int percent)
 {
     PostMessageA(dialog, WM_WORKER, WORKER_PROGRESS, percent);
 }
 
-static int fail(UINT *error_id, UINT id)
+int fail(UINT *error_id, UINT id)
 {
     *error_id = id;
     return 0;
 }
 
-int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+static const ChangeWaits &waits_of(const ChangeSpec &change, const Transport &t)
 {
-    const ChangeWaits &waits = is_serial(t) ? change.serial_waits : change.usb_waits;
-    const DWORD pending = *change.pending;
+    return is_serial(t) ? change.serial_waits : change.usb_waits;
+}
 
-    unsigned char command[COMMAND_MAX];
-    const DWORD len = static_cast<DWORD>(build_set_byte(change.item, pending, command));
+int send_set(const ChangeSpec &change, HWND dialog, const Transport &t, const unsigned char *command,
+             DWORD len, int percent, UINT *error_id)
+{
     if (!transport_write(t, command, len))
         return fail(error_id, change.error_set);
-    post_progress(dialog, 50);
-    Sleep(waits.after_set);
+    post_progress(dialog, percent);
+    Sleep(waits_of(change, t).after_set);
+    return 1;
+}
 
+int set_byte_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+                         int percent, UINT *error_id)
+{
+    unsigned char command[COMMAND_MAX];
+    const DWORD len = static_cast<DWORD>(build_set_byte(change.item, byte, command));
+    if (!send_set(change, dialog, t, command, len, percent, error_id))
+        return 0;
     DWORD value = 0;
     if (!transport_read_byte(t, *change.readback, &value))
         return fail(error_id, change.error_readback);
-    if (!readback_matches(value, pending))
+    if (!readback_matches(value, *change.pending))
         return fail(error_id, change.error_mismatch);
     *change.current = value;
-    post_progress(dialog, 70);
-    Sleep(waits.after_readback);
+    return 1;
+}
 
+int finish_change(const ChangeSpec &change, HWND dialog, const Transport &t, int percent, UINT *error_id)
+{
+    const ChangeWaits &waits = waits_of(change, t);
+    post_progress(dialog, percent);
+    Sleep(waits.after_readback);
     if (item_spec(change.item).commit && !transport_write(t, CMD_COMMIT, sizeof CMD_COMMIT))
         return fail(error_id, change.error_readback);
     Sleep(waits.at_end);
     post_progress(dialog, 100);
     return 1;
+}
+
+static int change_byte_to(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+                          UINT *error_id)
+{
+    return set_byte_and_confirm(change, dialog, t, byte, 50, error_id)
+           && finish_change(change, dialog, t, 70, error_id);
+}
+
+int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+{
+    return change_byte_to(change, dialog, t, *change.pending, error_id);
+}
+
+// kept is the half of the shared byte that the change leaves as it is,
+// read with its own read; the pending value is the other half.
+static int change_shared_byte(const ChangeSpec &change, HWND dialog, const Transport &t,
+                              const ByteRead &kept, bool pending_is_flag, UINT *error_id)
+{
+    // Not being able to learn the stored byte means the printer does not
+    // answer as it should: the status message says so.
+    DWORD other = 0;
+    if (!transport_read_byte(t, kept, &other))
+        return fail(error_id, IDS_ERR_STATUS);
+    const DWORD byte = pending_is_flag ? encode_shared_byte(*change.pending, other)
+                                       : encode_shared_byte(other, *change.pending);
+    return change_byte_to(change, dialog, t, byte, error_id);
+}
+
+int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+{
+    return change_shared_byte(change, dialog, t, READ_FIND_IN_CHANGE, false, error_id);
+}
+
+int change_find(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id)
+{
+    return change_shared_byte(change, dialog, t, READ_POWERSAVE, true, error_id);
 }

@@ -17,6 +17,7 @@ struct Transport {
 bool is_serial(const Transport &t);
 int transport_write(const Transport &t, const void *bytes, DWORD len);
 int transport_read_byte(const Transport &t, const ByteRead &read, DWORD *dst);
+int transport_read_text(const Transport &t, const TextRead &read, char dst[TEXT_MAX]);
 
 // Pauses of a change, in milliseconds: after the set command, after the
 // matching read-back, and before the last progress report (after the commit
@@ -55,8 +56,38 @@ struct ChangeSpec {
 
 void post_progress(HWND dialog, int percent);
 
-// Set, pause, read back and compare, store, pause, commit when the item
-// takes one, pause.
+// Gives 0 with id as the string to report.
+int fail(UINT *error_id, UINT id);
+
+// Writes a set command, reports percent and pauses after_set.
+int send_set(const ChangeSpec &change, HWND dialog, const Transport &t, const unsigned char *command,
+             DWORD len, int percent, UINT *error_id);
+
+// Sends byte as the item's value (send_set), reads back and compares the
+// decoded value with the pending one, and stores it as the current value.
+int set_byte_and_confirm(const ChangeSpec &change, HWND dialog, const Transport &t, DWORD byte,
+                         int percent, UINT *error_id);
+
+// After the read-backs: reports percent, pauses, commits when the item takes
+// one, pauses, reports 100.
+int finish_change(const ChangeSpec &change, HWND dialog, const Transport &t, int percent, UINT *error_id);
+
+// Bodies.
+
+// The pending value itself is the byte to send: set, pause, read back and
+// compare, store, pause, commit when the item takes one, pause.
 int change_one_byte(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+
+// The power save mode and the discoverability flag share the item 0x08
+// byte: a change of one reads the other first, so that it goes back
+// unchanged, then goes on as change_one_byte.
+int change_powersave(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+int change_find(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+
+// The device name: a text set command, read back and compared as text.
+int change_devname(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
+
+// The PIN state and, for state 0, the PIN code entered, under one commit.
+int change_pin(const ChangeSpec &change, HWND dialog, const Transport &t, UINT *error_id);
 
 #endif

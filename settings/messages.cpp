@@ -11,7 +11,8 @@ void load_text(UINT id, char out[TEXT_MAX])
 int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)
 {
     char format[TEXT_MAX];
-    char text[TEXT_MAX];
+    // wsprintfA writes up to 1024 characters, whatever the format's length.
+    char text[1025];
     load_text(id, format);
     wsprintfA(text, format, error_code);
     return MessageBoxA(owner, text, NULL, icon);
@@ -31,4 +32,9 @@ int show_information(HWND owner, UINT id, UINT buttons)
     load_text(id, text);
     load_text(IDS_CAPTION, caption);
     return MessageBoxA(owner, text, caption, buttons | MB_ICONINFORMATION);
+}
+
+int show_change_done(HWND page, INT_PTR result)
+{
+    return show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
 }

@@ -18,4 +18,8 @@ int show_error_text(HWND owner, UINT id);
 // String id with caption 2500 and the information icon.
 int show_information(HWND owner, UINT id, UINT buttons);
 
+// What a page says after a change that went through: 2400 when its dialog
+// ended with IDOK, 2403 otherwise.
+int show_change_done(HWND page, INT_PTR result);
+
 #endif

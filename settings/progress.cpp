@@ -14,18 +14,88 @@ namespace {
 
 enum { APPLY_GATE_TIMEOUT_MS = 2000 };
 
+void mark_poweroff_unknown(void)
+{
+    g_app.poweroff_current = VALUE_UNKNOWN;
+}
+
+void mark_cmdsys_unknown(void)
+{
+    g_app.cmdsys_current = VALUE_UNKNOWN;
+}
+
+void mark_autosleep_unknown(void)
+{
+    g_app.autosleep_current = VALUE_UNKNOWN;
+}
+
 void mark_sleep_off_unknown(void)
 {
     g_app.sleep_off_current = VALUE_UNKNOWN;
 }
 
-// One row per progress template, in the order of enum Change.
+void mark_powersave_unknown(void)
+{
+    g_app.powersave_current = VALUE_UNKNOWN;
+}
+
+// Also when the name was read back and stored before a commit that failed.
+void mark_devname_unknown(void)
+{
+    lstrcpynA(g_app.devname_current, g_app.placeholder, TEXT_MAX);
+}
+
+void mark_find_unknown(void)
+{
+    g_app.find_current = VALUE_UNKNOWN;
+}
+
+// One row per progress template, in the order of enum Change. The 0x0B
+// group's two settings take no commit and no firmware check, and end with
+// WORKER_DONE on a serial port too.
 const ChangeSpec CHANGES[CHANGE_COUNT] = {
+    {RES_POWEROFF, IDC_PROGRESS_POWEROFF, false, mark_poweroff_unknown,
+     IDS_ERR_POWEROFF_SET, IDS_ERR_POWEROFF_READ, IDS_ERR_POWEROFF_DIFF,
+     change_one_byte, ITEM_POWEROFF, &READ_POWEROFF,
+     &g_app.poweroff_pending, &g_app.poweroff_current,
+     {1500, 0, 500}, {500, 0, 500}, WORKER_DONE, false, USB_STATUS_BUDGET_MS},
+    {RES_CMDSYS, IDC_PROGRESS_CMDSYS, false, mark_cmdsys_unknown,
+     IDS_ERR_CMDSYS_SET, IDS_ERR_CMDSYS_READ, IDS_ERR_CMDSYS_DIFF,
+     change_one_byte, ITEM_CMDSYS, &READ_CMDSYS,
+     &g_app.cmdsys_pending, &g_app.cmdsys_current,
+     {0, 0, 500}, {500, 0, 500}, WORKER_DONE, false, CMDSYS_STATUS_BUDGET_MS},
+    // The serial commit follows the matching read-back at once.
+    {RES_AUTOSLEEP, IDC_PROGRESS_AUTOSLEEP, true, mark_autosleep_unknown,
+     IDS_ERR_AUTOSLEEP_SET, IDS_ERR_AUTOSLEEP_READ, IDS_ERR_AUTOSLEEP_DIFF,
+     change_one_byte, ITEM_AUTOSLEEP, &READ_AUTOSLEEP,
+     &g_app.autosleep_pending, &g_app.autosleep_current,
+     {1500, 0, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
     {RES_AUTOSLEEP_OFF, IDC_PROGRESS_AUTOSLEEP_OFF, true, mark_sleep_off_unknown,
      IDS_ERR_SLEEPOFF_SET, IDS_ERR_SLEEPOFF_READ, IDS_ERR_SLEEPOFF_DIFF,
      change_one_byte, ITEM_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF,
      &g_app.sleep_off_pending, &g_app.sleep_off_current,
      {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    {RES_POWERSAVE, IDC_PROGRESS_POWERSAVE, true, mark_powersave_unknown,
+     IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF,
+     change_powersave, ITEM_SHARED_08, &READ_POWERSAVE,
+     &g_app.powersave_pending, &g_app.powersave_current,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    {RES_DEVNAME, IDC_PROGRESS_DEVNAME, true, mark_devname_unknown,
+     IDS_ERR_DEVNAME_SET, IDS_ERR_DEVNAME_READ, IDS_ERR_DEVNAME_DIFF,
+     change_devname, ITEM_DEVNAME, NULL, NULL, NULL,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    // The PIN state is kept after a later step fails, so nothing is marked.
+    {RES_PINCODE, IDC_PROGRESS_PINCODE, true, NULL,
+     IDS_ERR_PINCODE_SET, IDS_ERR_PINCODE_READ, IDS_ERR_PINCODE_DIFF,
+     change_pin, ITEM_PIN_STATE, &READ_PIN_STATE,
+     &g_app.pin_state_pending, &g_app.pin_state_current,
+     {1500, 1500, 3000}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    // A serial change rests another 500 ms after the commit.
+    {RES_DEVICEFIND, IDC_PROGRESS_DEVICEFIND, true, mark_find_unknown,
+     IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF,
+     change_find, ITEM_SHARED_08, &READ_FIND,
+     &g_app.find_pending, &g_app.find_current,
+     {1500, 1500, 3500}, {500, 0, 3000}, WORKER_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
 };
 
 // The row of the one progress dialog that can be open, set before the
@@ -62,6 +132,8 @@ UINT open_failure_id(SerialStep step)
         return IDS_ERR_WRITE_LINE;
     case SERIAL_STEP_READ_TIMEOUTS:
         return IDS_ERR_READ_TIMEOUTS;
+    case SERIAL_STEP_WRITE_TIMEOUTS:
+        return IDS_ERR_WRITE_TIMEOUTS;
     case SERIAL_OK:
     case SERIAL_STEP_OPEN:
         break;
@@ -162,9 +234,9 @@ INT_PTR on_init(HWND dialog)
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
+            restore_port();
             show_formatted(dialog, change.error_set, error, MB_ICONERROR);
             mark_unknown(change);
-            restore_port();
             EndDialog(dialog, 0);
             return TRUE;
         }
@@ -204,6 +276,9 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         return FALSE;
 
     WaitForSingleObject(g_app.worker, INFINITE);
+    // The queue has its port back before any message: the user may leave
+    // the box up for good, or end the program or the session from it.
+    restore_port();
     const DWORD error = s_worker_error;
     if (code == WORKER_FAILED)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
@@ -213,7 +288,6 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     g_app.worker = NULL;
     if (code == WORKER_FAILED)
         mark_unknown(change);
-    restore_port();
     EndDialog(dialog, result_of(code));
     return TRUE;
 }
@@ -251,5 +325,9 @@ INT_PTR run_change(HWND page, Change change)
         mark_unknown(*s_change);
         return 0;
     }
+    // Such a dialog started no worker and ended on the user's command:
+    // nothing was sent, and a page must not say the setting was changed.
+    if (g_app.port_kind == PORT_UNSUPPORTED)
+        return RESULT_STOPPED;
     return result;
 }

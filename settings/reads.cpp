@@ -2,29 +2,87 @@
 
 #include "link/link.h"
 #include "link/port_redirect.h"
+#include "protocol/input_rules.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 
-const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS};
-const ByteRead READ_AUTOSLEEP_OFF = {ITEM_AUTOSLEEP_OFF, DECODE_RAW, USB_STATUS_BUDGET_MS};
+const ByteRead READ_POWEROFF = {ITEM_POWEROFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_CMDSYS = {ITEM_CMDSYS, DECODE_RAW, CMDSYS_STATUS_BUDGET_MS, true};
+const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_AUTOSLEEP_OFF = {ITEM_AUTOSLEEP_OFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_POWERSAVE = {ITEM_SHARED_08, DECODE_POWERSAVE, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_PIN_STATE = {ITEM_PIN_STATE, DECODE_PIN_STATE, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_FIND = {ITEM_SHARED_08, DECODE_FIND, USB_STATUS_BUDGET_MS, true};
+const ByteRead READ_FIND_IN_CHANGE = {ITEM_SHARED_08, DECODE_FIND, USB_STATUS_BUDGET_MS, false};
 
-int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
+// A name reads as its first 12 characters on a serial port, and whole (as
+// far as the receive buffer goes) through the port library.
+const TextRead READ_DEVNAME = {ITEM_DEVNAME, DEVNAME_MAX, TEXT_REPLY_KEPT};
+const TextRead READ_PIN_CODE = {ITEM_PINCODE, TEXT_REPLY_KEPT, TEXT_REPLY_KEPT};
+const TextRead READ_ADDRESS = {ITEM_ADDRESS, ADDRESS_TEXT_SIZE - 1, ADDRESS_TEXT_SIZE - 1};
+
+namespace {
+
+// Where a read command goes and its reply comes from: an open serial port,
+// or the port library on a port name.
+struct Wire {
+    HANDLE serial;
+    const char *usb_port;  // NULL on a serial port
+    DWORD timeout_ms;
+};
+
+int ask(const Wire &w, Item item)
 {
     unsigned char command[COMMAND_MAX];
-    const DWORD len = static_cast<DWORD>(build_read(read.item, command));
+    const DWORD len = static_cast<DWORD>(build_read(item, command));
+    if (w.usb_port != NULL)
+        return portlib_write(w.usb_port, command, len, w.timeout_ms);
     DWORD moved = 0;
-    if (!timed_write(port, command, len, &moved, timeout_ms))
-        return 0;
+    return timed_write(w.serial, command, len, &moved, w.timeout_ms);
+}
+
+// Exactly len bytes on a serial port. The port library hands over a fixed
+// reply in one call, and its count is not looked at.
+int take(const Wire &w, unsigned char *dst, DWORD len)
+{
+    DWORD moved = 0;
+    if (w.usb_port != NULL)
+        return portlib_read(w.usb_port, dst, len, &moved, w.timeout_ms);
+    return timed_read(w.serial, dst, len, &moved, w.timeout_ms);
+}
+
+int byte_over(const Wire &w, const ByteRead &read, DWORD *dst)
+{
     unsigned char reply = 0;
-    if (!timed_read(port, &reply, 1, &moved, timeout_ms))
+    if (!ask(w, read.item) || !take(w, &reply, 1))
         return 0;
     *dst = decode_byte(read.decode, reply);
     return 1;
 }
 
+int text_over(const Wire &w, const TextRead &read, unsigned keep, char dst[TEXT_MAX])
+{
+    if (!ask(w, read.item))
+        return 0;
+    unsigned char reply[TEXT_REPLY_SIZE] = {};
+    int ok = 0;
+    if (item_spec(read.item).reply == REPLY_ADDRESS) {
+        ok = take(w, reply, ADDRESS_SIZE);
+        if (ok)
+            format_address(reply, dst);
+    } else {
+        ok = take_text_reply([&w](unsigned char *p, DWORD n) { return take(w, p, n) != 0; }, reply);
+        if (ok)
+            text_of_reply(reply, keep, dst);
+    }
+    // The reply may have been a PIN code.
+    wipe(reply, sizeof reply);
+    return ok;
+}
+
 // Keeps the failed step's error code for the caller's message across the
 // close, which may overwrite it.
-static int close_failed(HANDLE port)
+int close_failed(HANDLE port)
 {
     const DWORD error = GetLastError();
     serial_close(port);
@@ -32,7 +90,10 @@ static int close_failed(HANDLE port)
     return 0;
 }
 
-int byte_serial_read(const ByteRead &read, DWORD *dst)
+// Opens the queue's port, checks the printer, switches it to commands and
+// runs exchange(port) on the connection before closing it again.
+template <class Exchange>
+int serial_read(Exchange exchange)
 {
     SerialStep step = SERIAL_OK;
     HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
@@ -43,29 +104,58 @@ int byte_serial_read(const ByteRead &read, DWORD *dst)
         return close_failed(port);
     DWORD moved = 0;
     timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
-    if (!byte_exchange(port, read, dst, COMMAND_TIMEOUT_MS))
+    if (!exchange(port))
         return close_failed(port);
     serial_close(port);
     return 1;
 }
 
-int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms)
+// What a USB read sends before its own command.
+int usb_prologue(DWORD status_budget_ms, bool mode_switch)
 {
     unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_usb(g_app.port_name, status, read.usb_status_budget_ms)
+    if (!request_status_usb(g_app.port_name, status, status_budget_ms)
         || !check_model(status, g_app.model_code))
         return 0;
-    portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
-    unsigned char command[COMMAND_MAX];
-    const DWORD len = static_cast<DWORD>(build_read(read.item, command));
-    if (!portlib_write(port_name, command, len, timeout_ms))
-        return 0;
-    unsigned char reply = 0;
-    DWORD count = 0;
-    if (!portlib_read(port_name, &reply, 1, &count, timeout_ms))
-        return 0;
-    *dst = decode_byte(read.decode, reply);
+    if (mode_switch)
+        portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
     return 1;
+}
+
+}  // namespace
+
+int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
+{
+    const Wire wire = {port, NULL, timeout_ms};
+    return byte_over(wire, read, dst);
+}
+
+int byte_serial_read(const ByteRead &read, DWORD *dst)
+{
+    return serial_read([&](HANDLE port) { return byte_exchange(port, read, dst, COMMAND_TIMEOUT_MS); });
+}
+
+int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms)
+{
+    const Wire wire = {INVALID_HANDLE_VALUE, port_name, timeout_ms};
+    return usb_prologue(read.usb_status_budget_ms, read.usb_mode_switch) && byte_over(wire, read, dst);
+}
+
+int text_exchange(HANDLE port, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms)
+{
+    const Wire wire = {port, NULL, timeout_ms};
+    return text_over(wire, read, read.serial_keep, dst);
+}
+
+int text_serial_read(const TextRead &read, char dst[TEXT_MAX])
+{
+    return serial_read([&](HANDLE port) { return text_exchange(port, read, dst, COMMAND_TIMEOUT_MS); });
+}
+
+int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX], DWORD timeout_ms)
+{
+    const Wire wire = {INVALID_HANDLE_VALUE, port_name, timeout_ms};
+    return usb_prologue(USB_STATUS_BUDGET_MS, true) && text_over(wire, read, read.usb_keep, dst);
 }
 
 int dispatch_read(HWND page, ReadFn read, void *context)
@@ -111,6 +201,19 @@ int read_byte_by_transport(bool usb, void *context)
     return byte_serial_read(*call->read, call->current);
 }
 
+struct TextReadCall {
+    const TextRead *read;
+    char *current;
+};
+
+int read_text_by_transport(bool usb, void *context)
+{
+    const TextReadCall *call = static_cast<const TextReadCall *>(context);
+    if (usb)
+        return text_usb_read(*call->read, g_app.port_name, call->current, COMMAND_TIMEOUT_MS);
+    return text_serial_read(*call->read, call->current);
+}
+
 }  // namespace
 
 int read_byte_setting(HWND page, const ByteRead &read, DWORD *current)
@@ -118,4 +221,11 @@ int read_byte_setting(HWND page, const ByteRead &read, DWORD *current)
     *current = VALUE_UNKNOWN;
     ByteReadCall call = {&read, current};
     return dispatch_read(page, read_byte_by_transport, &call);
+}
+
+int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX])
+{
+    lstrcpynA(current, g_app.placeholder, TEXT_MAX);
+    TextReadCall call = {&read, current};
+    return dispatch_read(page, read_text_by_transport, &call);
 }

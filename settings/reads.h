@@ -7,8 +7,13 @@
 #include <windows.h>
 
 #include "protocol/commands.h"
+#include "state/app_state.h"
 
 enum { COMMAND_TIMEOUT_MS = 500, USB_STATUS_BUDGET_MS = 2000 };
+
+// The command system's operations give a USB printer less time to answer
+// the status request than every other setting's.
+enum { CMDSYS_STATUS_BUDGET_MS = 500 };
 
 // A setting stored in one byte of the printer: what to ask and how the reply
 // byte becomes the value.
@@ -16,15 +21,41 @@ struct ByteRead {
     Item item;
     ByteDecode decode;
     DWORD usb_status_budget_ms;
+    bool usb_mode_switch;  // sent between the status request and the read
 };
 
+extern const ByteRead READ_POWEROFF;
+extern const ByteRead READ_CMDSYS;
 extern const ByteRead READ_AUTOSLEEP;
 extern const ByteRead READ_AUTOSLEEP_OFF;
+extern const ByteRead READ_POWERSAVE;
+extern const ByteRead READ_PIN_STATE;
+extern const ByteRead READ_FIND;
+// The discoverability flag that a power save change keeps: on USB it follows
+// the change's own mode switch and sends none.
+extern const ByteRead READ_FIND_IN_CHANGE;
 
 // Each gives 1 with the value stored in *dst, or 0 with *dst untouched.
 int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms);
 int byte_serial_read(const ByteRead &read, DWORD *dst);
 int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms);
+
+// A setting the printer answers with text: a name or PIN code (a length byte
+// and that many bytes), or the device address (six bytes, shown as text).
+struct TextRead {
+    Item item;
+    unsigned serial_keep;  // characters kept of a reply on a serial port
+    unsigned usb_keep;     // and through the port library
+};
+
+extern const TextRead READ_DEVNAME;
+extern const TextRead READ_PIN_CODE;
+extern const TextRead READ_ADDRESS;
+
+// As above, with the text in dst, which a failed read leaves untouched.
+int text_exchange(HANDLE port, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms);
+int text_serial_read(const TextRead &read, char dst[TEXT_MAX]);
+int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX], DWORD timeout_ms);
 
 // One read by the queue's port kind, usb saying which transport to use.
 typedef int (*ReadFn)(bool usb, void *context);
@@ -35,5 +66,8 @@ int dispatch_read(HWND page, ReadFn read, void *context);
 
 // The read button of a one-byte setting: the value is unknown until read.
 int read_byte_setting(HWND page, const ByteRead &read, DWORD *current);
+
+// The read button of a text: the placeholder until read.
+int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX]);
 
 #endif

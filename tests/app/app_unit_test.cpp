@@ -1,7 +1,10 @@
 // Port classification, the module directory walk and the centring rule.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/startup.h"
+#include "link/queue_info.h"
 #include "settings/centre.h"
 
 TEST(ClassifyPort, ByTheBeginningOfThePortName)
@@ -59,16 +62,77 @@ TEST(DirectoryOf, CutsAtTheLastSeparator)
     }
 }
 
+// A path the system had to cut, or one without a folder, tells no folder:
+// the caller must not go on with an empty one, which would name the root.
+TEST(DirectoryOf, ModulePathThatTellsNoFolderFails)
+{
+    const std::string cut(TEXT_MAX - 1, 'd');
+    struct Case {
+        const char *path;
+        DWORD length;
+        int found;
+        const char *dir;
+    };
+    const Case cases[] = {
+        {"C:\\VX318\\vx318ut.exe", 20, 1, "C:\\VX318"},
+        {cut.c_str(), TEXT_MAX, 0, ""},
+        {"C:\\VX318\\vx318ut.exe", TEXT_MAX + 40, 0, ""},
+        {"vx318ut.exe", 11, 0, ""},
+        {"", 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        char dir[TEXT_MAX] = "";
+        EXPECT_EQ(c.found, module_path_directory(c.path, c.length, dir)) << c.path;
+        if (c.found) {
+            EXPECT_STREQ(c.dir, dir);
+        }
+    }
+}
+
 TEST(DirectoryOf, ModuleDirectoryHoldsTheTestProgram)
 {
     char dir[TEXT_MAX];
-    module_directory(dir);
+    ASSERT_EQ(1, module_directory(dir));
     char expected[TEXT_MAX];
     GetModuleFileNameA(nullptr, expected, TEXT_MAX);
     std::string full = expected;
     ASSERT_GT(full.size(), std::string(dir).size());
     EXPECT_EQ(full.substr(0, std::string(dir).size() + 1), std::string(dir) + "\\");
     EXPECT_EQ(std::string::npos, full.find('\\', std::string(dir).size() + 1));
+}
+
+// The spooler's answer may grow between the call that sizes the buffer and
+// the one that fills it, when a queue is added meanwhile: the fill is tried
+// again with room for the new size, and a failure of another kind ends it.
+TEST(SpoolerBuffer, FilledAgainWhileTheAnswerGrows)
+{
+    struct Case {
+        const char *what;
+        std::vector<DWORD> needed;   // what each call reports; the last call succeeds
+        DWORD error;                 // of the calls that fail
+        bool filled;
+        std::vector<DWORD> sizes;    // the buffer sizes offered, in order
+    };
+    const Case cases[] = {
+        {"same size", {100, 100}, ERROR_INSUFFICIENT_BUFFER, true, {0, 100}},
+        {"grew once", {100, 120, 120}, ERROR_INSUFFICIENT_BUFFER, true, {0, 100, 120}},
+        {"grew twice", {100, 120, 200, 200}, ERROR_INSUFFICIENT_BUFFER, true, {0, 100, 120, 200}},
+        {"nothing to report", {0}, ERROR_INSUFFICIENT_BUFFER, false, {0}},
+        {"other failure", {100, 100, 100}, ERROR_ACCESS_DENIED, false, {0, 100}},
+    };
+    for (const Case &c : cases) {
+        std::vector<DWORD> sizes;
+        BYTE *buffer = fill_spooler_buffer([&](BYTE *, DWORD size, DWORD *needed) {
+            *needed = c.needed[sizes.size()];
+            sizes.push_back(size);
+            const bool last = sizes.size() == c.needed.size();
+            SetLastError(last ? ERROR_SUCCESS : c.error);
+            return last && size >= *needed;
+        });
+        EXPECT_EQ(c.filled, buffer != nullptr) << c.what;
+        EXPECT_EQ(c.sizes, sizes) << c.what;
+        std::free(buffer);
+    }
 }
 
 TEST(CentredPosition, HalvesRoundTowardZero)

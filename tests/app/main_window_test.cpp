@@ -4,6 +4,7 @@
 
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
+#include "tests/simctl/simctl.h"
 
 using namespace guidriver;
 
@@ -187,6 +188,110 @@ TEST_F(MainWindow, AboutFromTheMenuIsCentredOverTheMainWindow)
     ASSERT_TRUE(wait_gone(about, WAIT_LONG));
     EXPECT_TRUE(run.app.running());
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main) != 0; }, WAIT_LONG));
+}
+
+// Enter on a page's focused push button is that button's click, as in any
+// dialog: the page gets it, and the main window never ends on it. Page 4's
+// Send button carries the number of the factory reset command, which only
+// the popup menu may start.
+struct MainWindowKeys : MainWindow {
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim_reset());
+        MainWindow::SetUp();
+    }
+
+    // Shows page PAGE, focuses its button ID and presses Enter on it.
+    void enter_on(int page, int id)
+    {
+        ASSERT_TRUE(choose_tab(tab, page));
+        ASSERT_TRUE(wait_until([&] { return is_visible(pages[page]) != 0; }, WAIT_LONG));
+        HWND button = control(pages[page], id);
+        ASSERT_TRUE(focus_control(button)) << "button " << id << " cannot take the focus";
+        ASSERT_TRUE(sim_log_clear());
+        press_key(button, VK_RETURN);
+    }
+
+    void expect_still_open()
+    {
+        DWORD code = 0;
+        ASSERT_FALSE(run.app.wait_exit(1000, &code)) << "Enter ended the program";
+        EXPECT_TRUE(IsWindowVisible(main));
+    }
+};
+
+TEST_F(MainWindowKeys, EnterOnAReadButtonReadsAndKeepsTheWindow)
+{
+    const int reads[][2] = {
+        {0, IDC_P1_POWEROFF_READ}, {0, IDC_P1_CMDSYS_READ},   {1, IDC_P2_AUTOSLEEP_READ},
+        {1, IDC_P2_POWERSAVE_READ}, {2, IDC_P3_DEVNAME_READ}, {2, IDC_P3_PIN_READ},
+        {3, IDC_P4_FIND_READ},      {3, IDC_P4_ADDRESS_READ},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read[1]);
+        ASSERT_NO_FATAL_FAILURE(enter_on(read[0], read[1]));
+        ASSERT_NO_FATAL_FAILURE(expect_still_open());
+    }
+
+    ASSERT_TRUE(sim_set("autosleep_off", 6));
+    HWND shown = control(pages[1], IDC_P2_SLEEPOFF_SHOW);
+    ASSERT_TRUE(set_text(shown, "-"));
+    ASSERT_NO_FATAL_FAILURE(enter_on(1, IDC_P2_SLEEPOFF_READ));
+    EXPECT_TRUE(wait_until([&] { return text(shown) != "-"; }, WAIT_LONG));
+    EXPECT_EQ(e2e::resource_string(IDS_SLEEPOFF_FIRST + 3), text(shown));
+    EXPECT_EQ(1, sim_count(sim_log(), "550D87"));
+    expect_still_open();
+}
+
+// A button the mouse gave the focus is not the dialog's default one, so
+// the dialog manager sends IDOK for Enter: still that button's click.
+TEST_F(MainWindowKeys, EnterOnAButtonFocusedByTheMouseReadsAgain)
+{
+    ASSERT_TRUE(choose_tab(tab, 1));
+    ASSERT_TRUE(wait_until([&] { return is_visible(pages[1]) != 0; }, WAIT_LONG));
+    HWND button = control(pages[1], IDC_P2_SLEEPOFF_READ);
+    HWND shown = control(pages[1], IDC_P2_SLEEPOFF_SHOW);
+    ASSERT_TRUE(set_text(shown, "-"));
+    ASSERT_TRUE(click(button));
+    ASSERT_TRUE(wait_until([&] { return text(shown) != "-"; }, WAIT_LONG));
+    ASSERT_EQ(button, focus_of(main));
+
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    ASSERT_TRUE(sim_log_clear());
+    press_key(button, VK_RETURN);
+    EXPECT_TRUE(wait_until([&] { return text(shown) == e2e::resource_string(IDS_SLEEPOFF_FIRST + 5); },
+                           WAIT_LONG));
+    EXPECT_EQ(1, sim_count(sim_log(), "550D87"));
+    expect_still_open();
+}
+
+// Enter on page 4's Send button is the discoverability change it stands
+// for: its progress dialog and its message are the only windows that open.
+TEST_F(MainWindowKeys, EnterOnPage4SendNeverStartsTheReset)
+{
+    enter_on(3, IDC_P4_FIND_SEND);
+    expect_still_open();
+    HWND progress = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (HWND window : windows_of(run.app.pid())) {
+            if (GetDlgItem(window, IDC_PROGRESS_DEVICEFIND)) {
+                progress = window;
+            }
+        }
+        return progress != nullptr;
+    }, WAIT_LONG)) << "Enter did not send the flag";
+    HWND box = wait_message_box(run.app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, box);
+    MessageBoxInfo info;
+    read_message_box(box, &info);
+    EXPECT_EQ(e2e::resource_string(IDS_CHANGE_DONE), info.text);
+    ASSERT_TRUE(answer_message_box(box, IDOK));
+    ASSERT_TRUE(wait_gone(box, WAIT_LONG));
+    expect_still_open();
+    EXPECT_EQ(std::vector<HWND>{main}, windows_of(run.app.pid())) << "a window stayed open";
+    EXPECT_EQ(1, sim_count(sim_log(), "550D08"));
+    EXPECT_EQ(0, sim_count(sim_log(), "550D02"));
+    EXPECT_EQ(0, sim_get_number("resets"));
 }
 
 TEST_F(MainWindow, CloseFromTheMenuEndsTheProgram)

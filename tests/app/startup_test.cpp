@@ -136,7 +136,7 @@ TEST(CommandLine, NamesTheQueue)
 TEST(Select, ListsTheDriversQueuesInSpoolerOrder)
 {
     std::vector<std::string> expected = e2e::vx318_queues();
-    ASSERT_EQ(6u, expected.size());
+    ASSERT_EQ(8u, expected.size());
     e2e::Started run;
     ASSERT_TRUE(e2e::start_app(&run, e2e::OTHER_DRIVER_QUEUE));
     ASSERT_TRUE(e2e::is_select_dialog(run.window));

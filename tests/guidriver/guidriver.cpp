@@ -557,6 +557,16 @@ void press_escape(HWND window)
     post_key(focus ? focus : window, VK_ESCAPE);
 }
 
+int focus_control(HWND control, DWORD timeout)
+{
+    HWND dialog = GetAncestor(control, GA_ROOT);
+    if (!dialog || !IsWindowVisible(control) || !IsWindowEnabled(control)) {
+        return 0;
+    }
+    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    return wait_until([&] { return focus_of(dialog) == control; }, timeout);
+}
+
 std::vector<std::string> combo_items(HWND combo)
 {
     std::vector<std::string> items;

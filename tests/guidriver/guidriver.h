@@ -147,6 +147,11 @@ void press_key(HWND target, UINT vk);
 // Escape to the window with the focus in WINDOW's thread, or to WINDOW.
 void press_escape(HWND window);
 
+// Moves the keyboard focus to CONTROL as the Tab key would, through the
+// dialog manager of its top-level dialog (WM_NEXTDLGCTL), so that a push
+// button becomes the default one. 1 once the focus is there within TIMEOUT.
+int focus_control(HWND control, DWORD timeout = WAIT_LONG);
+
 // Combo box items and selection (-1 when none).
 std::vector<std::string> combo_items(HWND combo);
 int combo_selection(HWND combo);

@@ -53,7 +53,8 @@ TEST_F(SerialLink, OpensTheDeviceOfEitherPortKindAndTalksToThePrinter)
     const struct {
         PortKind kind;
         const char *port;
-    } cases[] = {{PORT_ALIAS_COM, "TGCOM5"}, {PORT_COM, "COM6:"}};
+    } cases[] = {{PORT_ALIAS_COM, "TGCOM5"}, {PORT_COM, "COM6:"}, {PORT_ALIAS_COM, "TGCOM12"},
+                 {PORT_COM, "COM12:"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.port);
         ASSERT_TRUE(sim_log_clear());
@@ -130,12 +131,17 @@ TEST_F(SerialLink, SecondOpenOfAHeldPortFailsBeforeTouchingTheLine)
     EXPECT_EQ(1, request_status_serial(first.h, SERIAL_BAUD, reply));
 }
 
+// Wine lets a held serial device be opened twice, so a second open proves
+// nothing; the far end of the line sees whether the handle was let go.
 TEST_F(SerialLink, PortFreeAgainAfterClose)
 {
+    ASSERT_EQ("closed", sim_get("line"));
     {
         Serial first(open_tgcom5());
         ASSERT_NE(INVALID_HANDLE_VALUE, first.h);
+        EXPECT_EQ("open", sim_get("line"));
     }
+    EXPECT_EQ("closed", sim_get("line"));
     Serial again(open_tgcom5());
     EXPECT_NE(INVALID_HANDLE_VALUE, again.h);
 }
@@ -291,6 +297,27 @@ TEST_F(UsbLink, LateReplyMeetsOnlyTheLongerBudget)
     }
 }
 
+// A printer slow to wake answers after the reader gave up; its block must
+// not be taken for the answer to the next request, nor shift the replies
+// after it.
+TEST_F(UsbLink, ReplyTooLateForOneRequestIsNotTakenForTheNext)
+{
+    ASSERT_TRUE(sim_fault("delayonce 2500"));
+    unsigned char reply[STATUS_REPLY_SIZE] = {0};
+    ASSERT_EQ(0, request_status_usb(USB_PORT, reply, 2000));
+    Sleep(800);
+
+    ASSERT_TRUE(sim_set("model", 0x0418));
+    ASSERT_EQ(1, request_status_usb(USB_PORT, reply, 2000));
+    EXPECT_EQ(1, check_model(reply, 0x0418)) << "the late block was taken";
+    const unsigned char read[] = {0x55, 0x0D, 0x87};
+    ASSERT_EQ(1, portlib_write(USB_PORT, read, sizeof read, 500));
+    unsigned char value = 0;
+    DWORD count = 0;
+    ASSERT_EQ(1, portlib_read(USB_PORT, &value, 1, &count, 500));
+    EXPECT_EQ(6, value);
+}
+
 TEST_F(UsbLink, SilentPrinterFailsWithinTheBudget)
 {
     ASSERT_TRUE(sim_fault("silent"));
@@ -320,6 +347,11 @@ const FirmwareCase FIRMWARE_CASES[] = {
     {"new firmware, gate shut", "102", 0, nullptr, FIRMWARE_REFUSED, 1},
     {"new firmware, gate unanswered", "102", 1, "nogate", FIRMWARE_REFUSED, 1},
     {"version unanswered", "105", 1, "noversion", FIRMWARE_ASK, 0},
+    {"old firmware in two pieces", "101", 1, "split 1 300", FIRMWARE_ASK, 0},
+    {"newer firmware in two pieces", "105", 1, "split 1 300", FIRMWARE_GO, 1},
+    {"no digit in front", "/98", 1, nullptr, FIRMWARE_ASK, 0},
+    {"two bytes only", "19", 1, "versionshort 2", FIRMWARE_ASK, 0},
+    {"empty version", "", 1, nullptr, FIRMWARE_ASK, 0},
 };
 
 class Firmware : public Link, public ::testing::WithParamInterface<FirmwareCase> {};
@@ -357,6 +389,29 @@ TEST_F(Link, UnansweredVersionCountsAs100)
     ASSERT_TRUE(sim_set("version", "123"));
     EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 500));
     EXPECT_EQ(123u, version);
+}
+
+// Only three digits are a version; a reply that has not brought them by
+// its deadline counts as no answer.
+TEST_F(Link, VersionWithoutThreeDigitsCountsAs100)
+{
+    const struct {
+        const char *version;
+        const char *fault;
+        DWORD expected;
+    } cases[] = {{"/98", nullptr, 100}, {"1x5", nullptr, 100}, {"", nullptr, 100},
+                 {"105", "versionshort 2", 100}, {"105", "split 2 200", 105}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + (c.fault ? c.fault : ""));
+        ASSERT_TRUE(sim_reset());
+        ASSERT_TRUE(sim_set("version", c.version));
+        if (c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        }
+        DWORD version = 0;
+        EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 1000));
+        EXPECT_EQ(c.expected, version);
+    }
 }
 
 TEST_F(Link, ApplyGateFlag)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,94 @@ TEST(Commands, AddressIsShownInReplyOrder)
         format_address(c.reply, text);
         EXPECT_EQ(std::string(text), c.text);
     }
+}
+
+// Bytes as a line delivers them; a read of more than is left fails.
+struct Line {
+    Bytes bytes;
+    std::size_t at = 0;
+
+    bool read(unsigned char *dst, std::size_t n)
+    {
+        if (n > bytes.size() - at) {
+            at = bytes.size();
+            return false;
+        }
+        std::memcpy(dst, bytes.data() + at, n);
+        at += n;
+        return true;
+    }
+};
+
+struct Received {
+    unsigned char reply[TEXT_REPLY_SIZE];
+    unsigned char guard[16];
+};
+
+const unsigned char NEXT_REPLY = 0x77;
+
+TEST(Commands, TextRepliesKeepAtMost31BytesAndStayInStep)
+{
+    for (const unsigned announced : {0u, 5u, 12u, 31u, 32u, 200u, 255u}) {
+        SCOPED_TRACE(announced);
+        Line line;
+        line.bytes.push_back(static_cast<unsigned char>(announced));
+        for (unsigned i = 0; i < announced; ++i)
+            line.bytes.push_back(static_cast<unsigned char>('A' + i % 26));
+        line.bytes.push_back(NEXT_REPLY);
+
+        Received received;
+        std::memset(&received, 0xEE, sizeof received);
+        ASSERT_TRUE(take_text_reply(
+            [&line](unsigned char *dst, std::size_t n) { return line.read(dst, n); }, received.reply));
+
+        const std::size_t kept = announced < 31 ? announced : 31;
+        EXPECT_EQ(Bytes(received.reply, received.reply + kept), Bytes(line.bytes.begin() + 1, line.bytes.begin() + 1 + kept));
+        for (std::size_t i = kept; i < TEXT_REPLY_SIZE; ++i)
+            EXPECT_EQ(received.reply[i], 0) << i;
+        for (unsigned char g : received.guard)
+            EXPECT_EQ(g, 0xEE);
+        unsigned char next = 0;
+        ASSERT_TRUE(line.read(&next, 1)) << "the reply was not read to its end";
+        EXPECT_EQ(next, NEXT_REPLY);
+    }
+}
+
+TEST(Commands, TextReplyCutShortFails)
+{
+    const Bytes cut_short[] = {{}, {0x0A, 'V', 'X', '3'}, {0xC8, 'V'}};
+    for (const Bytes &bytes : cut_short) {
+        Line line{bytes};
+        unsigned char reply[TEXT_REPLY_SIZE];
+        EXPECT_FALSE(take_text_reply([&line](unsigned char *dst, std::size_t n) { return line.read(dst, n); }, reply));
+    }
+}
+
+TEST(Commands, TextOfAReplyEndsAtItsFirstZeroOrItsLimit)
+{
+    const struct {
+        const char *reply;
+        std::size_t keep;
+        const char *text;
+    } cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 12, "ABCDEFGHIJKL"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 255, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+        {"VX318", 12, "VX318"},
+        {"", 12, ""},
+    };
+    for (const auto &c : cases) {
+        unsigned char reply[TEXT_REPLY_SIZE] = {};
+        std::memcpy(reply, c.reply, std::strlen(c.reply));
+        char text[TEXT_REPLY_SIZE + 8];
+        std::memset(text, 'x', sizeof text);
+        text_of_reply(reply, c.keep, text);
+        EXPECT_EQ(std::string(text), c.text);
+    }
+    const unsigned char with_zero[TEXT_REPLY_SIZE] = {'A', 'B', 0, 'C', 'D'};
+    char text[TEXT_REPLY_SIZE];
+    text_of_reply(with_zero, 12, text);
+    EXPECT_EQ(std::string(text), "AB");
 }
 
 }  // namespace

@@ -207,21 +207,33 @@ TEST(CheckModel, ModelCodeLowByteFirst)
     EXPECT_EQ(1, check_model(reply, 0x1803));
 }
 
-TEST(FirmwareVersion, DigitsHundredsFirstAndUnchecked)
+// Three ASCII digits, hundreds first, are a version; anything else is none,
+// however a sum of the bytes would come out.
+TEST(FirmwareVersion, OnlyThreeDigitsAreAVersion)
 {
     const struct {
-        const char *digits;
+        const char *reply;
+        std::uint32_t count;
+        int found;
         std::uint32_t version;
     } cases[] = {
-        {"101", 101},
-        {"102", 102},
-        {"999", 999},
-        {"000", 0},
-        {"1:2", 202},  // ':' is one past '9'
-        {" 12", (std::uint32_t)(100 * (0x20 - 0x30) + 12)},  // wraps round as a 32-bit number
+        {"101", 3, 1, 101},
+        {"102", 32, 1, 102},
+        {"999", 3, 1, 999},
+        {"000", 3, 1, 0},
+        {"105", 2, 0, 0},   // only two bytes came
+        {"", 0, 0, 0},
+        {"\0\0\0", 32, 0, 0},
+        {"/98", 3, 0, 0},   // '/' is one below '0'
+        {"1:2", 3, 0, 0},   // ':' is one past '9'
+        {" 12", 3, 0, 0},
+        {"10 ", 3, 0, 0},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.version, firmware_version_from_reply((const unsigned char *)c.digits)) << c.digits;
+        std::uint32_t version = 7;
+        EXPECT_EQ(c.found, firmware_version_from_reply((const unsigned char *)c.reply, c.count, &version))
+            << c.reply;
+        EXPECT_EQ(c.found ? c.version : 7u, version) << c.reply;
     }
 }
 

@@ -132,13 +132,27 @@ const std::vector<TemplateCase> &template_cases()
     return cases;
 }
 
+BOOL CALLBACK note_resource_name(HMODULE, LPCSTR, LPSTR name, LONG_PTR names)
+{
+    if (!IS_INTRESOURCE(name))
+        reinterpret_cast<std::set<std::string> *>(names)->insert(name);
+    else
+        reinterpret_cast<std::set<std::string> *>(names)->insert("#" + std::to_string((UINT_PTR)name));
+    return TRUE;
+}
+
+// The module itself, not the table above, says which templates it holds:
+// exactly the seventeen of the table, none missing, none besides.
 TEST_F(ResourceModule, HoldsSeventeenTemplates)
 {
-    EXPECT_EQ(template_cases().size(), 17u);
-    std::set<std::string> names;
+    std::set<std::string> in_module;
+    ASSERT_TRUE(EnumResourceNamesA(module_, RT_DIALOG, note_resource_name,
+                                   reinterpret_cast<LONG_PTR>(&in_module)));
+    std::set<std::string> expected;
     for (const TemplateCase &c : template_cases())
-        names.insert(c.name);
-    EXPECT_EQ(names.size(), 17u);
+        expected.insert(c.name);
+    EXPECT_EQ(expected.size(), 17u);
+    EXPECT_EQ(in_module, expected);
 }
 
 TEST_F(ResourceModule, EveryTemplateHoldsExactlyItsControls)
@@ -351,7 +365,8 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_MAIN_TITLE, TEXT_ARGUMENT},
             {IDS_ERR_OPEN, ERROR_CODE}, {IDS_ERR_READ_LINE, ERROR_CODE},
             {IDS_ERR_PARSE_MODE, ERROR_CODE}, {IDS_ERR_WRITE_LINE, ERROR_CODE},
-            {IDS_ERR_READ_TIMEOUTS, ERROR_CODE}, {IDS_ERR_MODEL, ERROR_CODE},
+            {IDS_ERR_READ_TIMEOUTS, ERROR_CODE}, {IDS_ERR_WRITE_TIMEOUTS, ERROR_CODE},
+            {IDS_ERR_MODEL, ERROR_CODE},
             {IDS_ERR_STATUS, ERROR_CODE}, {IDS_ERR_POWEROFF_SET, ERROR_CODE},
             {IDS_ERR_POWEROFF_READ, ERROR_CODE}, {IDS_ERR_POWEROFF_DIFF, ERROR_CODE},
             {IDS_ERR_CMDSYS_SET, ERROR_CODE}, {IDS_ERR_CMDSYS_READ, ERROR_CODE},
@@ -368,6 +383,7 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_NO_DRIVER_KEY, NO_ARGUMENT}, {IDS_DEVNAME_BAD_CHAR, NO_ARGUMENT},
             {IDS_DEVNAME_BAD_LENGTH, NO_ARGUMENT}, {IDS_PIN_BAD_CHAR, NO_ARGUMENT},
             {IDS_PIN_MISMATCH, NO_ARGUMENT}, {IDS_PIN_BAD_LENGTH, NO_ARGUMENT},
+            {IDS_NUMBER_RANGE, NO_ARGUMENT},
             {IDS_CHANGE_DONE, NO_ARGUMENT}, {IDS_RESET_ASK, NO_ARGUMENT},
             {IDS_RESET_DONE, NO_ARGUMENT}, {IDS_CHANGE_DONE_SERIAL, NO_ARGUMENT},
             {IDS_RESET_DONE_SERIAL, NO_ARGUMENT}, {IDS_CAPTION, NO_ARGUMENT},

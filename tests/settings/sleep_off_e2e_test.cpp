@@ -1,151 +1,31 @@
 // The AUTOSLEEP_OFF setting read and changed through the program's windows,
 // against the simulated printer, on every kind of queue port.
-#include <gtest/gtest.h>
-#include <windows.h>
+#include "resources/resource.h"
+#include "tests/settings/page_e2e.h"
+
 #include <winspool.h>
 
-#include <string>
-#include <vector>
-
-#include "resources/resource.h"
-#include "tests/guidriver/guidriver.h"
-#include "tests/simctl/simctl.h"
-
-namespace gd = guidriver;
+using namespace page_e2e;
 
 namespace {
 
-const char QUEUE_USB[] = "VX-318 USB";
-const char QUEUE_ALIAS[] = "VX-318 TGCOM";
-const char QUEUE_COM[] = "VX-318 COM";
-const char QUEUE_LPT[] = "VX-318 LPT";
-const char COM_QUEUE_PORT[] = "COM6:";
-
-const char STATUS[] = "1B6953";
-const char MODE[] = "1B696101";
-const char VERSION_QUERY[] = "550E01";
-const char GATE_QUERY[] = "550E00";
 const char READ_SLEEP_OFF[] = "550D87";
 const char READ_AUTOSLEEP[] = "550D86";
 const char SET_18[] = "550D0712";
 const char SET_ANY[] = "550D07";
-const char COMMIT[] = "550D03";
 
-// The waits of a change, and how much earlier a gap may be measured than
-// the pause behind it: the log stamps a write when the simulator reads it.
-const long SERIAL_WAIT = 1500;
-const long USB_WAIT = 500;
-const long COMMIT_WAIT = 3000;
-const long EARLY = 100;
-const long LATE = 4000;
-
-std::string resource_string(UINT id)
-{
-    static HMODULE module = LoadLibraryExA((gd::bin_dir() + "\\vx318ut.dll").c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE);
-    char text[260] = "";
-    LoadStringA(module, id, text, sizeof text);
-    return text;
-}
-
-// A message filled from a resource format with one number: the text around
-// the number must be the format's own.
-bool filled_from(const std::string &text, UINT id)
-{
-    const std::string format = resource_string(id);
-    const std::string::size_type mark = format.find("%lu");
-    if (mark == std::string::npos)
-        return text == format;
-    const std::string head = format.substr(0, mark);
-    const std::string tail = format.substr(mark + 3);
-    if (text.size() <= head.size() + tail.size())
-        return false;
-    const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
-    return text.compare(0, head.size(), head) == 0
-           && text.compare(text.size() - tail.size(), tail.size(), tail) == 0
-           && number.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// A message formatted from a resource string with one system error code.
-std::string formatted(UINT id, DWORD code)
-{
-    char text[520] = "";
-    wsprintfA(text, resource_string(id).c_str(), code);
-    return text;
-}
-
-std::string queue_port(const char *queue)
-{
-    HANDLE printer = nullptr;
-    if (!OpenPrinterA(const_cast<char *>(queue), &printer, nullptr))
-        return "(cannot open)";
-    DWORD needed = 0;
-    GetPrinterA(printer, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed + 1);
-    std::string port = "(cannot read)";
-    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed))
-        port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
-    ClosePrinter(printer);
-    return port;
-}
-
-struct Box {
-    HWND window = nullptr;
-    gd::MessageBoxInfo info;
-};
-
-class SleepOff : public ::testing::Test {
+class SleepOff : public PageTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim_reset()); }
+    // Starts the program (the build's, unless exe names another) on a queue
+    // and shows page 2.
+    void start(const char *queue, const std::string &exe = gd::app_exe()) { PageTest::start(queue, 1, exe); }
 
-    // Starts the program on a queue and shows page 2. The opening's own
-    // printer traffic is cleared from the wire log.
-    void start(const char *queue)
-    {
-        queue_ = queue;
-        ASSERT_TRUE(app_.start(gd::app_exe(), queue));
-        ASSERT_TRUE(gd::wait_until([&] { return find_page() != nullptr; }, gd::WAIT_LONG))
-            << "no main window with page 2";
-        page_ = find_page();
-        HWND main = GetParent(page_);
-        ASSERT_TRUE(gd::choose_tab(gd::control(main, IDC_MAIN_TAB), 1));
-        ASSERT_TRUE(gd::wait_until([&] { return gd::is_visible(page_) != 0; }, gd::WAIT_SHORT));
-        ASSERT_TRUE(sim_log_clear());
-    }
-
-    HWND find_page()
-    {
-        for (HWND top : gd::windows_of(app_.pid())) {
-            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (GetDlgItem(child, IDC_P2_SLEEPOFF_COMBO) && GetDlgItem(child, IDC_P2_SLEEPOFF_READ))
-                    return child;
-            }
-        }
-        return nullptr;
-    }
-
-    HWND item(int id) { return gd::control(page_, id); }
-    std::string shown() { return gd::text(item(IDC_P2_SLEEPOFF_SHOW)); }
+    std::string shown() { return PageTest::shown(IDC_P2_SLEEPOFF_SHOW); }
     int selection() { return gd::combo_selection(item(IDC_P2_SLEEPOFF_COMBO)); }
 
-    // Presses the read button and waits until the page has written its
-    // display again, which it does at the end of every read.
-    void read_button()
-    {
-        ASSERT_TRUE(gd::set_text(item(IDC_P2_SLEEPOFF_SHOW), "-"));
-        ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_READ)));
-    }
-    void wait_shown_again()
-    {
-        ASSERT_TRUE(gd::wait_until([&] { return shown() != "-"; }, gd::WAIT_LONG));
-    }
-
-    // The page writes its display once the dialog has returned, and Wine
-    // may take a few seconds to take a closed message box off the screen.
-    bool shown_soon(const std::string &expected)
-    {
-        return gd::wait_until([&] { return shown() == expected; }, gd::WAIT_LONG) != 0;
-    }
+    void read_button() { PageTest::read_button(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW); }
+    void wait_shown_again() { PageTest::wait_shown_again(IDC_P2_SLEEPOFF_SHOW); }
+    bool shown_soon(const std::string &expected) { return PageTest::shown_soon(IDC_P2_SLEEPOFF_SHOW, expected); }
 
     void send_choice(int index)
     {
@@ -153,72 +33,10 @@ protected:
         ASSERT_TRUE(gd::click(item(IDC_P2_SLEEPOFF_SEND)));
     }
 
-    HWND find_progress()
-    {
-        for (HWND top : gd::windows_of(app_.pid())) {
-            if (GetDlgItem(top, IDC_PROGRESS_AUTOSLEEP_OFF))
-                return top;
-        }
-        return nullptr;
-    }
-    HWND wait_progress()
-    {
-        HWND dialog = nullptr;
-        gd::wait_until([&] { return (dialog = find_progress()) != nullptr; }, gd::WAIT_LONG);
-        return dialog;
-    }
-
-    Box wait_box()
-    {
-        Box box;
-        box.window = gd::wait_message_box(app_.pid(), gd::WAIT_LONG);
-        if (!box.window)
-            return box;
-        // Every box here has an icon; it is told from the screen, so give a
-        // box that has just opened the time to paint it.
-        gd::wait_until([&] {
-            gd::read_message_box(box.window, &box.info);
-            return box.info.icon != gd::ICON_NONE && box.info.icon != gd::ICON_UNKNOWN;
-        }, gd::WAIT_SHORT);
-        return box;
-    }
-    bool no_box_for(DWORD ms)
-    {
-        return !gd::wait_until([&] { return gd::find_message_box(app_.pid()) != nullptr; }, ms);
-    }
-    void close_box(const Box &box)
-    {
-        ASSERT_TRUE(gd::answer_message_box(box.window, IDOK));
-        ASSERT_TRUE(gd::wait_gone(box.window, gd::WAIT_SHORT));
-    }
-
-    void expect_error(const Box &box, UINT id)
-    {
-        ASSERT_NE(box.window, nullptr) << "no message box";
-        EXPECT_TRUE(filled_from(box.info.text, id)) << box.info.text;
-        EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-        EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
-    }
-    void expect_information(const Box &box, UINT id)
-    {
-        ASSERT_NE(box.window, nullptr) << "no message box";
-        EXPECT_EQ(box.info.text, resource_string(id));
-        EXPECT_EQ(box.info.caption, resource_string(IDS_CAPTION));
-        EXPECT_EQ(box.info.icon, gd::ICON_BLUE);
-    }
-
-    gd::App app_;
-    const char *queue_ = nullptr;
-    HWND page_ = nullptr;
+    HWND wait_progress() { return wait_dialog_with(IDC_PROGRESS_AUTOSLEEP_OFF); }
 };
 
 // ---- every port kind that reaches the printer --------------------------------
-
-struct PortCase {
-    const char *name;
-    const char *queue;
-    bool usb;
-};
 
 class SleepOffPorts : public SleepOff, public ::testing::WithParamInterface<PortCase> {
 protected:
@@ -226,13 +44,6 @@ protected:
     {
         SleepOff::SetUp();
         start(GetParam().queue);
-    }
-    bool is_com() const { return std::string(queue_) == QUEUE_COM; }
-    void expect_queue_restored()
-    {
-        if (is_com()) {
-            EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-        }
     }
     // The change's expected wire trace up to and including the commit.
     std::string change_trace() const
@@ -333,9 +144,9 @@ TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
     ASSERT_NE(progress, nullptr);
     const Box box = wait_box();
     expect_error(box, IDS_ERR_SLEEPOFF_DIFF);
-    if (is_com()) {
-        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:") << "restored only after the message";
-    }
+    // Restored before the message: the user may leave the box open, end
+    // the program or the session from it.
+    expect_queue_restored();
     close_box(box);
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();
@@ -396,16 +207,7 @@ TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
     expect_queue_restored();
 }
 
-const PortCase PORTS[] = {
-    {"Usb", QUEUE_USB, true},
-    {"AliasCom", QUEUE_ALIAS, false},
-    {"Com", QUEUE_COM, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS),
-                         [](const ::testing::TestParamInfo<PortCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Queue, SleepOffPorts, ::testing::ValuesIn(PORTS), port_case_name);
 
 // ---- the kind of a queue's port decides the transport ----------------------------
 
@@ -418,22 +220,18 @@ struct KindCase {
 class SleepOffPortKinds : public SleepOff, public ::testing::WithParamInterface<KindCase> {};
 
 // Only the beginning of the port name counts, and case counts: "com6:" is
-// not a serial port to the program.
+// not a serial port to the program. Ports above COM9 open as well as the
+// others.
 TEST_P(SleepOffPortKinds, ReadGoesWhereThePortNameSays)
 {
     start(GetParam().queue);
     ASSERT_TRUE(sim_set("autosleep_off", 36));
-    read_button();
     if (GetParam().transport < 0) {
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        close_box(box);
-        wait_shown_again();
-        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+        expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
         EXPECT_TRUE(sim_log().empty());
         return;
     }
+    read_button();
     wait_shown_again();
     EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
     const std::vector<WireChunk> log = sim_log();
@@ -447,6 +245,8 @@ const KindCase KINDS[] = {
     {"TgUsb", "VX-318 TGUSB", SIM_USB},
     {"TgCom", QUEUE_ALIAS, SIM_SERIAL},
     {"Com", QUEUE_COM, SIM_SERIAL},
+    {"TgCom12", "VX-318 TGCOM12", SIM_SERIAL},
+    {"Com12", "VX-318 COM12", SIM_SERIAL},
     {"Lpt", QUEUE_LPT, -1},
     {"LowerCaseCom", "VX-318 lower", -1},
 };
@@ -469,16 +269,7 @@ protected:
 
 TEST_F(SleepOffUnsupported, ReadShowsOnlyTheUnsupportedMessage)
 {
-    read_button();
-    const Box box = wait_box();
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
-    close_box(box);
-    wait_shown_again();
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
-    EXPECT_TRUE(no_box_for(500));
+    expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
     EXPECT_TRUE(sim_log().empty());
 }
 
@@ -584,6 +375,22 @@ protected:
         EXPECT_EQ(box.info.buttons.size(), 2u);
         return box;
     }
+    // Sends the choice of 18 hours, answers the firmware question with OK
+    // and sees the change done.
+    void change_to_18_past_the_question()
+    {
+        send_choice(4);
+        ASSERT_NE(wait_progress(), nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
+        ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
+        const Box done = wait_box();
+        expect_information(done, IDS_CHANGE_DONE);
+        close_box(done);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+        EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    }
 };
 
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
@@ -610,19 +417,68 @@ TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
 {
     ASSERT_TRUE(sim_set("version", "101"));
-    send_choice(4);
-    ASSERT_NE(wait_progress(), nullptr);
-    const Box question = wait_question();
-    ASSERT_NE(question.window, nullptr);
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDOK));
-    ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
-
-    const Box done = wait_box();
-    expect_information(done, IDS_CHANGE_DONE);
-    close_box(done);
-    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
-    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 4));
+    change_to_18_past_the_question();
     EXPECT_EQ(sim_count(sim_log(), SET_18), 1);
+}
+
+// Replies that arrive other than whole and in time.
+class SleepOffOddReplies : public SleepOffFirmware {};
+
+// Only three digits are a firmware version; any other reply is no version,
+// and the change asks first.
+TEST_F(SleepOffOddReplies, VersionWithoutThreeDigitsAsks)
+{
+    const struct {
+        const char *what;
+        const char *version;
+        const char *fault;
+    } cases[] = {
+        {"old version in two pieces", "101", "split 1 300"},
+        {"no digit in front", "/98", nullptr},
+        {"two bytes", "19", "versionshort 2"},
+        {"empty", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_reset());
+        ASSERT_TRUE(sim_set("version", c.version));
+        if (c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        }
+        send_choice(4);
+        HWND progress = wait_progress();
+        ASSERT_NE(progress, nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
+        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+    }
+}
+
+// A printer slow to wake answers one status request after its budget: the
+// read that asked fails, and the late block is taken neither for the answer
+// of the next read nor for that of the change after it.
+TEST_F(SleepOffOddReplies, StatusReplyTooLateForOneReadLeavesTheNextInStep)
+{
+    ASSERT_TRUE(sim_set("version", "101"));
+    ASSERT_TRUE(sim_fault("delayonce 2600"));
+    read_button();
+    const Box failed = wait_box();
+    expect_error(failed, IDS_READ_FAILED);
+    close_box(failed);
+    wait_shown_again();
+    const long asked = sim_time_of(sim_log(), STATUS);
+    ASSERT_GE(asked, 0);
+    ASSERT_TRUE(gd::wait_until([&] { return sim_time() > asked + 2800; }, gd::WAIT_LONG));
+
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
+    EXPECT_TRUE(no_box_for(500));
+
+    change_to_18_past_the_question();
 }
 
 TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
@@ -648,6 +504,181 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
     EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+}
+
+// ---- messages as long as they can be ------------------------------------------------
+
+// Gives string ID of the resource module at PATH the text TEXT. Strings are
+// kept in blocks of sixteen, each a length and its UTF-16 characters, so the
+// whole block is written again.
+bool patch_string(const std::string &path, UINT id, const std::string &text)
+{
+    const UINT block = id / 16 + 1;
+    std::vector<std::wstring> strings(16);
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return false;
+    for (UINT i = 0; i < 16; ++i) {
+        const wchar_t *chars = nullptr;
+        const int length = LoadStringW(module, (block - 1) * 16 + i, reinterpret_cast<LPWSTR>(&chars), 0);
+        if (length > 0)
+            strings[i].assign(chars, length);
+    }
+    FreeLibrary(module);
+    strings[id % 16].assign(text.begin(), text.end());
+    std::vector<WORD> data;
+    for (const std::wstring &string : strings) {
+        data.push_back(static_cast<WORD>(string.size()));
+        data.insert(data.end(), string.begin(), string.end());
+    }
+    HANDLE update = BeginUpdateResourceA(path.c_str(), FALSE);
+    if (!update)
+        return false;
+    const bool ok = UpdateResourceA(update, MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(block),
+                                    MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), data.data(),
+                                    static_cast<DWORD>(data.size() * sizeof(WORD)));
+    return EndUpdateResourceA(update, !ok) && ok;
+}
+
+class SleepOffMessages : public SleepOff {};
+
+// A resource module may hold a format that comes out as long as the
+// formatting call can make it (a translation might): the message shows
+// whole and the program goes on.
+TEST_F(SleepOffMessages, LongestFormattedMessageShowsWhole)
+{
+    gd::TempDir dir;
+    for (const char *file : {"vx318ut.exe", "vx318ut.dll", "tgfilo.dll"})
+        ASSERT_TRUE(gd::copy_file(gd::bin_dir() + "\\" + file, dir.path() + "\\" + file));
+    const std::string head = "The setting cannot be read: ";
+    ASSERT_TRUE(patch_string(dir.path() + "\\vx318ut.dll", IDS_READ_FAILED, head + "%990lu"));
+    start(QUEUE_USB, dir.path() + "\\vx318ut.exe");
+
+    ASSERT_TRUE(sim_fault("silent"));
+    read_button();
+    const Box box = wait_box();
+    ASSERT_NE(box.window, nullptr);
+    ASSERT_EQ(box.info.text.size(), head.size() + 990);
+    EXPECT_EQ(box.info.text.compare(0, head.size(), head), 0);
+    const std::string number = box.info.text.substr(head.size());
+    const std::string::size_type digits = number.find_first_not_of(' ');
+    ASSERT_NE(digits, std::string::npos);
+    EXPECT_EQ(number.find_first_not_of("0123456789", digits), std::string::npos) << number.substr(digits);
+    close_box(box);
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    EXPECT_TRUE(app_.running());
+}
+
+// ---- a COM queue never keeps "FILE:" ---------------------------------------------
+
+// Where the program notes a queue it has switched, with the queue's own port.
+const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
+
+// The port noted for QUEUE, "" when none is.
+std::string journal_entry(const char *queue)
+{
+    char port[260] = "";
+    DWORD size = sizeof port;
+    if (RegGetValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size)
+        != ERROR_SUCCESS)
+        return "";
+    return port;
+}
+
+bool set_queue_port(const char *queue, const char *port)
+{
+    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<char *>(queue), &printer, &defaults))
+        return false;
+    DWORD needed = 0;
+    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed + 1);
+    bool ok = false;
+    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed)) {
+        PRINTER_INFO_2A *info = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data());
+        info->pPortName = const_cast<char *>(port);
+        ok = SetPrinterA(printer, 2, buffer.data(), 0) != 0;
+    }
+    ClosePrinter(printer);
+    return ok;
+}
+
+class ComQueuePort : public SleepOff {
+protected:
+    void SetUp() override
+    {
+        SleepOff::SetUp();
+        start(QUEUE_COM);
+    }
+    // A failed case must not leave the next one a queue on "FILE:".
+    void TearDown() override
+    {
+        app_.kill();
+        set_queue_port(QUEUE_COM, COM_QUEUE_PORT);
+    }
+    LRESULT send_to_main(UINT msg, WPARAM wparam, LPARAM lparam)
+    {
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(main_window(), msg, wparam, lparam, SMTO_NORMAL, gd::WAIT_LONG, &answer));
+        return static_cast<LRESULT>(answer);
+    }
+    void expect_switched()
+    {
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+        EXPECT_EQ(journal_entry(QUEUE_COM), COM_QUEUE_PORT);
+    }
+    void expect_own_port()
+    {
+        EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        EXPECT_EQ(journal_entry(QUEUE_COM), "");
+    }
+};
+
+TEST_F(ComQueuePort, KilledDuringAChangeTheNextStartGivesItBack)
+{
+    send_choice(4);
+    ASSERT_NE(wait_progress(), nullptr);
+    expect_switched();
+    app_.kill();
+    ASSERT_EQ(queue_port(QUEUE_COM), "FILE:");
+
+    start(QUEUE_COM);
+    expect_own_port();
+    // And the program serves it as the COM queue it is.
+    ASSERT_TRUE(sim_set("autosleep_off", 36));
+    read_button();
+    wait_shown_again();
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
+    expect_own_port();
+}
+
+// The session may end from the question on: the queue has its own port
+// back at once, and "FILE:" again if the session goes on after all.
+TEST_F(ComQueuePort, EndOfSessionGivesItBackAtOnce)
+{
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    expect_switched();
+    EXPECT_EQ(send_to_main(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    expect_own_port();
+    send_to_main(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    expect_switched();
+
+    const Box done = wait_box();
+    expect_information(done, IDS_CHANGE_DONE_SERIAL);
+    expect_own_port();
+    close_box(done);
+    EXPECT_EQ(sim_get_number("autosleep_off"), 18);
+
+    send_choice(5);
+    ASSERT_NE(wait_progress(), nullptr);
+    expect_switched();
+    EXPECT_EQ(send_to_main(WM_QUERYENDSESSION, 0, 0), TRUE);
+    send_to_main(WM_ENDSESSION, TRUE, 0);
+    expect_own_port();
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 //   version     three characters answered to 55 0E 01 (factory "105")
 //   gate        byte answered to 55 0E 00 (factory 1)
 //   cmdmode     1 once 1B 69 61 01 came (the printer takes 0x55 commands anyway)
-//   devname     item 0x00 text (factory "VX318-0A1B"); the rest of the line, raw
-//   pincode     item 0x01 text (factory "1234")
+//   devname     item 0x00 text (factory "VX318-0A1B"); the rest of the line, raw,
+//               at most 255 bytes
+//   pincode     item 0x01 text (factory "1234"), as devname
 //   pinstate    item 0x09 (factory 1)
 //   autosleep   item 0x06 (factory 30)
 //   autosleep_off item 0x07 (factory 6)
@@ -28,17 +29,24 @@
 //   cmdsys      0x0B group item 0x0B (factory 1)
 //   poweroff    0x0B group item 0x0D (factory 60)
 //   commits     count of 55 0D 03 received;  resets  count of 55 0D 02
+//   version takes any text of up to 32 characters, "" included; the reply is
+//   that text padded with zero bytes to 32.
+//   line        (GET only) "open" while any program holds the serial line,
+//               "closed" once the last handle on it is gone; RESET keeps it
 //
 // Faults (sim_fault("NAME ARGS"); sim_fault("NAME off") ends one, sim_clear_faults() all):
 //   silent               no reply to anything
 //   delay MS             the status reply comes MS ms late
+//   delayonce MS         only the next status reply comes MS ms late
 //   prefix HEX           these bytes come before the status reply's frame mark
 //   short N              only the first N bytes of the status reply
 //   split P1,P2,.. GAP   every reply cut at these offsets, GAP ms between pieces
 //   noversion | nogate   55 0E 01 | 55 0E 00 unanswered
+//   versionshort N       only the first N bytes of the reply to 55 0E 01
 //   readback ITEM HEX    reads of ITEM answer these raw bytes (for texts: the
 //                        length byte too, e.g. "20" and 32 bytes for a length of 32)
 //   ignore ITEM          sets of ITEM change nothing
+//   noreply ITEM         reads of ITEM are not answered
 //   usbwritelimit N      a USB write takes only N bytes, then fails at its timeout
 //   ITEM is one of devname pincode pinstate autosleep autosleep_off shared
 //   address cmdsys poweroff. The serial side has no write-limit fault: a pty

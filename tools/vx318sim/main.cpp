@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,9 +55,11 @@ const char USAGE[] =
     "  RESET | LOG | LOGCLEAR | TIME | QUIT\n"
     "Keys: model version gate cmdmode devname pincode pinstate autosleep\n"
     "  autosleep_off shared powersave devicefind address cmdsys poweroff\n"
-    "  commits resets\n"
-    "Faults: silent | delay MS | prefix HEX | short N | split P1,P2.. GAP_MS |\n"
-    "  noversion | nogate | readback ITEM HEX | ignore ITEM | usbwritelimit N\n"
+    "  commits resets; GET line says whether a program holds the serial line\n"
+    "  open or closed\n"
+    "Faults: silent | delay MS | delayonce MS | prefix HEX | short N |\n"
+    "  split P1,P2.. GAP_MS | noversion | versionshort N | nogate |\n"
+    "  readback ITEM HEX | ignore ITEM | noreply ITEM | usbwritelimit N\n"
     "Log lines: MS to|from serial|usb HEX\n";
 
 int64_t now_ms() {
@@ -92,6 +95,7 @@ struct Io {
   int master = -1;
   int slave = -1;
   std::string pty_path;
+  int line_watch = -1;       // inotify on the slave: who opens and closes the line
   int control_listener = -1;
   int usb_listener = -1;
   std::vector<Conn> controls;
@@ -152,6 +156,26 @@ bool open_pty(Io &io) {
   fcntl(io.master, F_SETFD, FD_CLOEXEC);
   io.pty_path = name;
   return true;
+}
+
+// Opens and closes of the slave show up here as the kernel sees them: a
+// close counts only once the last handle on that open is gone, so a program
+// that leaks its handle keeps the line open.
+bool watch_line(Io &io) {
+  io.line_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return io.line_watch >= 0 && inotify_add_watch(io.line_watch, io.pty_path.c_str(), IN_OPEN | IN_CLOSE) >= 0;
+}
+
+void read_line_events(Sim &sim, Io &io) {
+  alignas(inotify_event) char buf[4096];
+  ssize_t n;
+  while ((n = read(io.line_watch, buf, sizeof buf)) > 0) {
+    for (char *p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len) {
+      const inotify_event *e = reinterpret_cast<inotify_event *>(p);
+      if (e->mask & IN_OPEN) sim_line_event(sim, +1);
+      if (e->mask & IN_CLOSE) sim_line_event(sim, -1);
+    }
+  }
 }
 
 bool make_links(const Options &o, const Io &io) {
@@ -325,17 +349,21 @@ template <class C> void drop_closed(std::vector<C> &conns, const std::vector<int
 void run(Sim &sim, Io &io) {
   while (!sim.quit && !g_stop) {
     int64_t wait = service(sim, io);
-    std::vector<pollfd> fds = {{io.master, POLLIN, 0}, {io.control_listener, POLLIN, 0}, {io.usb_listener, POLLIN, 0}};
+    // The line's events come before the control connections, so that a
+    // question asked after a close already sees it.
+    std::vector<pollfd> fds = {{io.master, POLLIN, 0}, {io.control_listener, POLLIN, 0}, {io.usb_listener, POLLIN, 0},
+                               {io.line_watch, POLLIN, 0}};
     for (const Conn &c : io.controls) fds.push_back({c.fd, POLLIN, 0});
     for (const UsbConn &c : io.usbs) fds.push_back({c.fd, POLLIN, 0});
     if (poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(wait, 1000))) <= 0) continue;
     if (fds[0].revents & POLLIN) read_serial(sim, io);
     if (fds[1].revents & POLLIN) io.controls.push_back({accept_on(io.control_listener), ""});
     if (fds[2].revents & POLLIN) io.usbs.push_back({accept_on(io.usb_listener), Bytes()});
+    if (fds[3].revents & POLLIN) read_line_events(sim, io);
     std::vector<int> closed_controls, closed_usbs;
-    for (size_t i = 3; i < fds.size(); ++i) {
+    for (size_t i = 4; i < fds.size(); ++i) {
       if (!fds[i].revents) continue;
-      size_t k = i - 3;
+      size_t k = i - 4;
       if (k < io.controls.size()) {
         if (!read_control(sim, io.controls[k])) closed_controls.push_back(fds[i].fd);
       } else if (!read_usb(sim, io.usbs[k - io.controls.size()])) {
@@ -370,8 +398,8 @@ int main(int argc, char **argv) {
   int control_port = 0, usb_port = 0;
   io.control_listener = listen_on(o.control, control_port);
   io.usb_listener = listen_on(o.usb, usb_port);
-  if (io.control_listener < 0 || io.usb_listener < 0 || !open_pty(io)) {
-    std::fprintf(stderr, "vx318sim: cannot open the listeners or the pty: %s\n", std::strerror(errno));
+  if (io.control_listener < 0 || io.usb_listener < 0 || !open_pty(io) || !watch_line(io)) {
+    std::fprintf(stderr, "vx318sim: cannot open the listeners, the pty or its watch: %s\n", std::strerror(errno));
     return 1;
   }
   if (!make_links(o, io) || !announce(o, control_port, usb_port, io.pty_path)) return 1;

@@ -66,6 +66,7 @@ void set_item(Printer &p, const std::string &key, const Bytes &value) {
 }
 
 void read_item(Printer &p, const std::string &key, std::vector<Reply> &out) {
+  if (p.faults.no_reply.count(key)) return;
   auto over = p.faults.readback.find(key);
   out.push_back({over != p.faults.readback.end() ? over->second : item_reply(p.settings, key)});
 }
@@ -121,8 +122,12 @@ Parse parse_0e(Printer &p, const Bytes &b, size_t &used, std::vector<Reply> &out
   if (b.size() < 3) return NEED_MORE;
   if (b[2] != 0x00 && b[2] != 0x01) return UNKNOWN;
   used = 3;
-  if (b[2] == 0x01 && !p.faults.no_version)
-    out.push_back({padded32(Bytes(p.settings.version.begin(), p.settings.version.end()))});
+  if (b[2] == 0x01 && !p.faults.no_version) {
+    Bytes reply = padded32(Bytes(p.settings.version.begin(), p.settings.version.end()));
+    if (p.faults.version_short >= 0 && p.faults.version_short < static_cast<int>(reply.size()))
+      reply.resize(p.faults.version_short);
+    if (!reply.empty()) out.push_back({reply});
+  }
   if (b[2] == 0x00 && !p.faults.no_gate) out.push_back({padded32(Bytes{p.settings.gate})});
   return DONE;
 }
@@ -239,7 +244,11 @@ std::vector<Piece> printer_feed(Printer &p, Transport t, const Bytes &in, int64_
   std::vector<Piece> pieces;
   if (p.faults.silent) return pieces;
   for (Reply &r : replies) {
-    int64_t due = now_ms + (r.is_status ? p.faults.status_delay_ms : 0);
+    int64_t due = now_ms;
+    if (r.is_status) {
+      due += p.faults.status_delay_ms + p.faults.status_delay_once_ms;
+      p.faults.status_delay_once_ms = 0;
+    }
     cut_into_pieces(p.faults, t, due, r.is_status ? shape_status(p.faults, r.bytes) : r.bytes, pieces);
   }
   return pieces;

@@ -14,7 +14,7 @@ enum Transport { SERIAL = 0, USB = 1 };
 
 struct Settings {
   uint16_t model;
-  std::string version;       // three ASCII digits
+  std::string version;       // the version reply's text, three ASCII digits on a sound printer
   uint8_t gate;              // apply-gate byte of the 0x0E 00 reply
   bool cmdmode;              // set by 1B 69 61 01, cleared by 1B 69 61 00
   std::string devname;       // item 0x00
@@ -33,14 +33,17 @@ Settings factory_settings();
 struct Faults {
   bool silent = false;
   int status_delay_ms = 0;
+  int status_delay_once_ms = 0;     // only the next status reply is late
   Bytes status_prefix;
   int status_short = -1;            // bytes of the status reply sent, -1 = all
   std::vector<int> split_points;    // offsets into every reply
   int split_gap_ms = 0;
   bool no_version = false;
+  int version_short = -1;           // bytes of the version reply sent, -1 = all
   bool no_gate = false;
   std::map<std::string, Bytes> readback;  // item key -> raw reply bytes
   std::map<std::string, bool> ignore_set; // item key -> sets dropped
+  std::map<std::string, bool> no_reply;   // item key -> reads unanswered
   int usb_write_limit = -1;         // bytes a USB write accepts, -1 = all
 };
 

@@ -171,6 +171,7 @@ TEST(Control, SetsAndGetsEveryKind) {
       {"SET devname My Printer ", "GET devname", "My Printer \nOK\n"},
       {"SET address 01:02:03:0a:0b:0c", "GET address", "01:02:03:0A:0B:0C\nOK\n"},
       {"SET version 099", "GET version", "099\nOK\n"},
+      {"SET version /9", "GET version", "/9\nOK\n"},
       {"SET gate 0", "GET gate", "0\nOK\n"},
   };
   for (const Case &c : cases) {
@@ -178,9 +179,17 @@ TEST(Control, SetsAndGetsEveryKind) {
     EXPECT_EQ(sim_control(sim, c.get, 0), c.reply) << c.get;
   }
   EXPECT_EQ(feed_hex(sim.printer, "1B6953").substr(6, 4), "3412");
-  EXPECT_EQ(feed_hex(sim.printer, "550E01550E00"), "303939" + ZEROS29 + "00" + ZEROS31);
+  // The longest text a length byte can announce, and no longer.
+  const std::string longest(255, 'n');
+  EXPECT_EQ(sim_control(sim, "SET devname " + longest, 0), "OK\n");
+  EXPECT_EQ(feed_hex(sim.printer, "550D80"), "FF" + hex(Bytes(255, 'n')));
+  EXPECT_EQ(sim_control(sim, "SET pincode " + longest + "n", 0).rfind("ERR", 0), 0u);
+  EXPECT_EQ(feed_hex(sim.printer, "550E01550E00"), "2F39" + ZEROS29 + "00" + "00" + ZEROS31);
+  EXPECT_EQ(sim_control(sim, "SET version ", 0), "OK\n");
+  EXPECT_EQ(feed_hex(sim.printer, "550E01"), "00" + ZEROS31);
   for (const char *bad : {"SET gate 256", "SET nosuch 1", "SET address 0102", "GET nosuch", "FAULT nosuch", "BOGUS",
-                          "FAULT split x 10", "FAULT readback nosuch 00", "FAULT delay -5"})
+                          "FAULT split x 10", "FAULT readback nosuch 00", "FAULT delay -5",
+                          "FAULT noreply nosuch", "SET version 123456789012345678901234567890123"})
     EXPECT_EQ(sim_control(sim, bad, 0).rfind("ERR", 0), 0u) << bad;
 }
 
@@ -203,9 +212,13 @@ TEST(Faults, ShapeTheReplies) {
       {"split 1,40 50", "550D86", {1000}, "1E"},
       {"noversion", "550E01550E00", {1000}, "01" + ZEROS31},
       {"nogate", "550E01550E00", {1000}, "313035" + ZEROS29},
+      {"versionshort 2", "550E01550E00", {1000, 1000}, "3130" "01" + ZEROS31},
+      {"versionshort 0", "550E01550E00", {1000}, "01" + ZEROS31},
+      {"delayonce 300", "1B6953", {1300}, status},
       {"readback autosleep 1F", "550D86", {1000}, "1F"},
       {"readback devname 20", "550D80", {1000}, "20"},
       {"ignore autosleep_off", "550D0712550D87", {1000}, "06"},
+      {"noreply shared", "550D88550D87550D88", {1000}, "06"},
   };
   for (const FaultCase &c : cases) {
     Sim sim;
@@ -230,6 +243,28 @@ TEST(Faults, SplitPiecesOfTheFrameMarkKeepTheirOrder) {
   EXPECT_EQ(sim.outbox[SERIAL][1].due_ms, 150);
   // The one-byte reply is due at once but must not overtake the status block.
   EXPECT_EQ(sim.outbox[SERIAL][2].due_ms, 150);
+}
+
+TEST(Faults, DelayOnceMakesOnlyTheNextStatusReplyLate) {
+  Sim sim;
+  ASSERT_EQ(sim_control(sim, "FAULT delayonce 2500", 0), "OK\n");
+  std::vector<int64_t> due;
+  for (int64_t now : {0, 100})
+    for (const Piece &p : printer_feed(sim.printer, USB, from_hex("1B6953"), now)) due.push_back(p.due_ms);
+  EXPECT_EQ(due, (std::vector<int64_t>{2500, 100}));
+}
+
+TEST(Control, LineIsOpenWhileAnyoneHoldsIt) {
+  Sim sim;
+  EXPECT_EQ(sim_control(sim, "GET line", 0), "closed\nOK\n");
+  sim_line_event(sim, +1);
+  sim_line_event(sim, +1);
+  sim_line_event(sim, -1);
+  EXPECT_EQ(sim_control(sim, "GET line", 0), "open\nOK\n");
+  EXPECT_EQ(sim_control(sim, "RESET", 0), "OK\n");
+  EXPECT_EQ(sim_control(sim, "GET line", 0), "open\nOK\n");
+  sim_line_event(sim, -1);
+  EXPECT_EQ(sim_control(sim, "GET line", 0), "closed\nOK\n");
 }
 
 TEST(Faults, OneFaultSwitchesOffAlone) {

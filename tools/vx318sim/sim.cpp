@@ -74,10 +74,12 @@ std::string set_key(Printer &p, const std::string &key, const std::string &value
   long n = 0;
   uint8_t byte = 0;
   Bytes raw;
-  if (key == "devname") s.devname = value;
-  else if (key == "pincode") s.pincode = value;
-  else if (key == "version") {
-    if (value.size() != 3) return "ERR version takes three characters";
+  if (key == "devname" || key == "pincode") {
+    // The reply announces its length in one byte.
+    if (value.size() > 255) return "ERR " + key + " takes at most 255 bytes";
+    (key == "devname" ? s.devname : s.pincode) = value;
+  } else if (key == "version") {
+    if (value.size() > 32) return "ERR version takes at most 32 characters";
     s.version = value;
   } else if (key == "address") {
     if (!parse_hex(value, raw) || raw.size() != 6) return "ERR address takes six hex bytes";
@@ -113,9 +115,10 @@ bool parse_split(const std::string &points, std::vector<int> &out) {
 
 std::string item_fault(Faults &f, const std::string &name, const std::string &item, const std::string &arg) {
   if (!is_item_key(item)) return "ERR unknown item " + item;
-  if (name == "ignore") {
-    if (arg == "off") f.ignore_set.erase(item);
-    else f.ignore_set[item] = true;
+  if (name == "ignore" || name == "noreply") {
+    std::map<std::string, bool> &items = name == "ignore" ? f.ignore_set : f.no_reply;
+    if (arg == "off") items.erase(item);
+    else items[item] = true;
     return "OK";
   }
   Bytes raw;
@@ -131,7 +134,9 @@ std::string number_fault(Faults &f, const std::string &name, const std::string &
   if (!off && (!parse_number(arg, n) || n < 0)) return "ERR bad number";
   int value = static_cast<int>(n);
   if (name == "delay") f.status_delay_ms = off ? 0 : value;
+  else if (name == "delayonce") f.status_delay_once_ms = off ? 0 : value;
   else if (name == "short") f.status_short = off ? -1 : value;
+  else if (name == "versionshort") f.version_short = off ? -1 : value;
   else f.usb_write_limit = off ? -1 : value;
   return "OK";
 }
@@ -146,7 +151,8 @@ std::string set_fault(Faults &f, std::istringstream &args) {
     flag = !off;
     return "OK";
   }
-  if (name == "delay" || name == "short" || name == "usbwritelimit") return number_fault(f, name, a);
+  if (name == "delay" || name == "delayonce" || name == "short" || name == "versionshort" || name == "usbwritelimit")
+    return number_fault(f, name, a);
   if (name == "prefix") {
     f.status_prefix.clear();
     return off || (parse_hex(a + b, f.status_prefix) && !f.status_prefix.empty()) ? "OK" : "ERR prefix takes hex bytes";
@@ -158,7 +164,7 @@ std::string set_fault(Faults &f, std::istringstream &args) {
     f.split_gap_ms = static_cast<int>(gap);
     return "OK";
   }
-  if (name == "readback" || name == "ignore") return item_fault(f, name, a, b);
+  if (name == "readback" || name == "ignore" || name == "noreply") return item_fault(f, name, a, b);
   return "ERR unknown fault " + name;
 }
 
@@ -223,6 +229,10 @@ int64_t sim_next_due(Sim &sim, int64_t now_ms) {
   return next;
 }
 
+void sim_line_event(Sim &sim, int change) {
+  sim.line_holders += change;
+}
+
 std::string sim_control(Sim &sim, const std::string &line, int64_t now_ms) {
   std::istringstream in(line);
   std::string cmd, key, value;
@@ -235,6 +245,7 @@ std::string sim_control(Sim &sim, const std::string &line, int64_t now_ms) {
   }
   if (cmd == "GET") {
     if (!(in >> key)) return all_keys(sim.printer) + "OK\n";
+    if (key == "line") return std::string(sim.line_holders > 0 ? "open" : "closed") + "\nOK\n";
     return get_key(sim.printer, key, value) ? value + "\nOK\n" : "ERR unknown key " + key + "\n";
   }
   if (cmd == "FAULT") return set_fault(sim.printer.faults, in) + "\n";

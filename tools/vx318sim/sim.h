@@ -22,6 +22,7 @@ struct Sim {
   int64_t usb_ready_ms = 0;      // when the last of them became due
   std::vector<LogEntry> log;
   int64_t log_origin_ms = 0;
+  int line_holders = 0;          // open handles on the serial line's far end
   bool quit = false;
 };
 
@@ -34,6 +35,9 @@ void sim_log_output(Sim &sim, Transport t, const Bytes &out, int64_t now_ms);
 // Moves USB pieces that are due into usb_ready; gives the next due time of
 // either outbox, or -1.
 int64_t sim_next_due(Sim &sim, int64_t now_ms);
+
+// Someone opened (+1) or closed (-1) the far end of the serial line.
+void sim_line_event(Sim &sim, int change);
 
 // One control command line; returns the reply lines, the last "OK" or "ERR ...".
 std::string sim_control(Sim &sim, const std::string &line, int64_t now_ms);

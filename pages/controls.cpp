@@ -1,0 +1,126 @@
+#include "pages/controls.h"
+
+#include <commctrl.h>
+#include <string.h>
+
+#include <vector>
+
+#include "protocol/choices.h"
+#include "protocol/input_rules.h"
+#include "resources/resource.h"
+#include "settings/messages.h"
+
+void fill_number_input(HWND page, const NumberSetting &s)
+{
+    SendDlgItemMessageA(page, s.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
+    SetDlgItemInt(page, s.field, 0, FALSE);
+}
+
+void show_number(HWND page, const NumberSetting &s, bool into_field)
+{
+    if (*s.current == VALUE_UNKNOWN) {
+        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        return;
+    }
+    SetDlgItemInt(page, s.display, *s.current, FALSE);
+    if (into_field)
+        SetDlgItemInt(page, s.field, *s.current, FALSE);
+}
+
+void read_number(HWND page, const NumberSetting &s)
+{
+    read_byte_setting(page, *s.read, s.current);
+    show_number(page, s, true);
+}
+
+// The whole text, however long: a cut one could pass for another number.
+static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
+{
+    HWND field = GetDlgItem(page, s.field);
+    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1);
+    GetWindowTextA(field, text.data(), static_cast<int>(text.size()));
+    std::uint32_t number = 0;
+    if (parse_byte_number(text.data(), &number)) {
+        *value = number;
+        return 1;
+    }
+    show_error_text(page, IDS_NUMBER_RANGE);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    return 0;
+}
+
+// The field keeps what the user typed; the display shows what the printer
+// took.
+void send_number(HWND page, const NumberSetting &s)
+{
+    DWORD value = 0;
+    if (!typed_number(page, s, &value))
+        return;
+    *s.pending = value;
+    const INT_PTR result = run_change(page, s.change);
+    const bool known = *s.current != VALUE_UNKNOWN;
+    if (known && result == RESULT_STOPPED)
+        return;
+    show_number(page, s, false);
+    if (known)
+        show_change_done(page, result);
+}
+
+void fill_choices(HWND page, const ChoiceSetting &s)
+{
+    HWND list = GetDlgItem(page, s.list);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < s.count; ++i) {
+        load_text(s.label_ids[i], s.labels[i]);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
+    }
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+}
+
+void show_choice(HWND page, const ChoiceSetting &s)
+{
+    const int entry = choice_entry(s.values, s.count, *s.current);
+    if (entry < 0) {
+        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        return;
+    }
+    SetDlgItemTextA(page, s.display, s.labels[entry]);
+    // An exact match: labels may begin alike.
+    const LRESULT index = SendDlgItemMessageA(page, s.list, CB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(s.labels[entry]));
+    if (index != CB_ERR)
+        SendDlgItemMessageA(page, s.list, CB_SETCURSEL, index, 0);
+}
+
+void read_choice(HWND page, const ChoiceSetting &s)
+{
+    read_byte_setting(page, *s.read, s.current);
+    show_choice(page, s);
+}
+
+static DWORD chosen_value(HWND page, const ChoiceSetting &s)
+{
+    char text[TEXT_MAX];
+    GetDlgItemTextA(page, s.list, text, TEXT_MAX);
+    int entry = -1;
+    for (int i = 0; i < s.count && entry < 0; ++i) {
+        if (strcmp(s.labels[i], text) == 0)
+            entry = i;
+    }
+    return choice_value(s.values, s.count, entry);
+}
+
+void send_choice(HWND page, const ChoiceSetting &s)
+{
+    *s.pending = chosen_value(page, s);
+    *s.current = VALUE_UNKNOWN;
+    const INT_PTR result = run_change(page, s.change);
+    const bool known = choice_entry(s.values, s.count, *s.current) >= 0;
+    if (!known && result == RESULT_STOPPED)
+        return;
+    show_choice(page, s);
+    if (known)
+        show_change_done(page, result);
+}

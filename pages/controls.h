@@ -1,0 +1,75 @@
+// How the pages fill their inputs and show the settings' values, shared by
+// the pages and by the fill of the main window. A setting is described by
+// its controls, its read and its current value in g_app.
+#ifndef VX318UT_PAGES_CONTROLS_H
+#define VX318UT_PAGES_CONTROLS_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "settings/progress.h"
+#include "settings/reads.h"
+#include "state/app_state.h"
+
+// A number typed into a field with up-down arrows.
+struct NumberSetting {
+    int spin;
+    int field;
+    int display;
+    const ByteRead *read;
+    Change change;
+    DWORD *pending;
+    DWORD *current;
+};
+
+// A value chosen from a list of labels.
+struct ChoiceSetting {
+    int list;
+    int display;
+    int count;
+    const UINT *label_ids;          // count strings, in list order
+    char (*labels)[TEXT_MAX];       // where g_app keeps them
+    const std::uint32_t *values;    // what each entry stands for
+    const ByteRead *read;
+    Change change;
+    DWORD *pending;
+    DWORD *current;
+};
+
+// The arrows keep to 0 to 255; the field shows 0.
+void fill_number_input(HWND page, const NumberSetting &s);
+
+// The placeholder while the current value is unknown, else the number,
+// which after a read also goes into the field.
+void show_number(HWND page, const NumberSetting &s, bool into_field);
+
+void read_number(HWND page, const NumberSetting &s);
+
+// Sends the number typed into the field under its progress dialog. Text
+// that breaks the rule of parse_byte_number (protocol/input_rules.h) is
+// refused with an error box naming the range, and the focus goes back to
+// the field. Afterwards an unknown current value shows the placeholder, a
+// change stopped by the firmware check leaves the page alone, and a known
+// one is shown with the message that fits the dialog's result.
+void send_number(HWND page, const NumberSetting &s);
+
+// Loads the labels into g_app and into the list, and selects the first.
+void fill_choices(HWND page, const ChoiceSetting &s);
+
+// A current value the list knows shows its label, also selected in the
+// list; any other, unknown included, shows the placeholder and leaves the
+// list as it is.
+void show_choice(HWND page, const ChoiceSetting &s);
+
+void read_choice(HWND page, const ChoiceSetting &s);
+
+// Sends the value of the label the list shows (a text that is no label
+// sends the last entry's value) under its progress dialog. The current value
+// is unknown while it runs: a value the list knows afterwards is shown with
+// the message that fits the dialog's result; a change stopped by the
+// firmware check leaves the page alone; anything else shows the
+// placeholder.
+void send_choice(HWND page, const ChoiceSetting &s);
+
+#endif
