@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // Fields are read in order; past the end every field is zero and every run
 // of bytes empty, so that an input of any length is a case.
@@ -48,6 +49,17 @@ struct FuzzInput {
         return start;
     }
 };
+
+// The input as typed text: a zero byte ends it, as it ends an edit
+// control's text.
+inline std::string typed_text(const std::uint8_t *data, std::size_t size)
+{
+    std::string text(reinterpret_cast<const char *>(data), size);
+    const std::size_t end = text.find('\0');
+    if (end != std::string::npos)
+        text.resize(end);
+    return text;
+}
 
 // A broken property aborts, so that libFuzzer keeps the input as a finding.
 [[noreturn]] inline void fuzz_property_broken(const char *what, const char *file, int line)

@@ -67,9 +67,37 @@ SEEDS = {
     },
     "firmware_version": {
         "version-123": b"123",
-        "version-007": b"007",
+        "version-007-and-more": b"007\r\n",
+        "two-digits": b"12",
         "not-digits": b"1a\x00",
-        "version-999": b"999",
+    },
+    "text_reply": {
+        "name": bytes([12, 5]) + b"VX318",
+        "pin-and-next-reply": bytes([8, 4]) + b"1234" + bytes([0x03]),
+        "empty": bytes([12, 0]),
+        "longest-announced": bytes([31, 255]) + bytes(range(0x20, 0x7F)) * 3,
+        "cut-short": bytes([12, 20]) + b"ABCDEFG",
+        "zero-inside": bytes([12, 6]) + b"AB\x00CD",
+    },
+    "text_rules": {
+        "name": b"VX-318 desk",
+        "pin": b"1a2B",
+        "name-too-long": b"ABCDEFGHIJKLM",
+        "pin-with-blank": b"12 34",
+        "high-byte": b"Caf\xe9",
+    },
+    "byte_number": {
+        "zero": b"0",
+        "top": b"255",
+        "leading-zeros": b"000042",
+        "too-big": b"256",
+        "sign": b"+5",
+    },
+    "choice_values": {
+        "sleep-off-72": bytes([0]) + struct.pack(">Ii", 72, 7),
+        "cmdsys-2-unknown": bytes([1]) + struct.pack(">Ii", 2, -1),
+        "power-save-byte-5": bytes([2]) + struct.pack(">Ii", 5, 3),
+        "find": bytes([3]) + struct.pack(">Ii", 1, 1),
     },
 }
 
