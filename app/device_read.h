@@ -1,7 +1,9 @@
-// Fills the pages from the printer when the main window opens.
+// The whole-device read as the main window runs it: on the pages, with the
+// window waiting under the hourglass.
 #ifndef VX318UT_DEVICE_READ_H
 #define VX318UT_DEVICE_READ_H
 
-int whole_device_read(void);
+// Fills the pages from the printer.
+void read_into_pages(void);
 
 #endif

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/device_read.h"
+#include "app/reset.h"
 #include "link/port_redirect.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
@@ -10,6 +11,10 @@
 #include "state/app_state.h"
 
 namespace {
+
+// Posted to itself when the main window opens: the read runs once the
+// window can be seen.
+const UINT WM_OPENING_READ = WM_APP + 2;
 
 const char *const PAGE_TEMPLATES[4] = {RES_TAB1, RES_TAB2, RES_TAB3, RES_TAB4};
 const DLGPROC PAGE_PROCS[4] = {page1_proc, page2_proc, page3_proc, page4_proc};
@@ -78,7 +83,14 @@ void open_main(HWND dialog)
     place_pages(dialog);
     ShowWindow(g_app.pages[0], SW_SHOW);
     SetFocus(g_app.tab);
-    whole_device_read();
+    PostMessageA(dialog, WM_OPENING_READ, 0, 0);
+}
+
+void run_opening_read(HWND dialog)
+{
+    ShowWindow(dialog, SW_SHOW);
+    RedrawWindow(dialog, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    read_into_pages();
 }
 
 // The page whose control CONTROL is, null for any other window.
@@ -101,6 +113,9 @@ void on_menu_command(HWND dialog, WORD id)
         break;
     case IDM_CLOSE:
         EndDialog(dialog, 0);
+        break;
+    case IDM_FACTORY_RESET:
+        factory_reset(dialog);
         break;
     }
 }
@@ -194,6 +209,9 @@ INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
         return on_session_end(dialog, msg, wparam);
     case WM_CLOSE:
         EndDialog(dialog, 0);
+        return TRUE;
+    case WM_OPENING_READ:
+        run_opening_read(dialog);
         return TRUE;
     default:
         return FALSE;

@@ -5,7 +5,9 @@
 #include "link/port_redirect.h"
 #include "protocol/commands.h"
 #include "resources/resource.h"
+#include "settings/fill.h"
 #include "settings/reads.h"
+#include "settings/reset.h"
 
 namespace {
 
@@ -53,16 +55,88 @@ private:
     bool yes_;
 };
 
+void clear_readings(Reading out[SETTING_COUNT])
+{
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        out[i].ok = false;
+        out[i].number = VALUE_UNKNOWN;
+        out[i].text[0] = '\0';
+        out[i].error = 0;
+    }
+}
+
+// The opening read's steps come in the order of the settings.
+void record_fill(void *context, FillStep step, FillPhase phase)
+{
+    if (phase == FILL_BEFORE)
+        return;
+    Reading &r = static_cast<Reading *>(context)[step];
+    r.ok = phase == FILL_READ;
+    r.error = r.ok ? 0 : GetLastError();
+}
+
+// The values the opening read or a reset's re-read left in g_app.
+void take_read_values(Reading out[SETTING_COUNT])
+{
+    const DWORD numbers[SETTING_COUNT] = {
+        g_app.poweroff_current, g_app.cmdsys_current, g_app.autosleep_current, g_app.sleep_off_current,
+        g_app.powersave_current, 0, g_app.pin_state_current, g_app.find_current, 0};
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        if (!out[i].ok)
+            continue;
+        out[i].number = numbers[i];
+        if (i == SETTING_DEVNAME)
+            lstrcpynA(out[i].text, g_app.devname_current, TEXT_MAX);
+        if (i == SETTING_ADDRESS)
+            lstrcpynA(out[i].text, g_app.address, TEXT_MAX);
+    }
+}
+
+void reset_progress(void *, int percent)
+{
+    fprintf(stderr, "reset: %d%%\n", percent);
+    fflush(stderr);
+}
+
+int reset_go_on(void *context)
+{
+    ConsoleObserver observer("reset", *static_cast<bool *>(context));
+    return observer.ask(IDS_FIRMWARE_ASK);
+}
+
 }  // namespace
+
+void read_every_setting(Reading out[SETTING_COUNT])
+{
+    clear_readings(out);
+    const FillView view = {record_fill, out};
+    read_whole_device(view);
+    take_read_values(out);
+}
+
+ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
+{
+    clear_readings(out);
+    const ResetHooks hooks = {reset_progress, reset_go_on, &yes, {record_fill, out}};
+    UINT message = 0;
+    switch_port_to_file();
+    const WorkerCode code = g_app.port_kind == PORT_USB ? reset_usb(hooks, &message) : reset_serial(hooks, &message);
+    const ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError()};
+    restore_port();
+    if (code == WORKER_DONE)
+        read_every_setting(out);
+    else if (code == WORKER_DONE_SERIAL)
+        take_read_values(out);
+    else
+        clear_readings(out);
+    return outcome;
+}
 
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
 {
+    clear_readings(out);
     for (int i = 0; i < SETTING_COUNT; ++i) {
         Reading &r = out[i];
-        r.ok = false;
-        r.number = VALUE_UNKNOWN;
-        r.text[0] = '\0';
-        r.error = 0;
         if (!wanted[i])
             continue;
         const Slot &slot = SLOTS[i];

@@ -37,6 +37,7 @@ const char USAGE[] =
     "  vx318cli list\n"
     "  vx318cli get QUEUE [SETTING...] [--json]\n"
     "  vx318cli set QUEUE SETTING=VALUE... [--yes]\n"
+    "  vx318cli reset QUEUE --yes [--json]\n"
     "  vx318cli save QUEUE FILE\n"
     "  vx318cli diff QUEUE FILE [--json]\n"
     "  vx318cli apply FILE QUEUE... [--backup DIR] [--json] [--yes]\n"
@@ -44,7 +45,9 @@ const char USAGE[] =
     "Settings: poweroff, autosleep (0 to 255); cmdsys (0, 1, 3); autosleep_off\n"
     "(0, 1, 3, 6, 18, 36, 54, 72, 255 as the printer stores them); powersave (0, 1,\n"
     "2); devicefind (0, 1); devname (1 to 12 characters); pin (on, off); address\n"
-    "(read only). pin=on takes the PIN code from standard input, or asks for it\n"
+    "(read only). get reads every setting when none is named. reset returns\n"
+    "every setting to its factory value, then reads them all again; it asks\n"
+    "for --yes. pin=on takes the PIN code from standard input, or asks for it\n"
     "without echo; never give it on the command line.\n"
     "\n"
     "A profile (save) holds every setting above but pin and address, with the\n"
@@ -256,7 +259,42 @@ int command_get(const Args &args)
         return opened;
 
     Reading readings[SETTING_COUNT];
-    read_settings(wanted, readings);
+    if (args.words.size() == 2)
+        read_every_setting(readings);
+    else
+        read_settings(wanted, readings);
+    return print_readings(args, wanted, readings);
+}
+
+// The factory reset, then every value as get shows it.
+int command_reset(const Args &args)
+{
+    if (args.words.size() != 2)
+        return usage_error("reset needs a queue", "");
+    if (!args.yes)
+        return usage_error("reset returns every setting to its factory value: give --yes", "");
+    const int opened = open_queue(args.words[1].c_str());
+    if (opened != EXIT_DONE)
+        return opened;
+    Reading readings[SETTING_COUNT];
+    const ChangeOutcome outcome = reset_printer(true, readings);
+    char text[FORMATTED_MAX] = "";
+    switch (outcome.code) {
+    case WORKER_DONE:
+    case WORKER_DONE_SERIAL:
+        message_line(outcome.code == WORKER_DONE ? IDS_RESET_DONE : IDS_RESET_DONE_SERIAL, 0, text);
+        fprintf(stderr, "reset: %s\n", text);
+        break;
+    case WORKER_STOPPED:
+        print_message("reset: ", outcome.text_id != 0 ? outcome.text_id : IDS_RESET_STOPPED, outcome.error);
+        return EXIT_PRINTER;
+    default:
+        print_message("reset: ", outcome.text_id, outcome.error);
+        return outcome.text_id == IDS_ERR_MODEL ? EXIT_QUEUE : EXIT_PRINTER;
+    }
+    bool wanted[SETTING_COUNT];
+    for (bool &w : wanted)
+        w = true;
     return print_readings(args, wanted, readings);
 }
 
@@ -709,6 +747,8 @@ int main(int argc, char **argv)
         return command_get(args);
     if (command == "set")
         return command_set(args);
+    if (command == "reset")
+        return command_reset(args);
     if (command == "save")
         return command_save(args);
     if (command == "diff")

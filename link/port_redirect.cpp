@@ -103,7 +103,7 @@ int set_queue_port(const char *printer_name, const char *port_name)
 
 void switch_port_to_file(void)
 {
-    if (g_app.port_kind != PORT_COM)
+    if (g_app.port_kind != PORT_COM || s_switched)
         return;
     take_port();
     s_switched = true;
@@ -111,7 +111,7 @@ void switch_port_to_file(void)
 
 void restore_port(void)
 {
-    if (g_app.port_kind != PORT_COM)
+    if (g_app.port_kind != PORT_COM || !s_switched)
         return;
     give_port_back();
     s_switched = false;

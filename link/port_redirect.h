@@ -10,7 +10,9 @@
 
 int set_queue_port(const char *printer_name, const char *port_name);
 
-// Both act only on PORT_COM queues.
+// Both act only on PORT_COM queues. A switch inside another holding the
+// device changes nothing, and the first restore gives the port back: the
+// queue's own port is always the one start-up found, never "FILE:".
 void switch_port_to_file(void);
 void restore_port(void);
 

@@ -14,10 +14,13 @@ const ChoiceSetting CMDSYS_SETTING = {
     IDC_P1_CMDSYS_COMBO, IDC_P1_CMDSYS_SHOW, CMDSYS_CHOICES, CMDSYS_LABEL_IDS, g_app.cmdsys_labels,
     CMDSYS_VALUES, &READ_CMDSYS, CHANGE_CMDSYS, &g_app.cmdsys_pending, &g_app.cmdsys_current};
 
-INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
+INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        return TRUE;
+    case WM_FILL:
+        fill_page(page, wparam, lparam);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {

@@ -44,10 +44,13 @@ static void send_sleep_off(HWND page)
     show_change_done(page, result);
 }
 
-INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
+INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        return TRUE;
+    case WM_FILL:
+        fill_page(page, wparam, lparam);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {

@@ -140,10 +140,14 @@ void show_pin_state(HWND page)
 }
 
 // Acts only on a button's own click (notification code 0).
-INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM)
+INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (msg == WM_INITDIALOG)
         return TRUE;
+    if (msg == WM_FILL) {
+        fill_page(page, wparam, lparam);
+        return TRUE;
+    }
     if (msg != WM_COMMAND)
         return FALSE;
     switch (wparam) {

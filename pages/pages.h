@@ -7,11 +7,25 @@
 #include <windows.h>
 
 #include "pages/controls.h"
+#include "settings/fill.h"
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
+
+// Sent to a page: wparam is a FillStep of the page, lparam a FillPhase.
+const UINT WM_FILL = WM_APP + 1;
+
+// Shows the pages' settings as a read tells them. Each step reaches its
+// page as a sent WM_FILL, so that a read on a worker thread sets the
+// controls through the page's own thread, which carries the message out
+// while it waits in a modal loop.
+extern const FillView PAGES_VIEW;
+
+// What a page does with WM_FILL. Every display and input follows the
+// outcome of its own read.
+void fill_page(HWND page, WPARAM step, LPARAM phase);
 
 // Page 1.
 extern const NumberSetting POWEROFF_SETTING;

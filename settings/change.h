@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "link/link.h"
 #include "protocol/commands.h"
 #include "settings/perform.h"
 #include "settings/reads.h"
@@ -58,6 +59,9 @@ struct ChangeSpec {
 
 // The row of a change.
 const ChangeSpec &change_spec(Change change);
+
+// The string that reports where serial_open stopped.
+UINT serial_open_failure_id(SerialStep step);
 
 // Gives 0 with id as the string to report.
 int fail(UINT *error_id, UINT id);

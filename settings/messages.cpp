@@ -29,13 +29,23 @@ int show_error_text(HWND owner, UINT id)
     return MessageBoxA(owner, text, NULL, MB_ICONERROR);
 }
 
-int show_information(HWND owner, UINT id, UINT buttons)
+static int show_captioned(HWND owner, UINT id, UINT style)
 {
     char text[TEXT_MAX];
     char caption[TEXT_MAX];
     load_text(id, text);
     load_text(IDS_CAPTION, caption);
-    return MessageBoxA(owner, text, caption, buttons | MB_ICONINFORMATION);
+    return MessageBoxA(owner, text, caption, style);
+}
+
+int show_information(HWND owner, UINT id, UINT buttons)
+{
+    return show_captioned(owner, id, buttons | MB_ICONINFORMATION);
+}
+
+int show_question(HWND owner, UINT id)
+{
+    return show_captioned(owner, id, MB_YESNO | MB_ICONQUESTION);
 }
 
 int show_change_done(HWND page, INT_PTR result)

@@ -24,6 +24,9 @@ int show_error_text(HWND owner, UINT id);
 // String id with caption 2500 and the information icon.
 int show_information(HWND owner, UINT id, UINT buttons);
 
+// String id with caption 2500, Yes and No, and the question icon.
+int show_question(HWND owner, UINT id);
+
 // What a page says after a change that went through: 2400 when its dialog
 // ended with IDOK, 2403 otherwise.
 int show_change_done(HWND page, INT_PTR result);

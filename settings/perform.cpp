@@ -98,26 +98,6 @@ void report_open_progress(void *context, SerialEvent event)
     static_cast<ChangeObserver *>(context)->progress(event == SERIAL_EVENT_OPENED ? 10 : 20);
 }
 
-UINT open_failure_id(SerialStep step)
-{
-    switch (step) {
-    case SERIAL_STEP_READ_LINE:
-        return IDS_ERR_READ_LINE;
-    case SERIAL_STEP_PARSE_MODE:
-        return IDS_ERR_PARSE_MODE;
-    case SERIAL_STEP_WRITE_LINE:
-        return IDS_ERR_WRITE_LINE;
-    case SERIAL_STEP_READ_TIMEOUTS:
-        return IDS_ERR_READ_TIMEOUTS;
-    case SERIAL_STEP_WRITE_TIMEOUTS:
-        return IDS_ERR_WRITE_TIMEOUTS;
-    case SERIAL_OK:
-    case SERIAL_STEP_OPEN:
-        break;
-    }
-    return IDS_ERR_OPEN;
-}
-
 // The outcome carries the error code of the step that ended the change,
 // which is the calling thread's last error at this point.
 ChangeOutcome outcome(WPARAM code, UINT text_id)
@@ -149,7 +129,7 @@ ChangeOutcome serial_change(const ChangeSpec &change, ChangeObserver &observer)
     SerialStep step = SERIAL_OK;
     HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, report_open_progress, &observer);
     if (port == INVALID_HANDLE_VALUE)
-        return outcome(WORKER_FAILED, open_failure_id(step));
+        return outcome(WORKER_FAILED, serial_open_failure_id(step));
 
     UINT error_id = 0;
     const Transport serial = {port};
@@ -192,6 +172,26 @@ ChangeOutcome usb_change(const ChangeSpec &change, ChangeObserver &observer)
 }
 
 }  // namespace
+
+UINT serial_open_failure_id(SerialStep step)
+{
+    switch (step) {
+    case SERIAL_STEP_READ_LINE:
+        return IDS_ERR_READ_LINE;
+    case SERIAL_STEP_PARSE_MODE:
+        return IDS_ERR_PARSE_MODE;
+    case SERIAL_STEP_WRITE_LINE:
+        return IDS_ERR_WRITE_LINE;
+    case SERIAL_STEP_READ_TIMEOUTS:
+        return IDS_ERR_READ_TIMEOUTS;
+    case SERIAL_STEP_WRITE_TIMEOUTS:
+        return IDS_ERR_WRITE_TIMEOUTS;
+    case SERIAL_OK:
+    case SERIAL_STEP_OPEN:
+        break;
+    }
+    return IDS_ERR_OPEN;
+}
 
 const ChangeSpec &change_spec(Change change)
 {

@@ -7,9 +7,18 @@
 #include "settings/centre.h"
 #include "settings/change.h"
 #include "settings/messages.h"
+#include "settings/reset.h"
 #include "state/app_state.h"
 
 namespace {
+
+// The factory reset's dialog. Only its template, bar, codes and the message
+// of a worker that could not start count: the reset has no body, item or
+// value of its own, and marks nothing after a failure.
+const ChangeSpec INIT_SPEC = {
+    RES_INIT, IDC_PROGRESS_INIT, true, NULL, IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET,
+    NULL, ITEM_POWEROFF, NULL, NULL, NULL, {0, 0, 0}, {0, 0, 0}, WORKER_DONE_SERIAL, true,
+    USB_STATUS_BUDGET_MS};
 
 // The change of the one progress dialog that can be open, set before the
 // dialog starts its worker and unchanged until the dialog has ended.
@@ -17,11 +26,29 @@ Change s_change_id;
 const ChangeSpec *s_change;
 HWND s_page;
 
+// The thread procedures the open dialog starts, by port kind.
+struct Workers {
+    LPTHREAD_START_ROUTINE serial;
+    LPTHREAD_START_ROUTINE usb;
+};
+const Workers *s_workers;
+
+// Where the serial reset's re-read shows what it reads.
+FillView s_reread;
+
 // The system error code of the step that ended the worker. The dialog
 // thread's own last error says nothing about a step on another thread, so
 // the worker leaves its own here before its final message; the dialog reads
 // it only after the worker thread has ended.
 DWORD s_worker_error;
+
+// The worker's last message, with the error code of the step that ended it.
+DWORD post_final(HWND dialog, WPARAM code, LPARAM arg, DWORD error)
+{
+    s_worker_error = error;
+    PostMessageA(dialog, WM_WORKER, code, arg);
+    return 0;
+}
 
 // The progress dialog's side of a change: progress goes to the dialog as
 // messages, and the firmware question is a box that the dialog owns.
@@ -43,9 +70,46 @@ DWORD WINAPI change_worker(LPVOID param)
     HWND dialog = static_cast<HWND>(param);
     DialogObserver observer(dialog);
     const ChangeOutcome result = perform_change(s_change_id, observer);
-    s_worker_error = result.error;
-    PostMessageA(dialog, WM_WORKER, result.code, result.text_id);
-    return 0;
+    return post_final(dialog, result.code, result.text_id, result.error);
+}
+
+void post_progress(void *dialog, int percent)
+{
+    PostMessageA(static_cast<HWND>(dialog), WM_WORKER, WORKER_PROGRESS, percent);
+}
+
+// The question is the dialog's, shown from the worker thread.
+int ask_old_firmware(void *dialog)
+{
+    return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
+}
+
+DWORD run_reset_worker(HWND dialog, WorkerCode (*reset)(const ResetHooks &, UINT *))
+{
+    const ResetHooks hooks = {post_progress, ask_old_firmware, dialog, s_reread};
+    UINT message = 0;
+    const WorkerCode code = reset(hooks, &message);
+    return post_final(dialog, code, message, GetLastError());
+}
+
+DWORD WINAPI reset_serial_worker(LPVOID param)
+{
+    return run_reset_worker(static_cast<HWND>(param), reset_serial);
+}
+
+DWORD WINAPI reset_usb_worker(LPVOID param)
+{
+    return run_reset_worker(static_cast<HWND>(param), reset_usb);
+}
+
+// A change runs the same steps on either transport.
+const Workers CHANGE_WORKERS = {change_worker, change_worker};
+const Workers RESET_WORKERS = {reset_serial_worker, reset_usb_worker};
+
+void mark_unknown(const ChangeSpec &change)
+{
+    if (change.mark_unknown != NULL)
+        change.mark_unknown();
 }
 
 INT_PTR on_init(HWND dialog)
@@ -53,8 +117,13 @@ INT_PTR on_init(HWND dialog)
     const ChangeSpec &change = *s_change;
     switch_port_to_file();
 
-    if (g_app.port_kind != PORT_UNSUPPORTED) {
-        g_app.worker = CreateThread(NULL, 0, change_worker, dialog, 0, NULL);
+    LPTHREAD_START_ROUTINE worker = NULL;
+    if (g_app.port_kind == PORT_USB)
+        worker = s_workers->usb;
+    else if (g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM)
+        worker = s_workers->serial;
+    if (worker != NULL) {
+        g_app.worker = CreateThread(NULL, 0, worker, dialog, 0, NULL);
         if (g_app.worker == NULL) {
             // No thread means no final message, and a dialog that ignores
             // its commands while a worker is due would never end: report it
@@ -62,7 +131,7 @@ INT_PTR on_init(HWND dialog)
             const DWORD error = GetLastError();
             restore_port();
             show_formatted(dialog, change.error_set, error, MB_ICONERROR);
-            mark_change_unknown(s_change_id);
+            mark_unknown(change);
             EndDialog(dialog, 0);
             return TRUE;
         }
@@ -113,7 +182,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     CloseHandle(g_app.worker);
     g_app.worker = NULL;
     if (code == WORKER_FAILED)
-        mark_change_unknown(s_change_id);
+        mark_unknown(change);
     EndDialog(dialog, result_of(code));
     return TRUE;
 }
@@ -144,6 +213,7 @@ INT_PTR run_change(HWND page, Change change)
     s_change_id = change;
     s_change = &change_spec(change);
     s_page = page;
+    s_workers = &CHANGE_WORKERS;
     const INT_PTR result =
         DialogBoxParamA(g_app.resources, s_change->template_name, page, progress_proc, 0);
     if (result == -1) {
@@ -157,4 +227,14 @@ INT_PTR run_change(HWND page, Change change)
     if (g_app.port_kind == PORT_UNSUPPORTED)
         return RESULT_STOPPED;
     return result;
+}
+
+INT_PTR run_reset(HWND main_window, const FillView &reread)
+{
+    s_change = &INIT_SPEC;
+    s_page = main_window;
+    s_workers = &RESET_WORKERS;
+    s_reread = reread;
+    const INT_PTR result = DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, 0);
+    return result == -1 ? 0 : result;
 }

@@ -5,11 +5,18 @@
 
 #include <windows.h>
 
+#include "settings/fill.h"
 #include "settings/perform.h"
 
 // Runs the change's progress dialog over page with the pending value already
 // in g_app. Gives 0 (failed), IDOK (done), IDCANCEL (done on a serial port)
 // or RESULT_STOPPED, also when a dialog that started no worker was closed.
 INT_PTR run_change(HWND page, Change change);
+
+// Runs "INIT", the factory reset's progress dialog, over the main window on
+// a port kind that reaches the printer; the serial reset's re-read shows
+// through reread. Gives 0 (failed), IDOK (done over USB), IDCANCEL (done
+// on a serial port) or RESULT_STOPPED.
+INT_PTR run_reset(HWND main_window, const FillView &reread);
 
 #endif

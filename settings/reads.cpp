@@ -90,20 +90,14 @@ int close_failed(HANDLE port)
     return 0;
 }
 
-// Opens the queue's port, checks the printer, switches it to commands and
-// runs exchange(port) on the connection before closing it again.
+// Runs exchange(port) on a connection of serial_open_checked before closing
+// it again.
 template <class Exchange>
 int serial_read(Exchange exchange)
 {
-    SerialStep step = SERIAL_OK;
-    HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
+    HANDLE port = serial_open_checked();
     if (port == INVALID_HANDLE_VALUE)
         return 0;
-    unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_serial(port, SERIAL_BAUD, status) || !check_model(status, g_app.model_code))
-        return close_failed(port);
-    DWORD moved = 0;
-    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
     if (!exchange(port))
         return close_failed(port);
     serial_close(port);
@@ -123,6 +117,22 @@ int usb_prologue(DWORD status_budget_ms, bool mode_switch)
 }
 
 }  // namespace
+
+HANDLE serial_open_checked(void)
+{
+    SerialStep step = SERIAL_OK;
+    HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
+    if (port == INVALID_HANDLE_VALUE)
+        return port;
+    unsigned char status[STATUS_REPLY_SIZE];
+    if (!request_status_serial(port, SERIAL_BAUD, status) || !check_model(status, g_app.model_code)) {
+        close_failed(port);
+        return INVALID_HANDLE_VALUE;
+    }
+    DWORD moved = 0;
+    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
+    return port;
+}
 
 int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
 {

@@ -35,6 +35,11 @@ extern const ByteRead READ_FIND;
 // the change's own mode switch and sends none.
 extern const ByteRead READ_FIND_IN_CHANGE;
 
+// Opens the queue's serial device, checks the printer and switches it to
+// commands. INVALID_HANDLE_VALUE, with the failed step's error code left in
+// GetLastError, when any of that fails.
+HANDLE serial_open_checked(void);
+
 // Each gives 1 with the value stored in *dst, or 0 with *dst untouched.
 int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms);
 int byte_serial_read(const ByteRead &read, DWORD *dst);

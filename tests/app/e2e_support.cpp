@@ -64,12 +64,27 @@ bool is_select_dialog(HWND window)
     return guidriver::class_name(guidriver::control(window, IDC_SELECT_QUEUES)) == "ComboBox";
 }
 
+bool main_window_filled(HWND window)
+{
+    if (!is_main_window(window) || !guidriver::is_visible(window))
+        return false;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The program's thread answers the text only between messages, so
+        // a written display means the whole read, queue restore included,
+        // has ended.
+        HWND address = guidriver::control(child, IDC_P4_ADDRESS_SHOW);
+        if (address)
+            return !guidriver::text(address).empty();
+    }
+    return false;
+}
+
 HWND wait_main_or_select(DWORD pid, DWORD timeout)
 {
     HWND found = nullptr;
     guidriver::wait_until([&] {
         for (HWND window : guidriver::windows_of(pid)) {
-            if (is_main_window(window) || is_select_dialog(window)) {
+            if (main_window_filled(window) || is_select_dialog(window)) {
                 found = window;
                 return true;
             }

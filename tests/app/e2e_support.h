@@ -32,7 +32,12 @@ std::vector<std::string> vx318_queues();
 bool is_main_window(HWND window);
 bool is_select_dialog(HWND window);
 
-// The first dialog of the program that is either the main window or SELECT.
+// The main window once it has shown every setting read when it opened:
+// visible, and page 4's last display written.
+bool main_window_filled(HWND window);
+
+// The first dialog of the program that is either the filled main window or
+// SELECT.
 HWND wait_main_or_select(DWORD pid, DWORD timeout);
 
 // The rule every dialog follows when it opens: centred over REFERENCE.

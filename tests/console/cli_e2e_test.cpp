@@ -92,6 +92,8 @@ TEST_P(CliPorts, GetGivesEveryValueAsLinesAndAsJson)
     ASSERT_TRUE(text.ran);
     EXPECT_EQ(text.exit_code, 0u) << text.err;
     EXPECT_EQ(text.out, KNOWN_TEXT);
+    // Over serial every setting comes on one connection, checked once.
+    EXPECT_EQ(sim_count(sim_log(), STATUS), is_usb() ? 9 : 1);
     expect_queue_restored();
 
     const CliResult json = run_cli("get " + queue() + " --json");
@@ -172,6 +174,25 @@ TEST_P(CliPorts, SetOfThePinSendsTheWindowsTraceAndNeverShowsTheCode)
     expect_queue_restored();
 }
 
+TEST_P(CliPorts, ResetSendsTheResetAndShowsTheValuesReadAgain)
+{
+    const CliResult r = run_cli("reset " + queue() + " --yes --json");
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(sim_get_number("resets"), 1);
+    EXPECT_EQ(sim_get_number("poweroff"), 60);
+    EXPECT_NE(r.err.find("reset: 100%"), std::string::npos) << r.err;
+    const nlohmann::json shown = nlohmann::json::parse(r.out);
+    EXPECT_EQ(shown["poweroff"], 60);
+    EXPECT_EQ(shown["devname"], sim_get("devname"));
+    EXPECT_EQ(shown["autosleep"], sim_get_number("autosleep"));
+    EXPECT_EQ(shown["pin"], sim_get_number("pinstate") == 0);
+    EXPECT_EQ(sim_count(sim_log(), "550D02"), 1);
+    const CliResult again = run_cli("get " + queue() + " --json");
+    EXPECT_EQ(nlohmann::json::parse(again.out), shown);
+    expect_queue_restored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Queue, CliPorts, ::testing::ValuesIn(PORTS), port_case_name);
 
 // A printer that asks the firmware question: without --yes nothing changes.
@@ -229,6 +250,8 @@ TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
         {"unknown setting", "get " + usb + " colour", "", 2},
         {"unknown setting to set", "set " + usb + " colour=1", "", 2},
         {"unknown command", "frobnicate " + usb, "", 2},
+        {"reset without --yes", "reset " + usb, "", 2},
+        {"reset of another driver", "reset " + quoted("Office Laser") + " --yes", "", 3},
         {"unknown option", "get " + usb + " --fast", "", 2},
         {"pin code as an option", "set " + usb + " pin=on --pin=Zx81Qy", "", 2},
         {"queue of another driver", "get " + quoted("Office Laser"), "", 3},

@@ -137,10 +137,12 @@ void PageTest::start(const char *queue, int page, const std::string &exe)
             }
             main_ = top;
         }
-        return main_ && pages_[0] && pages_[1] && pages_[2] && pages_[3];
+        return main_ && e2e::main_window_filled(main_) && pages_[0] && pages_[1] && pages_[2] && pages_[3];
     }, gd::WAIT_LONG)) << "no main window with its four pages";
     show_page(page);
-    ASSERT_TRUE(sim_log_clear());
+    if (!keep_opening_log_) {
+        ASSERT_TRUE(sim_log_clear());
+    }
 }
 
 void PageTest::show_page(int page)

@@ -111,8 +111,9 @@ protected:
     void SetUp() override;
 
     // Starts the program (the build's, unless exe names another) on a queue
-    // and shows the page of that index (0 for "TAB1"). The opening's own
-    // printer traffic is cleared from the log.
+    // and shows the page of that index (0 for "TAB1") once the opening read
+    // has filled the window. The opening's own printer traffic is cleared
+    // from the log unless keep_opening_log_ is set.
     void start(const char *queue, int page = 1, const std::string &exe = gd::app_exe());
     void show_page(int page);
 
@@ -169,6 +170,7 @@ protected:
 
     gd::App app_;
     const char *queue_ = nullptr;
+    bool keep_opening_log_ = false;
 
 private:
     HWND main_ = nullptr;

@@ -1,4 +1,5 @@
-// Figures of pages 1 and 2 against the simulated printer: how long each read
+// Figures of pages 1 and 2 against the simulated printer: how long the
+// program takes to open filled and its opening read, how long each read
 // button holds the window, and how far each change's dialog ends beyond the
 // pauses its protocol mandates. It prints figures and checks only that each
 // operation did its work; run it with scripts/run-bench.sh.
@@ -104,6 +105,24 @@ TEST_P(Bench, ReadButtonsAndChanges)
                     end - (log.back().time_ms + s->at_end));
     }
     std::fflush(stdout);
+}
+
+// From the program's start until its main window is filled, and how long the
+// opening read talked to the printer: its first byte out to its last byte
+// back, on the wire log's clock.
+TEST_P(Bench, OpeningRead)
+{
+    const PortCase &port = GetParam();
+    keep_opening_log_ = true;
+    ASSERT_TRUE(sim_log_clear());
+    const double start_ms = now_ms();
+    start(port.queue, 0);
+    const double filled_ms = now_ms() - start_ms;
+    const std::vector<WireChunk> log = sim_log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(display(POWEROFF), "60");
+    std::printf("opening %-8s launch to filled window %6.0f ms, reads on the wire %5ld ms\n", port.name,
+                filled_ms, log.back().time_ms - log.front().time_ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Port, Bench, ::testing::ValuesIn(PORTS), port_case_name);

@@ -341,6 +341,9 @@ TEST_P(RefusedNumbers, AreNamedInAnErrorBoxAndNeverSent)
 {
     const Setting &s = *GetParam();
     start_on(QUEUE_USB, s);
+    // What the opening read showed stays.
+    const std::string opened = display(s);
+    EXPECT_NE(opened, resource_string(IDS_PLACEHOLDER));
     const char *const texts[] = {"", "abc", "12a", "-1", "+5", "1 2", " 5", "256", "4294967301"};
     for (const char *text : texts) {
         SCOPED_TRACE(std::string("\"") + text + "\"");
@@ -362,7 +365,7 @@ TEST_P(RefusedNumbers, AreNamedInAnErrorBoxAndNeverSent)
         EXPECT_EQ(shown(s.input), text);
     }
     EXPECT_TRUE(sim_log().empty());
-    EXPECT_EQ(display(s), resource_string(IDS_PLACEHOLDER));
+    EXPECT_EQ(display(s), opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedNumbers, ::testing::Values(&POWEROFF, &AUTOSLEEP),

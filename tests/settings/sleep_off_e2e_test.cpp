@@ -57,15 +57,18 @@ protected:
 
 TEST_P(SleepOffPorts, ReadShowsTheChoiceOrKeepsTheLabelLastShown)
 {
-    const std::string placeholder = resource_string(IDS_PLACEHOLDER);
+    const std::string label_6 = resource_string(IDS_SLEEPOFF_FIRST + 3);
     const std::string label_36 = resource_string(IDS_SLEEPOFF_FIRST + 5);
 
-    // A value outside the table before any was found: the placeholder.
+    // The opening read found the printer's 6, whose label stays for a value
+    // outside the table. (Such a value before any was found shows the
+    // placeholder: the tests of the opening read show it.)
+    EXPECT_EQ(shown(), label_6);
     ASSERT_TRUE(sim_set("autosleep_off", 2));
     read_button();
     wait_shown_again();
-    EXPECT_EQ(shown(), placeholder);
-    EXPECT_EQ(selection(), 0);
+    EXPECT_EQ(shown(), label_6);
+    EXPECT_EQ(selection(), 3);
 
     ASSERT_TRUE(sim_set("autosleep_off", 36));
     read_button();
@@ -411,7 +414,8 @@ TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
     EXPECT_EQ(sim_count(log, GATE_QUERY), 0);
     EXPECT_EQ(sim_count(log, SET_ANY), 0);
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    // A stopped change leaves the page as the opening read filled it.
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
 }
 
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
@@ -503,7 +507,8 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     EXPECT_EQ(sim_count(log, COMMIT), 0);
     EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+    // A stopped change leaves the page as the opening read filled it.
+    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
 }
 
 // ---- messages as long as they can be ------------------------------------------------

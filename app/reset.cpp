@@ -1,0 +1,52 @@
+#include "app/reset.h"
+
+#include "app/device_read.h"
+#include "link/port_redirect.h"
+#include "pages/pages.h"
+#include "resources/resource.h"
+#include "settings/messages.h"
+#include "settings/progress.h"
+#include "state/app_state.h"
+
+namespace {
+
+void reset_usb_printer(HWND main_window)
+{
+    if (run_reset(main_window, PAGES_VIEW) != IDOK)
+        return;
+    read_into_pages();
+    show_information(main_window, IDS_RESET_DONE, MB_OK);
+}
+
+// The queue has its own port back before the message, as after every
+// exchange.
+void reset_serial_printer(HWND main_window)
+{
+    switch_port_to_file();
+    const INT_PTR result = run_reset(main_window, PAGES_VIEW);
+    restore_port();
+    if (result == IDOK)
+        show_information(main_window, IDS_RESET_DONE, MB_OK);
+    else if (result == IDCANCEL)
+        show_information(main_window, IDS_RESET_DONE_SERIAL, MB_OK);
+}
+
+}  // namespace
+
+void factory_reset(HWND main_window)
+{
+    if (show_question(main_window, IDS_RESET_ASK) != IDYES)
+        return;
+    switch (g_app.port_kind) {
+    case PORT_USB:
+        reset_usb_printer(main_window);
+        break;
+    case PORT_ALIAS_COM:
+    case PORT_COM:
+        reset_serial_printer(main_window);
+        break;
+    case PORT_UNSUPPORTED:
+        show_error_text(main_window, IDS_RESET_UNSUPPORTED);
+        break;
+    }
+}

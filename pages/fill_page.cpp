@@ -1,0 +1,113 @@
+#include "pages/pages.h"
+
+#include "resources/resource.h"
+#include "settings/messages.h"
+#include "settings/sleep_off.h"
+#include "state/app_state.h"
+
+namespace {
+
+const int PAGE_OF_STEP[FILL_STEPS] = {0, 0, 1, 1, 1, 2, 2, 3, 3};
+
+void fill_number(HWND page, const NumberSetting &s, FillPhase phase)
+{
+    if (phase == FILL_BEFORE)
+        fill_number_input(page, s);
+    else
+        show_number(page, s, true);
+}
+
+void fill_choice(HWND page, const ChoiceSetting &s, FillPhase phase)
+{
+    if (phase == FILL_BEFORE)
+        fill_choices(page, s);
+    else
+        show_choice(page, s);
+}
+
+// A value outside the table shows the placeholder and leaves the list at
+// its first entry.
+void fill_sleep_off(HWND page, FillPhase phase)
+{
+    if (phase != FILL_BEFORE) {
+        show_sleep_off(page);
+        return;
+    }
+    fill_sleep_off_choices(page);
+    lstrcpynA(g_app.sleep_off_label, g_app.placeholder, TEXT_MAX);
+}
+
+// The edit field keeps what it holds unless a name was read.
+void fill_devname(HWND page, FillPhase phase)
+{
+    if (phase == FILL_BEFORE)
+        return;
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+    if (phase == FILL_READ)
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_current);
+}
+
+// After a failed read, as for a printer without a PIN code: its button
+// chosen and the PIN code field disabled.
+void fill_pin_state(HWND page, FillPhase phase)
+{
+    if (phase == FILL_BEFORE) {
+        load_text(IDS_PIN_STATE_ON, g_app.pin_state_labels[0]);
+        load_text(IDS_PIN_STATE_OFF, g_app.pin_state_labels[1]);
+        return;
+    }
+    if (phase == FILL_UNREAD) {
+        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
+        EnableWindow(GetDlgItem(page, IDC_P3_PIN_EDIT), FALSE);
+    }
+    show_pin_state(page);
+}
+
+void fill_address(HWND page, FillPhase phase)
+{
+    if (phase != FILL_BEFORE)
+        SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+}
+
+void tell_page(void *, FillStep step, FillPhase phase)
+{
+    SendMessageA(g_app.pages[PAGE_OF_STEP[step]], WM_FILL, step, phase);
+}
+
+}  // namespace
+
+const FillView PAGES_VIEW = {tell_page, NULL};
+
+void fill_page(HWND page, WPARAM step, LPARAM phase_param)
+{
+    const FillPhase phase = static_cast<FillPhase>(phase_param);
+    switch (step) {
+    case FILL_POWEROFF:
+        fill_number(page, POWEROFF_SETTING, phase);
+        break;
+    case FILL_CMDSYS:
+        fill_choice(page, CMDSYS_SETTING, phase);
+        break;
+    case FILL_AUTOSLEEP:
+        fill_number(page, AUTOSLEEP_SETTING, phase);
+        break;
+    case FILL_AUTOSLEEP_OFF:
+        fill_sleep_off(page, phase);
+        break;
+    case FILL_POWERSAVE:
+        fill_choice(page, POWERSAVE_SETTING, phase);
+        break;
+    case FILL_DEVNAME:
+        fill_devname(page, phase);
+        break;
+    case FILL_PIN_STATE:
+        fill_pin_state(page, phase);
+        break;
+    case FILL_FIND:
+        fill_choice(page, FIND_SETTING, phase);
+        break;
+    case FILL_ADDRESS:
+        fill_address(page, phase);
+        break;
+    }
+}

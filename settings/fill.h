@@ -1,0 +1,47 @@
+// Reads every setting of the printer once, in the order the printer is
+// asked, into g_app: the whole-device read that opens its own connection,
+// and the fill sequence that a factory reset also runs on its connection.
+// Neither shows anything itself: what is shown, and where, is the caller's
+// view, told before each read and after it.
+#ifndef VX318UT_SETTINGS_FILL_H
+#define VX318UT_SETTINGS_FILL_H
+
+#include <windows.h>
+
+// The settings in the order they are read.
+enum FillStep {
+    FILL_POWEROFF,
+    FILL_CMDSYS,
+    FILL_AUTOSLEEP,
+    FILL_AUTOSLEEP_OFF,
+    FILL_POWERSAVE,
+    FILL_DEVNAME,
+    FILL_PIN_STATE,
+    FILL_FIND,
+    FILL_ADDRESS,
+    FILL_STEPS
+};
+
+enum FillPhase {
+    FILL_BEFORE,  // the setting's current value is unknown, its read is next
+    FILL_READ,    // a value was read and stored
+    FILL_UNREAD,  // none was: the current value stays unknown
+};
+
+struct FillView {
+    void (*tell)(void *context, FillStep step, FillPhase phase);
+    void *context;
+};
+
+// On USB every read makes its own status request. On a serial port kind
+// every read is an exchange on port, and with port INVALID_HANDLE_VALUE, as
+// on a port the program does not serve, nothing is read.
+void fill_sequence(HANDLE port, const FillView &view);
+
+// One serial connection for all nine reads, checked once and switched to
+// commands once, with a plain COM queue on "FILE:" for exactly that time;
+// on USB the reads of fill_sequence. A printer that does not answer leaves
+// every value unknown.
+void read_whole_device(const FillView &view);
+
+#endif
