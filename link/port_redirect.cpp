@@ -1,11 +1,8 @@
 #include "link/port_redirect.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "link/queue_info.h"
 #include "state/app_state.h"
+#include "state/heap_block.h"
 
 namespace {
 
@@ -56,31 +53,60 @@ void give_port_back(void)
         forget_switch(g_app.printer_name);
 }
 
-typedef std::vector<std::pair<std::string, std::string>> Notes;
+struct Note {
+    char queue[TEXT_MAX];
+    char port[TEXT_MAX];
+};
 
-Notes read_notes(void)
+DWORD count_notes(void)
 {
-    Notes notes;
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return notes;
-    for (DWORD i = 0;; ++i) {
-        char queue[TEXT_MAX];
-        char port[TEXT_MAX];
-        DWORD queue_size = sizeof queue;
-        DWORD port_size = sizeof port - 1;
+        return 0;
+    DWORD count = 0;
+    if (RegQueryInfoKeyA(key, NULL, NULL, NULL, NULL, NULL, NULL, &count, NULL, NULL, NULL, NULL)
+        != ERROR_SUCCESS)
+        count = 0;
+    RegCloseKey(key);
+    return count;
+}
+
+// All notes are read before any is acted on: the key may not change while
+// its values are being listed.
+DWORD read_notes(Note *notes, DWORD most)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD count = 0;
+    for (DWORD i = 0; count < most; ++i) {
+        Note &note = notes[count];
+        DWORD queue_size = sizeof note.queue;
+        DWORD port_size = sizeof note.port - 1;
         DWORD type = 0;
-        const LONG rc = RegEnumValueA(key, i, queue, &queue_size, NULL, &type,
-                                      reinterpret_cast<BYTE *>(port), &port_size);
+        const LONG rc = RegEnumValueA(key, i, note.queue, &queue_size, NULL, &type,
+                                      reinterpret_cast<BYTE *>(note.port), &port_size);
         if (rc == ERROR_NO_MORE_ITEMS)
             break;
         if (rc != ERROR_SUCCESS || type != REG_SZ)
             continue;
-        port[port_size] = '\0';
-        notes.push_back(std::make_pair(std::string(queue), std::string(port)));
+        note.port[port_size] = '\0';
+        ++count;
     }
     RegCloseKey(key);
-    return notes;
+    return count;
+}
+
+void act_on_note(const Note &note)
+{
+    QueueInfo queue(note.queue, NULL);
+    // A queue that cannot be read now is tried again at the next start.
+    if (queue.info() == NULL)
+        return;
+    // One whose port someone has set since is no longer ours to change.
+    const char *port = queue.info()->pPortName;
+    if ((port && lstrcmpA(port, FILE_PORT) != 0) || set_queue_port(note.queue, note.port))
+        forget_switch(note.queue);
 }
 
 }  // namespace
@@ -134,15 +160,14 @@ void restore_queues_left_switched(void)
     CreateMutexA(NULL, FALSE, RUNNING_MUTEX);
     if (GetLastError() == ERROR_ALREADY_EXISTS)
         return;
-    for (const auto &note : read_notes()) {
-        const char *name = note.first.c_str();
-        QueueInfo queue(name, NULL);
-        // A queue that cannot be read now is tried again at the next start.
-        if (queue.info() == NULL)
-            continue;
-        // One whose port someone has set since is no longer ours to change.
-        const char *port = queue.info()->pPortName;
-        if ((port && lstrcmpA(port, FILE_PORT) != 0) || set_queue_port(name, note.second.c_str()))
-            forget_switch(name);
-    }
+    const DWORD most = count_notes();
+    if (most == 0)
+        return;
+    HeapBlock block(most * sizeof(Note));
+    Note *notes = reinterpret_cast<Note *>(block.get());
+    if (notes == NULL)
+        return;
+    const DWORD count = read_notes(notes, most);
+    for (DWORD i = 0; i < count; ++i)
+        act_on_note(notes[i]);
 }

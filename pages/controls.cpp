@@ -3,12 +3,11 @@
 #include <commctrl.h>
 #include <string.h>
 
-#include <vector>
-
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
+#include "state/heap_block.h"
 
 void fill_number_input(HWND page, const NumberSetting &s)
 {
@@ -37,10 +36,12 @@ void read_number(HWND page, const NumberSetting &s)
 static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
 {
     HWND field = GetDlgItem(page, s.field);
-    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1);
-    GetWindowTextA(field, text.data(), static_cast<int>(text.size()));
+    const int length = GetWindowTextLengthA(field) + 1;
+    HeapBlock text(static_cast<SIZE_T>(length));
+    if (text.get())
+        GetWindowTextA(field, text.get(), length);
     std::uint32_t number = 0;
-    if (parse_byte_number(text.data(), &number)) {
+    if (text.get() && parse_byte_number(text.get(), &number)) {
         *value = number;
         return 1;
     }

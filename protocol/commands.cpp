@@ -1,6 +1,5 @@
 #include "protocol/commands.h"
 
-#include <cstdio>
 #include <cstring>
 
 const unsigned char CMD_STATUS_REQUEST[3] = {0x1B, 0x69, 0x53};
@@ -114,8 +113,16 @@ bool readback_matches(std::uint32_t value_read, std::uint32_t pending)
 
 void format_address(const unsigned char reply[ADDRESS_SIZE], char out[ADDRESS_TEXT_SIZE])
 {
-    std::snprintf(out, ADDRESS_TEXT_SIZE, "%02X:%02X:%02X:%02X:%02X:%02X",
-                  reply[0], reply[1], reply[2], reply[3], reply[4], reply[5]);
+    // By hand: a formatted print would bring the runtime's whole printf in.
+    static const char HEX[] = "0123456789ABCDEF";
+    char *p = out;
+    for (int i = 0; i < ADDRESS_SIZE; ++i) {
+        if (i > 0)
+            *p++ = ':';
+        *p++ = HEX[reply[i] >> 4];
+        *p++ = HEX[reply[i] & 0x0F];
+    }
+    *p = '\0';
 }
 
 void wipe(void *bytes, std::size_t len)
