@@ -11,7 +11,6 @@ namespace {
 
 const int MESSAGE_BOX_TEXT = 0xFFFF;
 const int MESSAGE_BOX_ICON = 1088;
-const DWORD POLL_MS = 50;
 
 // Under Wine the ANSI forms of text messages come back unconverted across
 // processes; the wide forms are marshalled right.
@@ -459,7 +458,7 @@ int wait_gone(HWND window, DWORD timeout)
     return wait_until([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeout);
 }
 
-int wait_until(const std::function<bool()> &condition, DWORD timeout)
+int wait_until(const std::function<bool()> &condition, DWORD timeout, DWORD poll)
 {
     DWORD start = GetTickCount();
     for (;;) {
@@ -469,7 +468,7 @@ int wait_until(const std::function<bool()> &condition, DWORD timeout)
         if (GetTickCount() - start >= timeout) {
             return 0;
         }
-        Sleep(POLL_MS);
+        Sleep(poll);
     }
 }
 

@@ -117,8 +117,8 @@ HWND wait_dialog(DWORD pid, const char *title, DWORD timeout);
 // Waits until WINDOW no longer exists or is hidden. 1 when it went.
 int wait_gone(HWND window, DWORD timeout);
 
-// Polls CONDITION every 50 ms until it holds (1) or TIMEOUT passes (0).
-int wait_until(const std::function<bool()> &condition, DWORD timeout);
+// Polls CONDITION every POLL ms until it holds (1) or TIMEOUT passes (0).
+int wait_until(const std::function<bool()> &condition, DWORD timeout, DWORD poll = 50);
 
 HWND control(HWND dialog, int id);
 std::string text(HWND window);

@@ -171,6 +171,8 @@ protected:
     gd::App app_;
     const char *queue_ = nullptr;
     bool keep_opening_log_ = false;
+    // How often start() looks for the filled window.
+    DWORD start_poll_ms_ = 50;
 
 private:
     HWND main_ = nullptr;

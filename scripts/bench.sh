@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Prints the bench's table: the real program under Wine against the
+# simulated printer, each figure beside its floor and as a ratio to it
+# (tests/bench/bench.cpp says what each floor is), then the release's size.
+# Figures, not verdicts: it fails only when an operation did not do its work.
+#
+#   scripts/bench.sh [gtest arguments...]
+# Samples: VX318_BENCH_SAMPLES (launches and reads, default 5) and
+# VX318_BENCH_CHANGE_SAMPLES (changes, default 3).
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 >&2
+build=$PWD/build/win64
+export VX318_BIN=$build/bin VX318_PREFIX_TEMPLATE=$build/wineprefix-template \
+  VX318_SIM=$build/native/vx318sim/vx318sim
+scripts/prepare-prefix.sh "$VX318_BIN" "$VX318_PREFIX_TEMPLATE" >/dev/null
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+rc=0
+scripts/e2e-shard.sh "$VX318_BIN/bench.exe" "$@" >"$out" || rc=$?
+if [ "$rc" -ne 0 ]; then
+  cat "$out" >&2
+fi
+tr -d '\r' <"$out" | sed -n '/^BENCH TABLE$/,/^END BENCH TABLE$/p' | sed '1d;$d'
+
+exe=$(stat -c %s "$VX318_BIN/vx318ut.exe")
+dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")
+echo
+echo "Release (x86_64): vx318ut.exe $exe bytes + vx318ut.dll $dll bytes = $(( (exe + dll + 1023) / 1024 )) KB; goal at most 300 KB."
+exit "$rc"

@@ -1,0 +1,487 @@
+// Figures of the real program against the simulated printer, on a USB, a
+// TGCOM and a COM queue, printed at the end as one table: each figure is the
+// median of its samples, beside its floor and as a ratio to it. Everything
+// is timed here, inside one Windows process, with the program started by
+// CreateProcess and worked through its windows.
+//
+// Floors:
+//   launch to a filled window   the idle dialog program's launch, plus the
+//                               opening read's talk with the printer
+//   opening read                what the link itself needs: its bytes at
+//                               115200 baud on serial, and 50 ms of quiet
+//                               line before each USB status request
+//   read button                 the read's talk with the printer, and no
+//                               less than its link needs
+//   change                      the waits its protocol mandates, the
+//                               quiet-line checks on USB, and after "CONF"
+//                               the idle program's cost of a second dialog
+//   CPU, peak memory            the idle dialog program's
+//
+// It checks only that each operation did its work. scripts/bench.sh runs it.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "tests/settings/page_e2e.h"
+
+using namespace page_e2e;
+
+namespace {
+
+const char USB_NAME[] = "USB";
+const char *const PORT_NAMES[3] = {USB_NAME, "TGCOM", "COM"};
+
+// Samples per figure; changes take seconds each, so they get fewer.
+int samples(const char *variable, int fallback)
+{
+    const char *value = std::getenv(variable);
+    const int n = value ? std::atoi(value) : 0;
+    return n > 0 ? n : fallback;
+}
+int quick_samples() { return samples("VX318_BENCH_SAMPLES", 5); }
+int change_samples() { return samples("VX318_BENCH_CHANGE_SAMPLES", 3); }
+
+double now_ms()
+{
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// User and kernel time of a process, in ms.
+double cpu_ms(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    const auto ms = [](const FILETIME &t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+double peak_kb(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1024.0;
+}
+
+// ---- the table -----------------------------------------------------------------
+
+struct Cell {
+    std::vector<double> values;
+    std::vector<double> floors;
+};
+
+struct Row {
+    std::string figure;
+    std::string unit;
+    std::map<std::string, Cell> cells;   // by port
+};
+
+std::vector<Row> &table()
+{
+    static std::vector<Row> rows;
+    return rows;
+}
+
+void record(const std::string &figure, const char *unit, const char *port, double value, double floor)
+{
+    std::vector<Row> &rows = table();
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.figure == figure; });
+    if (row == rows.end()) {
+        rows.push_back({figure, unit, {}});
+        row = rows.end() - 1;
+    }
+    Cell &cell = row->cells[port];
+    cell.values.push_back(value);
+    cell.floors.push_back(floor);
+}
+
+std::string cell_text(const Row &row, const char *port)
+{
+    auto found = row.cells.find(port);
+    if (found == row.cells.end())
+        return "| | | ";
+    const double value = median(found->second.values);
+    const double floor = median(found->second.floors);
+    char text[96];
+    if (floor > 0)
+        std::snprintf(text, sizeof text, "| %.0f | %.0f | %.2f ", value, floor, value / floor);
+    else
+        std::snprintf(text, sizeof text, "| %.0f | %.0f | - ", value, floor);
+    return text;
+}
+
+class PrintTable : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        std::printf("\nBENCH TABLE\n");
+        std::printf("| figure | unit | USB | floor | ratio | TGCOM | floor | ratio | COM | floor | ratio |\n");
+        std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+        for (const Row &row : table()) {
+            std::string line = "| " + row.figure + " | " + row.unit + " ";
+            for (const char *port : PORT_NAMES)
+                line += cell_text(row, port);
+            std::printf("%s|\n", line.c_str());
+        }
+        std::printf("END BENCH TABLE\n");
+        std::fflush(stdout);
+    }
+};
+
+const ::testing::Environment *const PRINT_TABLE = ::testing::AddGlobalTestEnvironment(new PrintTable);
+
+// ---- the yardstick ---------------------------------------------------------------
+
+// How often the bench looks at a window it waits for. Under Wine every look
+// costs the program that owns the window some CPU, so CPU figures are taken
+// with looks far apart.
+const DWORD TIMING_POLL_MS = 2;
+const DWORD CPU_POLL_MS = 250;
+const DWORD IDLE_MS = 3000;
+
+struct Idle {
+    double launch_ms = 0;
+    double second_dialog_ms = 0;   // from closing one dialog to the next shown
+    double peak_kb = 0;
+    double cpu_ms_per_s = 0;       // looked at every CPU_POLL_MS
+};
+
+HWND wait_shown(DWORD pid, const char *title, double since_ms)
+{
+    HWND shown = nullptr;
+    while (!(shown = gd::find_window(pid, "#32770", title)) && now_ms() - since_ms < gd::WAIT_LONG)
+        Sleep(TIMING_POLL_MS);
+    return shown;
+}
+
+// One sample of the idle dialog program: its launch, its second dialog,
+// and on the last sample its CPU while left alone and its peak memory.
+void idle_sample(Idle &idle, std::vector<double> &launches, std::vector<double> &seconds, bool last)
+{
+    gd::App app;
+    double start = now_ms();
+    ASSERT_TRUE(app.start(gd::bin_dir() + "\\idle_dialog.exe", "twice"));
+    HWND first = wait_shown(app.pid(), "Bench 1", start);
+    ASSERT_NE(first, nullptr) << "the idle dialog did not show";
+    launches.push_back(now_ms() - start);
+    if (last) {
+        const double cpu_before = cpu_ms(app.process());
+        for (DWORD waited = 0; waited < IDLE_MS; waited += CPU_POLL_MS) {
+            Sleep(CPU_POLL_MS);
+            EXPECT_TRUE(IsWindowVisible(first));
+        }
+        idle.cpu_ms_per_s = 1000.0 * (cpu_ms(app.process()) - cpu_before) / IDLE_MS;
+    }
+    start = now_ms();
+    ASSERT_TRUE(gd::click(gd::control(first, IDOK)));
+    ASSERT_NE(wait_shown(app.pid(), "Bench 2", start), nullptr) << "no second dialog";
+    seconds.push_back(now_ms() - start);
+    if (last)
+        idle.peak_kb = peak_kb(app.process());
+    app.kill();
+}
+
+const Idle &idle_dialog()
+{
+    static Idle idle;
+    static bool measured = false;
+    if (measured)
+        return idle;
+    measured = true;
+    std::vector<double> launches, seconds;
+    for (int i = 0; i < quick_samples(); ++i)
+        idle_sample(idle, launches, seconds, i + 1 == quick_samples());
+    idle.launch_ms = median(launches);
+    idle.second_dialog_ms = median(seconds);
+    return idle;
+}
+
+// ---- the printer's link ------------------------------------------------------------
+
+const double QUIET_LINE_MS = 50;   // checked before each USB status request
+const double SERIAL_BAUD = 115200;
+
+double quiet_line_ms(const std::vector<WireChunk> &log)
+{
+    return QUIET_LINE_MS * sim_count(log, STATUS, SIM_USB);
+}
+
+// What a perfect program would still need: every byte at 115200 baud on
+// serial, and the quiet line before each USB status request (USB's own
+// transfer time is left out, as the loopback is quicker than any bus).
+double link_floor_ms(const std::vector<WireChunk> &log, bool usb)
+{
+    if (usb)
+        return quiet_line_ms(log);
+    size_t bytes = 0;
+    for (const WireChunk &chunk : log)
+        bytes += chunk.bytes.size();
+    return 1000.0 * 10.0 * static_cast<double>(bytes) / SERIAL_BAUD;
+}
+
+// How long the program talked with the printer: its first byte to its last
+// on the wire, and on USB the quiet-line check before the first, which the
+// wire log cannot show.
+double talk_ms(const std::vector<WireChunk> &log, bool usb)
+{
+    if (log.empty())
+        return 0;
+    const double wire = static_cast<double>(log.back().time_ms - log.front().time_ms);
+    return wire + (usb && sim_count(log, STATUS, SIM_USB) > 0 ? QUIET_LINE_MS : 0);
+}
+
+// ---- the program's reads and changes ------------------------------------------------
+
+struct ReadCase {
+    const char *name;
+    int page, button, display;
+};
+
+const ReadCase READS[] = {
+    {"power-off time", 0, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_SHOW},
+    {"command system", 0, IDC_P1_CMDSYS_READ, IDC_P1_CMDSYS_SHOW},
+    {"auto sleep", 1, IDC_P2_AUTOSLEEP_READ, IDC_P2_AUTOSLEEP_SHOW},
+    {"auto sleep off", 1, IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW},
+    {"power save", 1, IDC_P2_POWERSAVE_READ, IDC_P2_POWERSAVE_SHOW},
+    {"device name", 2, IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW},
+    {"PIN state", 2, IDC_P3_PIN_READ, IDC_P3_PIN_SHOW},
+    {"discoverability", 3, IDC_P4_FIND_READ, IDC_P4_FIND_SHOW},
+    {"device address", 3, IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW},
+};
+
+enum InputKind { NONE, TYPED, CHOSEN, CLICKED };
+
+// What the user puts in before pressing Send. Each sample types the other
+// of two texts, or chooses another entry than the one shown, so that every
+// change is a real one.
+struct Input {
+    InputKind kind;
+    int control;
+    const char *texts[2];
+};
+
+struct ChangeCase {
+    const char *name;
+    int page;
+    Input first, second;
+    int send, progress;
+    bool conf;               // "CONF" asks for the second input again
+    long usb_waits, serial_waits;
+    const char *sim_key;     // what the printer holds otherwise after it, or null
+};
+
+const ChangeCase CHANGES[] = {
+    {"power-off time", 0, {TYPED, IDC_P1_POWEROFF_EDIT, {"9", "10"}}, {},
+     IDC_P1_POWEROFF_SEND, IDC_PROGRESS_POWEROFF, false, 500 + 500, 1500 + 500, "poweroff"},
+    {"command system", 0, {CHOSEN, IDC_P1_CMDSYS_COMBO, {}}, {},
+     IDC_P1_CMDSYS_SEND, IDC_PROGRESS_CMDSYS, false, 500 + 500, 500, "cmdsys"},
+    {"auto sleep", 1, {TYPED, IDC_P2_AUTOSLEEP_EDIT, {"9", "10"}}, {},
+     IDC_P2_AUTOSLEEP_SEND, IDC_PROGRESS_AUTOSLEEP, false, 500 + 3000, 1500 + 3000, "autosleep"},
+    {"auto sleep off", 1, {CHOSEN, IDC_P2_SLEEPOFF_COMBO, {}}, {},
+     IDC_P2_SLEEPOFF_SEND, IDC_PROGRESS_AUTOSLEEP_OFF, false, 500 + 3000, 1500 + 1500 + 3000, "autosleep_off"},
+    {"power save", 1, {CHOSEN, IDC_P2_POWERSAVE_COMBO, {}}, {},
+     IDC_P2_POWERSAVE_SEND, IDC_PROGRESS_POWERSAVE, false, 500 + 3000, 1500 + 1500 + 3000, "powersave"},
+    {"device name", 2, {TYPED, IDC_P3_DEVNAME_EDIT, {"Bench 1", "Bench 2"}}, {},
+     IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, false, 500 + 3000, 1500 + 1500 + 3000, "devname"},
+    {"PIN state, without code", 2, {CLICKED, IDC_P3_PIN_WITHOUT, {}}, {},
+     IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, false, 500 + 3000, 1500 + 1500 + 3000, nullptr},
+    {"PIN state and code", 2, {CLICKED, IDC_P3_PIN_WITH, {}}, {TYPED, IDC_P3_PIN_EDIT, {"2468", "1357"}},
+     IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, true, 500 + 500 + 3000, 1500 + 1500 + 1500 + 3000, "pincode"},
+    {"discoverability", 3, {CHOSEN, IDC_P4_FIND_COMBO, {}}, {},
+     IDC_P4_FIND_SEND, IDC_PROGRESS_DEVICEFIND, false, 500 + 3000, 1500 + 1500 + 3000 + 500, "devicefind"},
+};
+
+class Bench : public PageTest, public ::testing::WithParamInterface<int> {
+protected:
+    const char *port() const { return PORT_NAMES[GetParam()]; }
+    const PortCase &port_case() const { return PORTS[GetParam()]; }
+    bool usb() const { return port_case().usb; }
+    std::string figure(const char *what, const char *name) const { return std::string(what) + name; }
+
+    void launches()
+    {
+        const Idle &idle = idle_dialog();
+        keep_opening_log_ = true;
+        start_poll_ms_ = TIMING_POLL_MS;
+        for (int i = 0; i < quick_samples(); ++i) {
+            if (i > 0)
+                app_.kill();
+            ASSERT_TRUE(sim_log_clear());
+            const double start_ms = now_ms();
+            ASSERT_NO_FATAL_FAILURE(start(port_case().queue, 0));
+            const double filled_ms = now_ms() - start_ms;
+            const std::vector<WireChunk> log = sim_log();
+            ASSERT_FALSE(log.empty()) << "no opening read";
+            EXPECT_NE(shown(IDC_P1_POWEROFF_SHOW), resource_string(IDS_PLACEHOLDER));
+            const double talk = talk_ms(log, usb());
+            record("launch to a filled main window", "ms", port(), filled_ms, idle.launch_ms + talk);
+            record("opening read with the printer", "ms", port(), talk, link_floor_ms(log, usb()));
+        }
+        const double cpu_before = cpu_ms(app_.process());
+        for (DWORD waited = 0; waited < IDLE_MS; waited += CPU_POLL_MS) {
+            Sleep(CPU_POLL_MS);
+            EXPECT_TRUE(IsWindowVisible(main_window()));
+        }
+        record("CPU, main window idle", "ms/s", port(), 1000.0 * (cpu_ms(app_.process()) - cpu_before) / IDLE_MS,
+               idle.cpu_ms_per_s);
+    }
+
+    void reads()
+    {
+        for (const ReadCase &r : READS) {
+            show_page(r.page);
+            for (int i = 0; i < quick_samples(); ++i) {
+                ASSERT_TRUE(sim_log_clear());
+                ASSERT_TRUE(gd::set_text(item(r.display), "-"));
+                const double start_ms = now_ms();
+                ASSERT_TRUE(gd::click(item(r.button)));
+                while (shown(r.display) == "-" && now_ms() - start_ms < gd::WAIT_LONG)
+                    Sleep(TIMING_POLL_MS);
+                const double read_ms = now_ms() - start_ms;
+                EXPECT_NE(shown(r.display), resource_string(IDS_PLACEHOLDER)) << r.name;
+                const std::vector<WireChunk> log = sim_log();
+                record(figure("read button: ", r.name), "ms", port(), read_ms,
+                       std::max(talk_ms(log, usb()), link_floor_ms(log, usb())));
+            }
+        }
+    }
+
+    void put(const Input &input, int sample)
+    {
+        HWND control = item(input.control);
+        switch (input.kind) {
+        case TYPED:
+            ASSERT_TRUE(gd::set_text(control, input.texts[sample % 2]));
+            break;
+        case CHOSEN:
+            ASSERT_TRUE(gd::choose_combo_item(control, gd::combo_selection(control) == 0 ? 1 : 0));
+            break;
+        case CLICKED:
+            ASSERT_TRUE(gd::click(control));
+            ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(control) != 0; }, gd::WAIT_SHORT));
+            break;
+        case NONE:
+            break;
+        }
+    }
+
+    // Presses Send (and OK in "CONF"), then waits, looking every poll ms, for
+    // the progress dialog to come and go: the time from the last press to
+    // its end.
+    double run_change(const ChangeCase &c, int sample, DWORD poll)
+    {
+        double start_ms = now_ms();
+        EXPECT_TRUE(gd::click(item(c.send)));
+        if (c.conf) {
+            HWND conf = wait_dialog_with(IDC_CONF_PIN);
+            EXPECT_NE(conf, nullptr) << "no CONF";
+            if (!conf)
+                return 0;
+            EXPECT_TRUE(gd::set_text(gd::control(conf, IDC_CONF_PIN), c.second.texts[sample % 2]));
+            start_ms = now_ms();
+            EXPECT_TRUE(gd::click(gd::control(conf, IDOK)));
+        }
+        HWND progress = nullptr;
+        while (!(progress = find_dialog_with(c.progress)) && now_ms() - start_ms < gd::WAIT_LONG)
+            Sleep(poll);
+        EXPECT_NE(progress, nullptr) << "no progress dialog for " << c.name;
+        while (progress && IsWindow(progress) && IsWindowVisible(progress) && now_ms() - start_ms < gd::WAIT_LONG)
+            Sleep(poll);
+        return now_ms() - start_ms;
+    }
+
+    // The change's information box, closed; and the printer holds the new
+    // value.
+    void expect_done(const ChangeCase &c, const std::string &before)
+    {
+        const Box box = wait_box();
+        ASSERT_NE(box.window, nullptr) << c.name;
+        EXPECT_TRUE(box.info.text == resource_string(IDS_CHANGE_DONE)
+                    || box.info.text == resource_string(IDS_CHANGE_DONE_SERIAL))
+            << c.name << ": " << box.info.text;
+        close_box(box);
+        if (c.sim_key) {
+            EXPECT_NE(sim_get(c.sim_key), before) << c.name << " changed nothing";
+        }
+    }
+
+    void changes()
+    {
+        const Idle &idle = idle_dialog();
+        for (const ChangeCase &c : CHANGES) {
+            show_page(c.page);
+            for (int i = 0; i < change_samples(); ++i) {
+                ASSERT_NO_FATAL_FAILURE(put(c.first, i));
+                ASSERT_NO_FATAL_FAILURE(put(c.second, i));
+                const std::string before = c.sim_key ? sim_get(c.sim_key) : "";
+                ASSERT_TRUE(sim_log_clear());
+                const double change_ms = run_change(c, i, TIMING_POLL_MS);
+                const std::vector<WireChunk> log = sim_log();
+                ASSERT_NO_FATAL_FAILURE(expect_done(c, before));
+                double floor = usb() ? c.usb_waits + quiet_line_ms(log) : c.serial_waits;
+                if (c.conf)
+                    floor += idle.second_dialog_ms;
+                record(figure("change: ", c.name), "ms", port(), change_ms, floor);
+            }
+        }
+    }
+
+    // The auto sleep change again, looked at rarely, for the CPU it takes.
+    void cpu_of_a_change()
+    {
+        const Idle &idle = idle_dialog();
+        const ChangeCase &c = CHANGES[2];
+        show_page(c.page);
+        for (int i = 0; i < change_samples(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(put(c.first, i + 1));
+            const std::string before = sim_get(c.sim_key);
+            const double cpu_before = cpu_ms(app_.process());
+            const double change_ms = run_change(c, i, CPU_POLL_MS);
+            const double cpu = cpu_ms(app_.process()) - cpu_before;
+            ASSERT_NO_FATAL_FAILURE(expect_done(c, before));
+            record(figure("CPU, change: ", c.name), "ms", port(), cpu, idle.cpu_ms_per_s * change_ms / 1000.0);
+        }
+        record("peak memory", "KB", port(), peak_kb(app_.process()), idle.peak_kb);
+    }
+};
+
+TEST_P(Bench, Figures)
+{
+    ASSERT_NO_FATAL_FAILURE(launches());
+    ASSERT_NO_FATAL_FAILURE(reads());
+    ASSERT_NO_FATAL_FAILURE(changes());
+    ASSERT_NO_FATAL_FAILURE(cpu_of_a_change());
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, Bench, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(PORT_NAMES[info.param]); });
+
+}  // namespace
