@@ -161,7 +161,7 @@ void restore_queues_left_switched(void)
     if (GetLastError() == ERROR_ALREADY_EXISTS)
         return;
     const DWORD most = count_notes();
-    if (most == 0)
+    if (most == 0 || most > MAXDWORD / sizeof(Note))
         return;
     HeapBlock block(most * sizeof(Note));
     Note *notes = reinterpret_cast<Note *>(block.get());
