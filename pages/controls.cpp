@@ -45,6 +45,10 @@ static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
         *value = number;
         return 1;
     }
+    // The field has the focus before the box opens, so that the window,
+    // which gives the focus back to where it was when it lost it, gives it
+    // to the field too when Wine activates it again only after the box.
+    SetFocus(field);
     show_error_text(page, IDS_NUMBER_RANGE);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
