@@ -36,8 +36,8 @@ using namespace page_e2e;
 
 namespace {
 
-const char USB_NAME[] = "USB";
-const char *const PORT_NAMES[3] = {USB_NAME, "TGCOM", "COM"};
+// The table's names of PORTS, in its order.
+const char *const PORT_NAMES[3] = {"USB", "TGCOM", "COM"};
 
 // Samples per figure; changes take seconds each, so they get fewer.
 int samples(const char *variable, int fallback)
