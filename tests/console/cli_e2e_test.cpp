@@ -21,13 +21,6 @@ using namespace page_e2e;
 namespace {
 
 const char SET_SLEEP_OFF_18[] = "550D0712";
-const char READ_SLEEP_OFF[] = "550D87";
-const char SET_NAME[] = "550D00";
-const char READ_NAME[] = "550D80";
-const char SET_PIN_CODE[] = "550D01";
-const char READ_PIN_CODE[] = "550D81";
-const char READ_PIN_STATE[] = "550D89";
-const char STATE_WITH[] = "550D0900";
 
 // Known values on the simulated printer, as the console shows them.
 void store_known_values()

@@ -8,13 +8,7 @@ using namespace page_e2e;
 
 namespace {
 
-const char READ_NAME[] = "550D80";
-const char READ_PIN_CODE[] = "550D81";
-const char READ_PIN_STATE[] = "550D89";
-const char SET_NAME[] = "550D00";
-const char SET_PIN_CODE[] = "550D01";
 const char SET_PIN_STATE[] = "550D09";
-const char STATE_WITH[] = "550D0900";
 const char STATE_WITHOUT[] = "550D0901";
 
 std::string set_name(const std::string &name)

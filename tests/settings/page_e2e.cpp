@@ -22,6 +22,13 @@ const char MODE[] = "1B696101";
 const char VERSION_QUERY[] = "550E01";
 const char GATE_QUERY[] = "550E00";
 const char COMMIT[] = "550D03";
+const char SET_NAME[] = "550D00";
+const char READ_NAME[] = "550D80";
+const char SET_PIN_CODE[] = "550D01";
+const char READ_PIN_CODE[] = "550D81";
+const char READ_PIN_STATE[] = "550D89";
+const char STATE_WITH[] = "550D0900";
+const char READ_SLEEP_OFF[] = "550D87";
 
 const PortCase PORTS[3] = {
     {"Usb", QUEUE_USB, true},

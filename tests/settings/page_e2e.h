@@ -29,6 +29,14 @@ extern const char MODE[];
 extern const char VERSION_QUERY[];
 extern const char GATE_QUERY[];
 extern const char COMMIT[];
+// Commands that more than one program's tests look for.
+extern const char SET_NAME[];
+extern const char READ_NAME[];
+extern const char SET_PIN_CODE[];
+extern const char READ_PIN_CODE[];
+extern const char READ_PIN_STATE[];
+extern const char STATE_WITH[];       // the PIN state set to "with a code"
+extern const char READ_SLEEP_OFF[];
 
 // The waits of a change, and how much earlier a gap may be measured than
 // the pause behind it: the log stamps a write when the simulator reads it.

@@ -9,7 +9,6 @@ using namespace page_e2e;
 
 namespace {
 
-const char READ_SLEEP_OFF[] = "550D87";
 const char READ_AUTOSLEEP[] = "550D86";
 const char SET_18[] = "550D0712";
 const char SET_ANY[] = "550D07";
