@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "device/checks.h"
+#include "device/line.h"
 #include "protocol/status_frame.h"
 #include "state/app_state.h"
 
@@ -52,23 +54,54 @@ void serial_close(HANDLE h);
 // parse.
 int serial_line_settings(DWORD baud, DCB *dcb);
 
-// The maker's port library, reached by ordinal.
+// The maker's port library, reached by ordinal. A read whose count is
+// more than was asked for fails, with the count 0.
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
 
+// An open serial connection as a transport: its reads end within the port
+// time-outs of serial_open, whatever the budget; discard purges the port.
+class SerialPort : public Transport {
+public:
+    explicit SerialPort(HANDLE h) : h_(h) {}
+    int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms) override;
+    int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override;
+    void discard() override;
+
+private:
+    HANDLE h_;
+};
+
+// The system's millisecond tick, and Sleep.
+class TickClock : public Clock {
+public:
+    std::uint32_t now() override;
+    void wait(std::uint32_t ms) override;
+};
+TickClock &tick_clock();
+
+// The port library's line. The library keeps what came late for whichever
+// port name asks next, so the program has one such line, whose state lasts
+// from one operation to the next; each use names the port.
+Line &usb_line(const char *port_name);
+
+// The serial connection of one operation, with its line.
+struct SerialLine {
+    SerialPort port;
+    Line line;
+    explicit SerialLine(HANDLE h) : port(h), line(line_on(port, tick_clock())) {}
+    SerialLine(const SerialLine &) = delete;
+    SerialLine &operator=(const SerialLine &) = delete;
+};
+
+// The line settings refreshed, then the status request of the line.
+int request_status_serial(HANDLE h, Line &line, DWORD baud, unsigned char out[STATUS_REPLY_SIZE]);
+// The same on a line of its own, for a connection used for nothing else.
 int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_SIZE]);
 int request_status_usb(const char *port_name, unsigned char out[STATUS_REPLY_SIZE], DWORD budget_ms);
-int read_status_reply_serial(HANDLE h, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
-int read_status_reply_usb(const char *port_name, unsigned char *dst, DWORD wanted, DWORD *count, DWORD budget_ms);
 
 int query_firmware_version(const char *port_name, DWORD *version, DWORD timeout_ms);
 int query_apply_gate(const char *port_name, DWORD *flag, DWORD timeout_ms);
-
-enum FirmwareCheck {
-    FIRMWARE_ASK = 0,      // version below 102, or none could be read
-    FIRMWARE_GO = 1,
-    FIRMWARE_REFUSED = 2,  // apply gate clear or unanswered
-};
 int firmware_check(const char *port_name, DWORD gate_timeout_ms);
 
 #endif

@@ -3,7 +3,7 @@
 #include "link/link.h"
 #include "protocol/transfer_loop.h"
 
-static DWORD tick_clock()
+static DWORD tick_count()
 {
     return GetTickCount();
 }
@@ -21,7 +21,7 @@ static int timed_transfer(FileCall call, HANDLE h, Bytes bytes, DWORD len, DWORD
             *n = count;
             return moved_any;
         },
-        tick_clock, len, &total, timeout_ms);
+        tick_count, len, &total, timeout_ms);
     *moved = total;
     return ok;
 }
@@ -138,4 +138,40 @@ void serial_close(HANDLE h)
     DWORD errors = 0;
     ClearCommError(h, &errors, NULL);
     CloseHandle(h);
+}
+
+int SerialPort::write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    DWORD moved = 0;
+    return timed_write(h_, bytes, len, &moved, timeout_ms);
+}
+
+// One ReadFile call: the port time-outs end it within about 100 ms.
+int SerialPort::read(unsigned char *dst, std::uint32_t want, std::uint32_t, std::uint32_t *count)
+{
+    DWORD n = 0;
+    const int ok = ReadFile(h_, dst, want, &n, NULL) != 0;
+    *count = ok ? n : 0;
+    return ok;
+}
+
+void SerialPort::discard()
+{
+    PurgeComm(h_, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+}
+
+std::uint32_t TickClock::now()
+{
+    return GetTickCount();
+}
+
+void TickClock::wait(std::uint32_t ms)
+{
+    Sleep(ms);
+}
+
+TickClock &tick_clock()
+{
+    static TickClock clock;
+    return clock;
 }

@@ -14,7 +14,7 @@ void fill_number(HWND page, const NumberSetting &s, FillPhase phase)
     if (phase == FILL_BEFORE)
         fill_number_input(page, s);
     else
-        show_number(page, s, true);
+        show_number(page, s, phase != FILL_REREAD);
 }
 
 void fill_choice(HWND page, const ChoiceSetting &s, FillPhase phase)

@@ -48,6 +48,9 @@ INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        // The AUTOSLEEP value that a refused change reads again is this
+        // page's to show, whichever page sent the change.
+        show_refusals_through(PAGES_VIEW);
         return TRUE;
     case WM_FILL:
         fill_page(page, wparam, lparam);

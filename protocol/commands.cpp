@@ -141,3 +141,9 @@ void text_of_reply(const unsigned char reply[TEXT_REPLY_SIZE], std::size_t keep,
     }
     out[n] = '\0';
 }
+
+bool text_reply_is(const unsigned char reply[TEXT_REPLY_SIZE], unsigned length, const char *text)
+{
+    const std::size_t text_length = std::strlen(text);
+    return length == text_length && length <= TEXT_REPLY_KEPT && std::memcmp(reply, text, length) == 0;
+}

@@ -86,14 +86,17 @@ void wipe(void *bytes, std::size_t len);
 // Takes a text reply through read(dst, n), which gives true once exactly n
 // bytes are in dst. A printer may announce up to 255 bytes: what does not fit
 // the buffer is read all the same, with the same deadline, and dropped, so
-// that the next reply on the line starts where it should.
+// that the next reply on the line starts where it should. *length, when
+// given, gets the length the reply announced.
 template <class Read>
-bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE])
+bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE], unsigned *length = nullptr)
 {
     std::memset(out, 0, TEXT_REPLY_SIZE);
     unsigned char announced = 0;
     if (!read(&announced, 1))
         return false;
+    if (length != nullptr)
+        *length = announced;
     if (announced == 0)
         return true;
     unsigned char whole[TEXT_REPLY_MAX];
@@ -104,6 +107,10 @@ bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE])
     wipe(whole, sizeof whole);
     return ok;
 }
+
+// Whether a text reply of the announced length holds exactly text: the same
+// length and every byte the same.
+bool text_reply_is(const unsigned char reply[TEXT_REPLY_SIZE], unsigned length, const char *text);
 
 // The text of a received reply, cut at its first zero byte and after keep
 // characters, into out (keep + 1 bytes at least).

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one:
-#   app/, console/, pages/ -> settings/ -> link/ -> protocol/
+#   app/, console/, pages/ -> settings/ -> link/ -> device/ -> protocol/
 # with state/ (the shared record) and resources/ (ids) beneath all but the
-# byte-level core, which takes standard C++ headers only.
+# portable layers: the byte-level core and the exchanges over a transport,
+# which take standard C++ headers only.
 set -eu
 cd "$(dirname "$0")/.."
 
 grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
-     protocol state resources link settings pages app console |
+     protocol device state resources link settings pages app console |
 awk '
 BEGIN {
     may["protocol"] = " protocol "
     may["state"] = " state protocol "
     may["resources"] = " resources "
-    may["link"] = " link state protocol "
-    may["settings"] = " settings link state protocol resources "
-    may["pages"] = " pages settings link state protocol resources "
-    may["app"] = " app pages settings link state protocol resources "
-    may["console"] = " console settings link state protocol resources "
+    may["device"] = " device protocol "
+    may["link"] = " link device state protocol "
+    may["settings"] = " settings link device state protocol resources "
+    may["pages"] = " pages settings link device state protocol resources "
+    may["app"] = " app pages settings link device state protocol resources "
+    may["console"] = " console settings link device state protocol resources "
     bad = 0
 }
 {
@@ -31,8 +33,8 @@ BEGIN {
             print layer "/ may not include " target "/: " $0
             bad = 1
         }
-    } else if (layer == "protocol" && $0 ~ /#[[:space:]]*include[[:space:]]*<[^>]*\.h>/) {
-        print "protocol/ takes standard C++ headers only: " $0
+    } else if ((layer == "protocol" || layer == "device") && $0 ~ /#[[:space:]]*include[[:space:]]*<[^>]*\.h>/) {
+        print layer "/ takes standard C++ headers only: " $0
         bad = 1
     }
 }

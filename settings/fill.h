@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "device/line.h"
+
 // The settings in the order they are read.
 enum FillStep {
     FILL_POWEROFF,
@@ -26,6 +28,7 @@ enum FillPhase {
     FILL_BEFORE,  // the setting's current value is unknown, its read is next
     FILL_READ,    // a value was read and stored
     FILL_UNREAD,  // none was: the current value stays unknown
+    FILL_REREAD,  // read again after a refused change: shown, the input kept
 };
 
 struct FillView {
@@ -33,10 +36,16 @@ struct FillView {
     void *context;
 };
 
-// On USB every read makes its own status request. On a serial port kind
-// every read is an exchange on port, and with port INVALID_HANDLE_VALUE, as
+// On USB every read makes its own status request; when the first one
+// brings no answer, the printer is taken to be silent and the rest is left
+// unread rather than held up by eight more status budgets. On a serial port
+// kind every read is an exchange on the line of serial, and without one, as
 // on a port the program does not serve, nothing is read.
-void fill_sequence(HANDLE port, const FillView &view);
+void fill_sequence(Line *serial, const FillView &view);
+
+// Every setting unknown again, each display told so: after values were
+// read that the printer may not keep.
+void fill_unknown(const FillView &view);
 
 // One serial connection for all nine reads, checked once and switched to
 // commands once, with a plain COM queue on "FILE:" for exactly that time;

@@ -106,10 +106,10 @@ ChangeOutcome outcome(WPARAM code, UINT text_id)
     return result;
 }
 
-int serial_prologue(HANDLE port, ChangeObserver &observer, UINT *error_id)
+int serial_prologue(HANDLE port, Line &line, ChangeObserver &observer, UINT *error_id)
 {
     unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_serial(port, SERIAL_BAUD, status)) {
+    if (!request_status_serial(port, line, SERIAL_BAUD, status)) {
         *error_id = IDS_ERR_STATUS;
         return 0;
     }
@@ -118,9 +118,8 @@ int serial_prologue(HANDLE port, ChangeObserver &observer, UINT *error_id)
         *error_id = IDS_ERR_MODEL;
         return 0;
     }
-    PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
-    DWORD moved = 0;
-    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
+    line.transport->discard();
+    line_send(line, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
     return 1;
 }
 
@@ -132,9 +131,12 @@ ChangeOutcome serial_change(const ChangeSpec &change, ChangeObserver &observer)
         return outcome(WORKER_FAILED, serial_open_failure_id(step));
 
     UINT error_id = 0;
-    const Transport serial = {port};
-    const int ok = serial_prologue(port, observer, &error_id)
-                   && change.body(change, observer, serial, &error_id);
+    int ok = 0;
+    {
+        SerialLine serial(port);
+        const Wire wire = {&serial.line};
+        ok = serial_prologue(port, serial.line, observer, &error_id) && change.body(change, observer, wire, &error_id);
+    }
     const DWORD error = GetLastError();
     serial_close(port);
     SetLastError(error);
@@ -151,21 +153,21 @@ ChangeOutcome usb_change(const ChangeSpec &change, ChangeObserver &observer)
     observer.progress(30);
     if (!check_model(status, g_app.model_code))
         return outcome(WORKER_FAILED, IDS_ERR_MODEL);
-    portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
+    Line &line = usb_line(g_app.port_name);
+    line_send(line, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
 
     if (change.firmware_check) {
         const int verdict = firmware_check(g_app.port_name, APPLY_GATE_TIMEOUT_MS);
         if (verdict == FIRMWARE_ASK && !observer.ask(IDS_FIRMWARE_ASK))
             return outcome(WORKER_STOPPED, 0);
         if (verdict == FIRMWARE_REFUSED) {
-            byte_usb_read(READ_AUTOSLEEP, g_app.port_name, &g_app.autosleep_current,
-                          COMMAND_TIMEOUT_MS);
+            byte_usb_read(READ_AUTOSLEEP, g_app.port_name, &g_app.autosleep_current, COMMAND_TIMEOUT_MS);
             return outcome(WORKER_STOPPED, IDS_CHANGE_STOPPED);
         }
     }
 
     UINT error_id = 0;
-    const Transport usb = {INVALID_HANDLE_VALUE};
+    const Wire usb = {NULL};
     if (!change.body(change, observer, usb, &error_id))
         return outcome(WORKER_FAILED, error_id);
     return outcome(WORKER_DONE, 0);

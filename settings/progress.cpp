@@ -36,6 +36,9 @@ const Workers *s_workers;
 // Where the serial reset's re-read shows what it reads.
 FillView s_reread;
 
+// Where a refused change shows the AUTOSLEEP value read again.
+FillView s_refusals;
+
 // The system error code of the step that ended the worker. The dialog
 // thread's own last error says nothing about a step on another thread, so
 // the worker leaves its own here before its final message; the dialog reads
@@ -183,6 +186,10 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     g_app.worker = NULL;
     if (code == WORKER_FAILED)
         mark_unknown(change);
+    // A refusal comes with the AUTOSLEEP value read again.
+    const FillView &refusals = s_workers == &RESET_WORKERS ? s_reread : s_refusals;
+    if (code == WORKER_STOPPED && arg != 0 && refusals.tell != NULL)
+        refusals.tell(refusals.context, FILL_AUTOSLEEP, FILL_REREAD);
     EndDialog(dialog, result_of(code));
     return TRUE;
 }
@@ -227,6 +234,11 @@ INT_PTR run_change(HWND page, Change change)
     if (g_app.port_kind == PORT_UNSUPPORTED)
         return RESULT_STOPPED;
     return result;
+}
+
+void show_refusals_through(const FillView &view)
+{
+    s_refusals = view;
 }
 
 INT_PTR run_reset(HWND main_window, const FillView &reread)

@@ -13,6 +13,10 @@
 // or RESULT_STOPPED, also when a dialog that started no worker was closed.
 INT_PTR run_change(HWND page, Change change);
 
+// Where a change that the firmware check refused shows the AUTOSLEEP value
+// its worker read again (as FILL_AUTOSLEEP, FILL_REREAD).
+void show_refusals_through(const FillView &view);
+
 // Runs "INIT", the factory reset's progress dialog, over the main window on
 // a port kind that reaches the printer; the serial reset's re-read shows
 // through reread. Gives 0 (failed), IDOK (done over USB), IDCANCEL (done

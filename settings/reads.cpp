@@ -23,55 +23,42 @@ const TextRead READ_ADDRESS = {ITEM_ADDRESS, ADDRESS_TEXT_SIZE - 1, ADDRESS_TEXT
 
 namespace {
 
-// Where a read command goes and its reply comes from: an open serial port,
-// or the port library on a port name.
-struct Wire {
-    HANDLE serial;
-    const char *usb_port;  // NULL on a serial port
-    DWORD timeout_ms;
-};
-
-int ask(const Wire &w, Item item)
+int ask(Line &line, Item item, DWORD timeout_ms)
 {
     unsigned char command[COMMAND_MAX];
-    const DWORD len = static_cast<DWORD>(build_read(item, command));
-    if (w.usb_port != NULL)
-        return portlib_write(w.usb_port, command, len, w.timeout_ms);
-    DWORD moved = 0;
-    return timed_write(w.serial, command, len, &moved, w.timeout_ms);
+    const std::uint32_t len = static_cast<std::uint32_t>(build_read(item, command));
+    return line_send(line, command, len, timeout_ms);
 }
 
-// Exactly len bytes on a serial port. The port library hands over a fixed
-// reply in one call, and its count is not looked at.
-int take(const Wire &w, unsigned char *dst, DWORD len)
-{
-    DWORD moved = 0;
-    if (w.usb_port != NULL)
-        return portlib_read(w.usb_port, dst, len, &moved, w.timeout_ms);
-    return timed_read(w.serial, dst, len, &moved, w.timeout_ms);
-}
-
-int byte_over(const Wire &w, const ByteRead &read, DWORD *dst)
+int byte_over(Line &line, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
 {
     unsigned char reply = 0;
-    if (!ask(w, read.item) || !take(w, &reply, 1))
+    if (!ask(line, read.item, timeout_ms) || !line_take(line, &reply, 1, timeout_ms))
         return 0;
     *dst = decode_byte(read.decode, reply);
     return 1;
 }
 
-int text_over(const Wire &w, const TextRead &read, unsigned keep, char dst[TEXT_MAX])
+// The reply of a text item, whole, with the length it announced.
+int text_reply_over(Line &line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length,
+                    DWORD timeout_ms)
 {
-    if (!ask(w, read.item))
-        return 0;
+    return ask(line, item, timeout_ms)
+           && take_text_reply([&line, timeout_ms](unsigned char *p, std::uint32_t n) {
+                  return line_take(line, p, n, timeout_ms) != 0;
+              }, reply, length);
+}
+
+int text_over(Line &line, const TextRead &read, unsigned keep, char dst[TEXT_MAX], DWORD timeout_ms)
+{
     unsigned char reply[TEXT_REPLY_SIZE] = {};
     int ok = 0;
     if (item_spec(read.item).reply == REPLY_ADDRESS) {
-        ok = take(w, reply, ADDRESS_SIZE);
+        ok = ask(line, read.item, timeout_ms) && line_take(line, reply, ADDRESS_SIZE, timeout_ms);
         if (ok)
             format_address(reply, dst);
     } else {
-        ok = take_text_reply([&w](unsigned char *p, DWORD n) { return take(w, p, n) != 0; }, reply);
+        ok = text_reply_over(line, read.item, reply, NULL, timeout_ms);
         if (ok)
             text_of_reply(reply, keep, dst);
     }
@@ -90,7 +77,7 @@ int close_failed(HANDLE port)
     return 0;
 }
 
-// Runs exchange(port) on a connection of serial_open_checked before closing
+// Runs exchange(line) on a connection of serial_open_checked before closing
 // it again.
 template <class Exchange>
 int serial_read(Exchange exchange)
@@ -98,21 +85,25 @@ int serial_read(Exchange exchange)
     HANDLE port = serial_open_checked();
     if (port == INVALID_HANDLE_VALUE)
         return 0;
-    if (!exchange(port))
+    int ok = 0;
+    {
+        SerialLine serial(port);
+        ok = exchange(serial.line);
+    }
+    if (!ok)
         return close_failed(port);
     serial_close(port);
     return 1;
 }
 
 // What a USB read sends before its own command.
-int usb_prologue(DWORD status_budget_ms, bool mode_switch)
+int usb_prologue(Line &line, DWORD status_budget_ms, bool mode_switch)
 {
     unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_usb(g_app.port_name, status, status_budget_ms)
-        || !check_model(status, g_app.model_code))
+    if (!line_request_status(line, false, status, status_budget_ms) || !check_model(status, g_app.model_code))
         return 0;
     if (mode_switch)
-        portlib_write(g_app.port_name, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
+        line_send(line, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
     return 1;
 }
 
@@ -124,48 +115,56 @@ HANDLE serial_open_checked(void)
     HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
     if (port == INVALID_HANDLE_VALUE)
         return port;
+    SerialLine serial(port);
     unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_serial(port, SERIAL_BAUD, status) || !check_model(status, g_app.model_code)) {
+    if (!request_status_serial(port, serial.line, SERIAL_BAUD, status) || !check_model(status, g_app.model_code)) {
         close_failed(port);
         return INVALID_HANDLE_VALUE;
     }
-    DWORD moved = 0;
-    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
+    line_send(serial.line, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
     return port;
 }
 
-int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
+int byte_exchange(Line &line, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
 {
-    const Wire wire = {port, NULL, timeout_ms};
-    return byte_over(wire, read, dst);
+    return byte_over(line, read, dst, timeout_ms);
 }
 
 int byte_serial_read(const ByteRead &read, DWORD *dst)
 {
-    return serial_read([&](HANDLE port) { return byte_exchange(port, read, dst, COMMAND_TIMEOUT_MS); });
+    return serial_read([&](Line &line) { return byte_exchange(line, read, dst, COMMAND_TIMEOUT_MS); });
 }
 
 int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms)
 {
-    const Wire wire = {INVALID_HANDLE_VALUE, port_name, timeout_ms};
-    return usb_prologue(read.usb_status_budget_ms, read.usb_mode_switch) && byte_over(wire, read, dst);
+    Line &line = usb_line(port_name);
+    return usb_prologue(line, read.usb_status_budget_ms, read.usb_mode_switch)
+           && byte_over(line, read, dst, timeout_ms);
 }
 
-int text_exchange(HANDLE port, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms)
+int text_exchange(Line &line, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms)
 {
-    const Wire wire = {port, NULL, timeout_ms};
-    return text_over(wire, read, read.serial_keep, dst);
+    return text_over(line, read, read.serial_keep, dst, timeout_ms);
 }
 
 int text_serial_read(const TextRead &read, char dst[TEXT_MAX])
 {
-    return serial_read([&](HANDLE port) { return text_exchange(port, read, dst, COMMAND_TIMEOUT_MS); });
+    return serial_read([&](Line &line) { return text_exchange(line, read, dst, COMMAND_TIMEOUT_MS); });
 }
 
 int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX], DWORD timeout_ms)
 {
-    const Wire wire = {INVALID_HANDLE_VALUE, port_name, timeout_ms};
-    return usb_prologue(USB_STATUS_BUDGET_MS, true) && text_over(wire, read, read.usb_keep, dst);
+    Line &line = usb_line(port_name);
+    return usb_prologue(line, USB_STATUS_BUDGET_MS, true) && text_over(line, read, read.usb_keep, dst, timeout_ms);
+}
+
+int text_read_back(Line *line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length)
+{
+    if (line != NULL)
+        return text_reply_over(*line, item, reply, length, COMMAND_TIMEOUT_MS);
+    Line &usb = usb_line(g_app.port_name);
+    return usb_prologue(usb, USB_STATUS_BUDGET_MS, true)
+           && text_reply_over(usb, item, reply, length, COMMAND_TIMEOUT_MS);
 }
 
 int read_by_port_kind(ReadFn read, void *context, DWORD *error)

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "device/line.h"
 #include "protocol/commands.h"
 #include "state/app_state.h"
 
@@ -40,8 +41,9 @@ extern const ByteRead READ_FIND_IN_CHANGE;
 // GetLastError, when any of that fails.
 HANDLE serial_open_checked(void);
 
-// Each gives 1 with the value stored in *dst, or 0 with *dst untouched.
-int byte_exchange(HANDLE port, const ByteRead &read, DWORD *dst, DWORD timeout_ms);
+// Each gives 1 with the value stored in *dst, or 0 with *dst untouched. An
+// exchange runs on the line of an open serial connection.
+int byte_exchange(Line &line, const ByteRead &read, DWORD *dst, DWORD timeout_ms);
 int byte_serial_read(const ByteRead &read, DWORD *dst);
 int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms);
 
@@ -58,9 +60,15 @@ extern const TextRead READ_PIN_CODE;
 extern const TextRead READ_ADDRESS;
 
 // As above, with the text in dst, which a failed read leaves untouched.
-int text_exchange(HANDLE port, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms);
+int text_exchange(Line &line, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms);
 int text_serial_read(const TextRead &read, char dst[TEXT_MAX]);
 int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX], DWORD timeout_ms);
+
+// A name or PIN code read back after its set command, whole: the reply's
+// bytes (as far as the buffer goes) and the length it announced, for a
+// compare on the whole length. On a serial line the exchange alone; through
+// the port library (line NULL) the whole USB read.
+int text_read_back(Line *line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length);
 
 // One read by the queue's port kind, usb saying which transport to use.
 typedef int (*ReadFn)(bool usb, void *context);

@@ -21,40 +21,43 @@ void report_open_progress(void *context, SerialEvent event)
 void settle(const ResetHooks &hooks)
 {
     for (int percent = 50; percent <= 90; percent += 10) {
-        Sleep(1000);
+        tick_clock().wait(1000);
         hooks.progress(hooks.context, percent);
     }
     hooks.progress(hooks.context, 100);
 }
 
-int send_serial(HANDLE port, const unsigned char (&command)[3])
+template <std::size_t N>
+int send_on(Line &line, const unsigned char (&command)[N])
 {
-    DWORD moved = 0;
-    return timed_write(port, command, sizeof command, &moved, COMMAND_TIMEOUT_MS);
+    return line_send(line, command, N, COMMAND_TIMEOUT_MS);
 }
 
-int reset_on(HANDLE port, const ResetHooks &hooks, UINT *message)
+int reset_on(HANDLE port, Line &line, const ResetHooks &hooks, UINT *message)
 {
     unsigned char status[STATUS_REPLY_SIZE];
-    if (!request_status_serial(port, SERIAL_BAUD, status))
+    if (!request_status_serial(port, line, SERIAL_BAUD, status))
         return fail(message, IDS_ERR_STATUS);
     hooks.progress(hooks.context, 20);
     if (!check_model(status, g_app.model_code))
         return fail(message, IDS_ERR_MODEL);
-    PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
-    DWORD moved = 0;
-    timed_write(port, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, &moved, COMMAND_TIMEOUT_MS);
+    line.transport->discard();
+    send_on(line, CMD_MODE_SWITCH);
     hooks.progress(hooks.context, 30);
-    if (!send_serial(port, CMD_FACTORY_RESET))
+    if (!send_on(line, CMD_FACTORY_RESET))
         return fail(message, IDS_ERR_RESET);
     hooks.progress(hooks.context, 40);
-    Sleep(REREAD_PAUSE_MS);
+    tick_clock().wait(REREAD_PAUSE_MS);
     // A setting that cannot be read shows the placeholder; the reset goes
     // on.
-    fill_sequence(port, hooks.reread);
-    Sleep(REREAD_PAUSE_MS);
-    if (!send_serial(port, CMD_COMMIT))
+    fill_sequence(&line, hooks.reread);
+    tick_clock().wait(REREAD_PAUSE_MS);
+    if (!send_on(line, CMD_COMMIT)) {
+        // The values just read may be gone with the reset that was not
+        // committed.
+        fill_unknown(hooks.reread);
         return fail(message, IDS_ERR_RESET);
+    }
     settle(hooks);
     return 1;
 }
@@ -67,7 +70,7 @@ WorkerCode failed(UINT *message, UINT id)
 
 int send_usb(const unsigned char (&command)[3])
 {
-    return portlib_write(g_app.port_name, command, sizeof command, COMMAND_TIMEOUT_MS);
+    return send_on(usb_line(g_app.port_name), command);
 }
 
 }  // namespace
@@ -82,7 +85,11 @@ WorkerCode reset_serial(const ResetHooks &hooks, UINT *message)
         *message = serial_open_failure_id(step);
         return WORKER_FAILED;
     }
-    const int ok = reset_on(port, hooks, message);
+    int ok = 0;
+    {
+        SerialLine serial(port);
+        ok = reset_on(port, serial.line, hooks, message);
+    }
     const DWORD error = GetLastError();
     serial_close(port);
     SetLastError(error);

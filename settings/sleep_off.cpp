@@ -46,9 +46,9 @@ void show_sleep_off(HWND page)
         SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
         return;
     }
+    // A value outside the table is not the one last shown either.
     const char *label = sleep_off_label_of(g_app.sleep_off_current);
-    if (label != NULL)
-        lstrcpynA(g_app.sleep_off_label, label, TEXT_MAX);
+    lstrcpynA(g_app.sleep_off_label, label != NULL ? label : g_app.placeholder, TEXT_MAX);
     SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.sleep_off_label);
     // An exact match: labels may begin alike, and the placeholder matches
     // no entry, which leaves the selection as it was.

@@ -16,8 +16,8 @@ int sleep_off_value_of(const char *text, DWORD *value);
 const char *sleep_off_label_of(DWORD value);
 
 // The current value as its label in the page's display and choice list. A
-// value outside the table keeps the label last shown; an unknown one shows
-// the placeholder.
+// value outside the table, like an unknown one, shows the placeholder and
+// leaves the list as it is.
 void show_sleep_off(HWND page);
 
 #endif

@@ -1,27 +1,27 @@
-#include <string.h>
-
 #include "settings/change.h"
 #include "state/app_state.h"
 
-int change_devname(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
+int change_devname(const ChangeSpec &change, ChangeObserver &observer, const Wire &t, UINT *error_id)
 {
     unsigned char command[COMMAND_MAX];
     const DWORD len = static_cast<DWORD>(build_set_text(ITEM_DEVNAME, g_app.devname_pending, command));
     if (!send_set(change, observer, t, command, len, 50, error_id))
         return 0;
-    char name[TEXT_MAX] = {};
-    if (!transport_read_text(t, READ_DEVNAME, name))
+    // The whole reply: on a serial port too, where a name reads as its
+    // first 12 characters, a longer one is another name.
+    unsigned char reply[TEXT_REPLY_SIZE] = {};
+    unsigned length = 0;
+    if (!text_read_back(t.serial, ITEM_DEVNAME, reply, &length))
         return fail(error_id, change.error_readback);
-    if (strcmp(name, g_app.devname_pending) != 0)
+    if (!text_reply_is(reply, length, g_app.devname_pending))
         return fail(error_id, change.error_mismatch);
-    lstrcpynA(g_app.devname_current, name, TEXT_MAX);
+    lstrcpynA(g_app.devname_current, g_app.devname_pending, TEXT_MAX);
     return finish_change(change, observer, t, 70, error_id);
 }
 
-// Sends the PIN code entered and wants a read-back that begins with it;
-// what follows those bytes is not looked at. No copy of the code outlives
-// this function.
-static int send_pin_code(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
+// Sends the PIN code entered and wants it read back whole: the same length
+// and every byte. No copy of the code outlives this function.
+static int send_pin_code(const ChangeSpec &change, ChangeObserver &observer, const Wire &t, UINT *error_id)
 {
     unsigned char command[COMMAND_MAX];
     const DWORD len = static_cast<DWORD>(build_set_text(ITEM_PINCODE, g_app.pin_code, command));
@@ -29,10 +29,11 @@ static int send_pin_code(const ChangeSpec &change, ChangeObserver &observer, con
     wipe(command, sizeof command);
     if (!sent)
         return 0;
-    char read_back[TEXT_MAX] = {};
-    const int read = transport_read_text(t, READ_PIN_CODE, read_back);
-    const bool same = read && memcmp(read_back, g_app.pin_code, len - 4) == 0;
-    wipe(read_back, sizeof read_back);
+    unsigned char reply[TEXT_REPLY_SIZE] = {};
+    unsigned length = 0;
+    const int read = text_read_back(t.serial, ITEM_PINCODE, reply, &length);
+    const bool same = read && text_reply_is(reply, length, g_app.pin_code);
+    wipe(reply, sizeof reply);
     if (!read)
         return fail(error_id, change.error_readback);
     if (!same)
@@ -40,7 +41,7 @@ static int send_pin_code(const ChangeSpec &change, ChangeObserver &observer, con
     return 1;
 }
 
-int change_pin(const ChangeSpec &change, ChangeObserver &observer, const Transport &t, UINT *error_id)
+int change_pin(const ChangeSpec &change, ChangeObserver &observer, const Wire &t, UINT *error_id)
 {
     if (!set_byte_and_confirm(change, observer, t, *change.pending, is_serial(t) ? 50 : 60, error_id))
         return 0;

@@ -349,6 +349,7 @@ const FirmwareCase FIRMWARE_CASES[] = {
     {"version unanswered", "105", 1, "noversion", FIRMWARE_ASK, 0},
     {"old firmware in two pieces", "101", 1, "split 1 300", FIRMWARE_ASK, 0},
     {"newer firmware in two pieces", "105", 1, "split 1 300", FIRMWARE_GO, 1},
+    {"newer firmware, digits first", "105", 1, "split 1,5 300", FIRMWARE_GO, 1},
     {"no digit in front", "/98", 1, nullptr, FIRMWARE_ASK, 0},
     {"two bytes only", "19", 1, "versionshort 2", FIRMWARE_ASK, 0},
     {"empty version", "", 1, nullptr, FIRMWARE_ASK, 0},

@@ -206,6 +206,47 @@ TEST(Commands, TextReplyCutShortFails)
     }
 }
 
+// A read-back is the text sent only when its announced length is the
+// text's and every byte is the same.
+TEST(Commands, ReadBackIsTheTextSentOnlyWhole)
+{
+    const struct {
+        const char *sent;
+        Bytes reply;
+        bool same;
+    } cases[] = {
+        {"Ab12cd", {6, 'A', 'b', '1', '2', 'c', 'd'}, true},
+        {"Ab12cd", {8, 'A', 'b', '1', '2', 'c', 'd', 'x', 'x'}, false},
+        {"Ab12cd", {5, 'A', 'b', '1', '2', 'c'}, false},
+        {"Ab12cd", {6, 'A', 'b', '1', '2', 'c', 'D'}, false},
+        {"Front Desk 1", {13, 'F', 'r', 'o', 'n', 't', ' ', 'D', 'e', 's', 'k', ' ', '1', '2'}, false},
+        {"Front Desk 1", {12, 'F', 'r', 'o', 'n', 't', ' ', 'D', 'e', 's', 'k', ' ', '1'}, true},
+        {"AB", {4, 'A', 'B', 0, 'C'}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        Line line{c.reply};
+        unsigned char reply[TEXT_REPLY_SIZE];
+        unsigned length = 0;
+        ASSERT_TRUE(take_text_reply([&line](unsigned char *dst, std::size_t n) { return line.read(dst, n); }, reply,
+                                    &length));
+        EXPECT_EQ(length, c.reply[0]);
+        EXPECT_EQ(c.same, text_reply_is(reply, length, c.sent));
+    }
+    // Announced longer than the buffer keeps: never the text, whatever it
+    // begins with.
+    Bytes long_reply = {40};
+    for (int i = 0; i < 40; ++i)
+        long_reply.push_back(i < 6 ? "Ab12cd"[i] : 'x');
+    Line line{long_reply};
+    unsigned char reply[TEXT_REPLY_SIZE];
+    unsigned length = 0;
+    ASSERT_TRUE(take_text_reply([&line](unsigned char *dst, std::size_t n) { return line.read(dst, n); }, reply,
+                                &length));
+    EXPECT_EQ(length, 40u);
+    EXPECT_FALSE(text_reply_is(reply, length, "Ab12cd"));
+}
+
 TEST(Commands, TextOfAReplyEndsAtItsFirstZeroOrItsLimit)
 {
     const struct {

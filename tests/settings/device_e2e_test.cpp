@@ -105,12 +105,14 @@ protected:
         expect_labels(3, IDC_P4_FIND_COMBO, FIND_LABELS, 2);
     }
 
-    void expect_shows(const Values &v)
+    // With poweroff_read false, the power-off display shows the
+    // placeholder and its field 0.
+    void expect_shows(const Values &v, bool poweroff_read = true)
     {
         expect_lists_filled();
         const std::string poweroff = std::to_string(v.poweroff);
-        EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_SHOW), poweroff);
-        EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_EDIT), poweroff);
+        EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_SHOW), poweroff_read ? poweroff : resource_string(IDS_PLACEHOLDER));
+        EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_EDIT), poweroff_read ? poweroff : "0");
         EXPECT_EQ(text_of(0, IDC_P1_CMDSYS_SHOW), resource_string(CMDSYS_LABELS[v.cmdsys_entry]));
         EXPECT_EQ(gd::combo_selection(on(0, IDC_P1_CMDSYS_COMBO)), v.cmdsys_entry);
         const std::string autosleep = std::to_string(v.autosleep);
@@ -266,6 +268,31 @@ TEST_F(Device, SilentSerialPrinterGetsTheStatusRequestOnly)
     EXPECT_TRUE(no_box_for(1000));
     expect_nothing_read();
     EXPECT_EQ(sim_hex_to_printer(sim_log()), STATUS);
+}
+
+// A reply that comes after its budget on the opening read's one serial
+// connection fails its own read, and is taken for no read after it.
+TEST_F(Device, LateReplyOnTheOpeningReadIsTakenByNoOtherRead)
+{
+    ASSERT_NO_FATAL_FAILURE(set_printer(OTHER));
+    ASSERT_TRUE(sim_fault("late poweroff 700"));
+    ASSERT_NO_FATAL_FAILURE(open(QUEUE_ALIAS));
+    expect_shows(OTHER, false);
+    EXPECT_TRUE(no_box_for(500));
+}
+
+// A silent USB printer: the first status request goes unanswered and no
+// other read is tried, so the window answers again after one status budget
+// rather than nine.
+TEST_F(Device, SilentUsbPrinterGetsOneStatusRequestOnly)
+{
+    ASSERT_TRUE(sim_fault("silent"));
+    const DWORD start = GetTickCount();
+    ASSERT_NO_FATAL_FAILURE(open(QUEUE_USB));
+    const DWORD took = GetTickCount() - start;
+    expect_nothing_read();
+    EXPECT_EQ(sim_hex_to_printer(sim_log()), STATUS);
+    EXPECT_LT(took, 8000u);
 }
 
 // Values the pages have no label for, and reads that fail, each shown on

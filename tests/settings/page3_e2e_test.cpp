@@ -127,47 +127,61 @@ TEST_P(Page3Ports, NameChangeSendsTheNameWithoutTerminatorAndCommits)
     EXPECT_LE(ended - commit, COMMIT_WAIT + LATE);
 }
 
-TEST_P(Page3Ports, NameReadBackInAnotherCaseFailsWithoutCommit)
+// A read-back is compared whole: another letter case, or a name that goes
+// on after the one sent (which a serial port's 12-character cut would have
+// hidden), fails without a commit.
+TEST_P(Page3Ports, NameReadBackThatDiffersInCaseOrLengthFailsWithoutCommit)
 {
-    ASSERT_TRUE(sim_fault("readback devname " + text_reply_hex("front desk 1")));
-    send_name("Front Desk 1");
-    const Box box = wait_box();
-    expect_error(box, IDS_ERR_DEVNAME_DIFF);
-    close_box(box);
-    EXPECT_TRUE(shown_soon(IDC_P3_DEVNAME_SHOW, resource_string(IDS_PLACEHOLDER)))
-        << shown(IDC_P3_DEVNAME_SHOW);
-    EXPECT_TRUE(no_box_for(500));
-    const std::vector<WireChunk> log = sim_log();
-    EXPECT_EQ(sim_count(log, set_name("Front Desk 1")), 1);
-    EXPECT_EQ(sim_count(log, COMMIT), 0);
-    expect_queue_restored();
+    for (const char *read_back : {"front desk 1", "Front Desk 12"}) {
+        SCOPED_TRACE(read_back);
+        ASSERT_TRUE(sim_log_clear());
+        ASSERT_TRUE(sim_fault("readback devname " + text_reply_hex(read_back)));
+        send_name("Front Desk 1");
+        const Box box = wait_box();
+        expect_error(box, IDS_ERR_DEVNAME_DIFF);
+        close_box(box);
+        EXPECT_TRUE(shown_soon(IDC_P3_DEVNAME_SHOW, resource_string(IDS_PLACEHOLDER)))
+            << shown(IDC_P3_DEVNAME_SHOW);
+        EXPECT_TRUE(no_box_for(500));
+        const std::vector<WireChunk> log = sim_log();
+        EXPECT_EQ(sim_count(log, set_name("Front Desk 1")), 1);
+        EXPECT_EQ(sim_count(log, COMMIT), 0);
+        expect_queue_restored();
+    }
 }
 
-// A name longer than the page allows, stored by other means: a serial port
-// reads its first 12 characters, the port library as much as the 32-byte
-// receive buffer keeps. Replies the buffer cannot hold are read to their
-// end, so the next read finds its own reply.
+// A name longer than the page allows, stored by other means, read when the
+// window opens: a serial port shows its first 12 characters, the port
+// library as much as the 32-byte receive buffer keeps. The reply is read to
+// its end all the same, so that the reads after it on the opening read's
+// one serial connection (PIN state, discoverability, address) each take
+// their own reply.
 TEST_P(Page3Ports, StoredNamesLongerThanTwelveReadAndTheLineStaysInStep)
 {
     std::string stored;
     while (stored.size() < 255)
         stored += "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    int state = 0;
-    for (const size_t length : {20u, 32u, 200u, 255u}) {
-        SCOPED_TRACE(length);
-        const std::string name = stored.substr(0, length);
+    const struct {
+        size_t length;
+        int state;
+        const char *address, *address_shown;
+    } cases[] = {{32, 0, "0A 80 0C FF 12 C3", "0A:80:0C:FF:12:C3"},
+                 {255, 1, "00 1B 2C 3D 4E 5F", "00:1B:2C:3D:4E:5F"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name = stored.substr(0, c.length);
         ASSERT_TRUE(sim_set("devname", name));
-        read_button(IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW);
-        wait_shown_again(IDC_P3_DEVNAME_SHOW);
+        ASSERT_TRUE(sim_set("pinstate", c.state));
+        ASSERT_TRUE(sim_set("shared", 3 * c.state + 1));
+        ASSERT_TRUE(sim_set("address", c.address));
+        start(GetParam().queue);
         EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), name.substr(0, is_usb() ? 31 : 12));
-
-        state = 1 - state;
-        ASSERT_TRUE(sim_set("pinstate", state));
-        read_pin_state();
-        expect_pin_state_shown(state);
+        expect_pin_state_shown(c.state);
+        show_page(3);
+        EXPECT_EQ(shown(IDC_P4_FIND_SHOW), resource_string(c.state ? IDS_FIND_1 : IDS_FIND_0));
+        EXPECT_EQ(shown(IDC_P4_ADDRESS_SHOW), c.address_shown);
     }
     EXPECT_TRUE(no_box_for(500));
-    EXPECT_EQ(sim_count(sim_log(), READ_NAME), 4);
     expect_queue_restored();
 }
 
@@ -377,31 +391,51 @@ TEST_F(Page3Usb, ConfirmationIgnoresEscapeAndItsCloseBoxEndsIt)
 // Only the first bytes of a PIN code read back are compared, as many as
 // were sent: a reply that goes on passes, even one too long for the receive
 // buffer; a shorter one fails.
-TEST_F(Page3Usb, PinCodeReadBackIsComparedOnTheBytesSent)
+// A PIN code read back is compared on its whole length: one that begins
+// with the code sent and goes on is another code, and is not committed.
+TEST_F(Page3Usb, PinCodeReadBackIsComparedOnItsWholeLength)
 {
     const std::string pin = "Ab12cd";
     std::string longer = pin;
     while (longer.size() < 200)
         longer += "x";
-    ASSERT_TRUE(sim_fault("readback pincode " + text_reply_hex(longer)));
+    for (const std::string &read_back : {pin + "x", longer, std::string("Ab12c")}) {
+        SCOPED_TRACE(read_back.size());
+        ASSERT_TRUE(sim_fault("readback pincode " + text_reply_hex(read_back)));
+        HWND conf = conf_for(pin);
+        ASSERT_NE(conf, nullptr);
+        confirm(conf, pin);
+        const Box box = wait_box();
+        expect_error(box, IDS_ERR_PINCODE_DIFF);
+        close_box(box);
+        EXPECT_TRUE(shown_soon(IDC_P3_PIN_SHOW, resource_string(IDS_PLACEHOLDER)));
+        EXPECT_EQ(sim_get_number("commits"), 0);
+    }
+    // The whole reply was taken: the next read finds its own.
+    read_pin_state();
+    expect_pin_state_shown(0);
+    ASSERT_TRUE(sim_fault("readback pincode off"));
     HWND conf = conf_for(pin);
     ASSERT_NE(conf, nullptr);
     confirm(conf, pin);
     follow_change(IDC_PROGRESS_PINCODE);
     EXPECT_EQ(sim_get_number("commits"), 1);
-    // The whole reply was taken: the next read finds its own.
-    read_pin_state();
-    expect_pin_state_shown(0);
+}
 
-    ASSERT_TRUE(sim_fault("readback pincode " + text_reply_hex("Ab12c")));
-    conf = conf_for(pin);
-    ASSERT_NE(conf, nullptr);
-    confirm(conf, pin);
-    const Box box = wait_box();
-    expect_error(box, IDS_ERR_PINCODE_DIFF);
-    close_box(box);
-    EXPECT_TRUE(shown_soon(IDC_P3_PIN_SHOW, resource_string(IDS_PLACEHOLDER)));
-    EXPECT_EQ(sim_get_number("commits"), 1);
+// A name reply that announces 10 bytes and brings 4 is a failed read: the
+// message and the placeholder, never the bytes that did not come.
+TEST_F(Page3Usb, NameReplyShorterThanItsLengthIsAFailedRead)
+{
+    ASSERT_TRUE(sim_fault("readback devname 0A41424344"));
+    ASSERT_TRUE(gd::set_text(item(IDC_P3_DEVNAME_SHOW), "-"));
+    expect_read_fails(IDC_P3_DEVNAME_READ);
+    wait_shown_again(IDC_P3_DEVNAME_SHOW);
+    EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), resource_string(IDS_PLACEHOLDER));
+
+    ASSERT_TRUE(sim_fault("readback devname off"));
+    read(IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW);
+    EXPECT_EQ(shown(IDC_P3_DEVNAME_SHOW), "VX318-0A1B");
+    EXPECT_TRUE(no_box_for(500));
 }
 
 // The pictures of the README: the page with values read from the printer,

@@ -159,6 +159,24 @@ protected:
     }
 };
 
+// The port library giving fewer bytes than asked for is a failed read: its
+// message and the placeholder, never bytes that did not come. The read
+// after it takes its own reply whole.
+TEST_F(Page4Usb, ShortAddressReplyIsAFailedRead)
+{
+    ASSERT_TRUE(sim_set("address", "00 80 0A FF 12 C3"));
+    ASSERT_TRUE(sim_fault("readback address 00800A"));
+    ASSERT_TRUE(gd::set_text(item(IDC_P4_ADDRESS_SHOW), "-"));
+    expect_read_fails(IDC_P4_ADDRESS_READ);
+    wait_shown_again(IDC_P4_ADDRESS_SHOW);
+    EXPECT_EQ(shown(IDC_P4_ADDRESS_SHOW), resource_string(IDS_PLACEHOLDER));
+
+    ASSERT_TRUE(sim_fault("readback address off"));
+    read(IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW);
+    EXPECT_EQ(shown(IDC_P4_ADDRESS_SHOW), "00:80:0A:FF:12:C3");
+    EXPECT_TRUE(no_box_for(500));
+}
+
 TEST_F(Page4Usb, ShowsTheValuesReadFromThePrinter)
 {
     ASSERT_TRUE(sim_set("shared", 4));

@@ -54,19 +54,19 @@ protected:
     }
 };
 
-TEST_P(SleepOffPorts, ReadShowsTheChoiceOrKeepsTheLabelLastShown)
+// A value outside the table is no choice the printer holds: it shows the
+// placeholder, never the label last shown, and leaves the list as it was.
+TEST_P(SleepOffPorts, ReadShowsTheChoiceOrThePlaceholder)
 {
     const std::string label_6 = resource_string(IDS_SLEEPOFF_FIRST + 3);
     const std::string label_36 = resource_string(IDS_SLEEPOFF_FIRST + 5);
+    const std::string none = resource_string(IDS_PLACEHOLDER);
 
-    // The opening read found the printer's 6, whose label stays for a value
-    // outside the table. (Such a value before any was found shows the
-    // placeholder: the tests of the opening read show it.)
     EXPECT_EQ(shown(), label_6);
     ASSERT_TRUE(sim_set("autosleep_off", 2));
     read_button();
     wait_shown_again();
-    EXPECT_EQ(shown(), label_6);
+    EXPECT_EQ(shown(), none);
     EXPECT_EQ(selection(), 3);
 
     ASSERT_TRUE(sim_set("autosleep_off", 36));
@@ -75,11 +75,10 @@ TEST_P(SleepOffPorts, ReadShowsTheChoiceOrKeepsTheLabelLastShown)
     EXPECT_EQ(shown(), label_36);
     EXPECT_EQ(selection(), 5);
 
-    // Outside the table again: the label last shown stays.
     ASSERT_TRUE(sim_set("autosleep_off", 2));
     read_button();
     wait_shown_again();
-    EXPECT_EQ(shown(), label_36);
+    EXPECT_EQ(shown(), none);
     EXPECT_EQ(selection(), 5);
 
     EXPECT_TRUE(no_box_for(500));
@@ -487,6 +486,8 @@ TEST_F(SleepOffOddReplies, StatusReplyTooLateForOneReadLeavesTheNextInStep)
 TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
 {
     ASSERT_TRUE(sim_set("gate", 0));
+    // Changed since the opening read: the page shows what the worker read.
+    ASSERT_TRUE(sim_set("autosleep", 45));
     send_choice(4);
     // The refusal comes so fast that the progress dialog may not have been
     // shown yet; the warning is its own box all the same.
@@ -506,8 +507,11 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     EXPECT_EQ(sim_count(log, COMMIT), 0);
     EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-    // A stopped change leaves the page as the opening read filled it.
+    // A stopped change leaves its own setting as the opening read filled
+    // it; the AUTOSLEEP value read again shows, the field keeping its input.
     EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
+    EXPECT_EQ(PageTest::shown(IDC_P2_AUTOSLEEP_SHOW), "45");
+    EXPECT_EQ(PageTest::shown(IDC_P2_AUTOSLEEP_EDIT), "30");
 }
 
 // ---- messages as long as they can be ------------------------------------------------

@@ -59,7 +59,8 @@ const char USAGE[] =
     "  open or closed\n"
     "Faults: silent | delay MS | delayonce MS | prefix HEX | short N |\n"
     "  split P1,P2.. GAP_MS | noversion | versionshort N | nogate |\n"
-    "  readback ITEM HEX | ignore ITEM | noreply ITEM | usbwritelimit N\n"
+    "  readback ITEM HEX | ignore ITEM | noreply ITEM | late ITEM MS |\n"
+    "  usbwritelimit N\n"
     "Log lines: MS to|from serial|usb HEX\n";
 
 int64_t now_ms() {

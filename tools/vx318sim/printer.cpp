@@ -13,6 +13,7 @@ enum Parse { NEED_MORE, DONE, UNKNOWN };
 struct Reply {
   Bytes bytes;
   bool is_status = false;
+  int64_t late_ms = 0;
 };
 
 const char *const ITEM_KEYS[] = {"devname", "pincode", "pinstate", "autosleep", "autosleep_off",
@@ -68,7 +69,9 @@ void set_item(Printer &p, const std::string &key, const Bytes &value) {
 void read_item(Printer &p, const std::string &key, std::vector<Reply> &out) {
   if (p.faults.no_reply.count(key)) return;
   auto over = p.faults.readback.find(key);
-  out.push_back({over != p.faults.readback.end() ? over->second : item_reply(p.settings, key)});
+  auto late = p.faults.late_ms.find(key);
+  out.push_back({over != p.faults.readback.end() ? over->second : item_reply(p.settings, key), false,
+                 late != p.faults.late_ms.end() ? late->second : 0});
 }
 
 // Group 0x0D: 55 0D ii [value].
@@ -244,7 +247,7 @@ std::vector<Piece> printer_feed(Printer &p, Transport t, const Bytes &in, int64_
   std::vector<Piece> pieces;
   if (p.faults.silent) return pieces;
   for (Reply &r : replies) {
-    int64_t due = now_ms;
+    int64_t due = now_ms + r.late_ms;
     if (r.is_status) {
       due += p.faults.status_delay_ms + p.faults.status_delay_once_ms;
       p.faults.status_delay_once_ms = 0;

@@ -44,6 +44,7 @@ struct Faults {
   std::map<std::string, Bytes> readback;  // item key -> raw reply bytes
   std::map<std::string, bool> ignore_set; // item key -> sets dropped
   std::map<std::string, bool> no_reply;   // item key -> reads unanswered
+  std::map<std::string, int> late_ms;     // item key -> reads answered this late
   int usb_write_limit = -1;         // bytes a USB write accepts, -1 = all
 };
 

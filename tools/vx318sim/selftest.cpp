@@ -219,6 +219,7 @@ TEST(Faults, ShapeTheReplies) {
       {"readback devname 20", "550D80", {1000}, "20"},
       {"ignore autosleep_off", "550D0712550D87", {1000}, "06"},
       {"noreply shared", "550D88550D87550D88", {1000}, "06"},
+      {"late poweroff 700", "550B040D550D86", {1700, 1000}, "3C1E"},
   };
   for (const FaultCase &c : cases) {
     Sim sim;

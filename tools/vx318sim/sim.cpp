@@ -121,6 +121,13 @@ std::string item_fault(Faults &f, const std::string &name, const std::string &it
     else items[item] = true;
     return "OK";
   }
+  if (name == "late") {
+    long ms = 0;
+    if (arg == "off") f.late_ms.erase(item);
+    else if (parse_number(arg, ms) && ms >= 0) f.late_ms[item] = static_cast<int>(ms);
+    else return "ERR late takes a number of ms";
+    return "OK";
+  }
   Bytes raw;
   if (arg == "off") f.readback.erase(item);
   else if (parse_hex(arg, raw) && !raw.empty()) f.readback[item] = raw;
@@ -164,7 +171,7 @@ std::string set_fault(Faults &f, std::istringstream &args) {
     f.split_gap_ms = static_cast<int>(gap);
     return "OK";
   }
-  if (name == "readback" || name == "ignore" || name == "noreply") return item_fault(f, name, a, b);
+  if (name == "readback" || name == "ignore" || name == "noreply" || name == "late") return item_fault(f, name, a, b);
   return "ERR unknown fault " + name;
 }
 

@@ -1,0 +1,111 @@
+#include "device/line.h"
+
+#include "protocol/commands.h"
+
+namespace {
+
+// What is left of budget_ms since start; nothing once it is spent.
+std::uint32_t time_left(Clock &clock, std::uint32_t start, std::uint32_t budget_ms)
+{
+    const std::uint32_t spent = clock.now() - start;
+    return spent < budget_ms ? budget_ms - spent : 0;
+}
+
+int failed(Line &line)
+{
+    line.out_of_step = true;
+    return 0;
+}
+
+}  // namespace
+
+Line line_on(Transport &transport, Clock &clock)
+{
+    const Line line = {&transport, &clock, false, false, false};
+    return line;
+}
+
+int line_resync(Line &line)
+{
+    Clock &clock = *line.clock;
+    line.transport->discard();
+    unsigned char junk[STATUS_WORK_SIZE];
+    const std::uint32_t start = clock.now();
+    std::uint32_t quiet_since = start;
+    for (;;) {
+        const std::uint32_t quiet = time_left(clock, quiet_since, RESYNC_QUIET_MS);
+        if (quiet == 0)
+            break;
+        if (time_left(clock, start, RESYNC_MAX_MS) == 0) {
+            line.lost = true;
+            return 0;
+        }
+        std::uint32_t n = 0;
+        if (line.transport->read(junk, sizeof junk, quiet, &n) && n > 0)
+            quiet_since = clock.now();
+    }
+    line.out_of_step = false;
+    return 1;
+}
+
+int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    if (line.lost || (line.out_of_step && !line_resync(line)))
+        return 0;
+    // A command cut short may still make the printer answer something.
+    if (!line.transport->write(bytes, len, timeout_ms))
+        return failed(line);
+    return 1;
+}
+
+int line_take(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    Clock &clock = *line.clock;
+    const std::uint32_t start = clock.now();
+    std::uint32_t done = 0;
+    while (done < len) {
+        const std::uint32_t left = time_left(clock, start, timeout_ms);
+        if (left == 0)
+            return failed(line);
+        std::uint32_t n = 0;
+        // A failed call is as good as an empty one: the port may recover
+        // before the deadline.
+        if (!line.transport->read(dst + done, len - done, left, &n))
+            continue;
+        if (n > len - done)
+            return failed(line);
+        done += n;
+    }
+    return 1;
+}
+
+int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_SIZE], std::uint32_t budget_ms)
+{
+    line.status_answered = false;
+    if (line.lost || (line.out_of_step && !line_resync(line)))
+        return 0;
+    if (purge)
+        line.transport->discard();
+    Clock &clock = *line.clock;
+    const std::uint32_t start = clock.now();
+    if (!line_send(line, CMD_STATUS_REQUEST, sizeof CMD_STATUS_REQUEST, budget_ms))
+        return 0;
+    StatusFrame frame;
+    status_frame_start(&frame, STATUS_REPLY_SIZE);
+    for (;;) {
+        const std::uint32_t left = time_left(clock, start, budget_ms);
+        if (left == 0)
+            return failed(line);
+        std::uint32_t n = 0;
+        if (!line.transport->read(status_frame_tail(&frame), status_frame_room(&frame), left, &n) || n == 0)
+            continue;
+        if (n > status_frame_room(&frame))
+            return failed(line);
+        if (status_frame_take(&frame, n))
+            break;
+    }
+    for (int i = 0; i < STATUS_REPLY_SIZE; ++i)
+        out[i] = frame.buf[i];
+    line.status_answered = true;
+    return 1;
+}

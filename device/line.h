@@ -1,0 +1,46 @@
+// One operation's exchanges with the printer over a transport. A reply is
+// taken only when it is whole and in step: fewer bytes than asked by the
+// deadline, or a transport that says it gave more than asked, is a failed
+// read, and the bytes that may still come for it are discarded before the
+// next command goes out.
+#ifndef VX318UT_DEVICE_LINE_H
+#define VX318UT_DEVICE_LINE_H
+
+#include <cstdint>
+
+#include "device/transport.h"
+#include "protocol/status_frame.h"
+
+// After a failed exchange, bytes that come within this long of the last
+// one still belong to it; the line is in step again once it has been quiet
+// for that long. A printer that keeps talking for RESYNC_MAX_MS is given up.
+enum { RESYNC_QUIET_MS = 500, RESYNC_MAX_MS = 3000 };
+
+struct Line {
+    Transport *transport;
+    Clock *clock;
+    bool out_of_step;     // a reply was not taken whole
+    bool lost;            // it never fell quiet again: nothing more is sent
+    bool status_answered; // the last status request brought its block
+};
+
+Line line_on(Transport &transport, Clock &clock);
+
+// Sends a command, first discarding what a failed exchange left behind.
+// 1 when all of it went within timeout_ms; 0 on a lost line.
+int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms);
+
+// Exactly len bytes within timeout_ms, or 0 with the line out of step.
+// dst may hold some of the bytes after a failure; callers never use them.
+int line_take(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms);
+
+// Drops what is waiting and whatever comes until the line has been quiet
+// for RESYNC_QUIET_MS. 0, with the line lost, when it never falls quiet.
+int line_resync(Line &line);
+
+// The status request: the command, then the 32 bytes from the frame mark
+// on, both within budget_ms. serial purges the line first, as a fresh
+// serial connection expects. Bytes before the mark are dropped.
+int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_SIZE], std::uint32_t budget_ms);
+
+#endif

@@ -1,0 +1,298 @@
+// The line's exchanges driven by a scripted printer on a virtual clock: a
+// reply is taken only whole and in step, and what a failed exchange leaves
+// behind never becomes the next reply.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "device/checks.h"
+#include "device/line.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+class VirtualClock : public Clock {
+public:
+    std::uint32_t t = 5000;
+    std::uint32_t now() override { return t; }
+    void wait(std::uint32_t ms) override { t += ms; }
+};
+
+// A reply's piece: how long after its command it comes, and its bytes.
+struct Piece {
+    std::uint32_t after_ms;
+    Bytes bytes;
+};
+
+// A printer that answers each command with the pieces scripted for it. A
+// read waits for the next due byte, at most its budget and never more than
+// 100 ms (a serial read's own time-out), then gives what is due. Serial can
+// drop what has come at once; the port library cannot.
+class ScriptedPrinter : public Transport {
+public:
+    ScriptedPrinter(VirtualClock &clock, bool serial) : clock_(clock), serial_(serial) {}
+
+    std::map<Bytes, std::vector<Piece>> replies;
+    std::vector<Bytes> sent;
+    // Bytes the printer keeps sending, one every this many ms; 0 for none.
+    std::uint32_t babble_every_ms = 0;
+    // A count this much beyond what a read asked for, once; 0 for none.
+    std::uint32_t overcount = 0;
+
+    int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
+    {
+        const Bytes command(bytes, bytes + len);
+        sent.push_back(command);
+        const auto reply = replies.find(command);
+        if (reply != replies.end()) {
+            for (const Piece &p : reply->second)
+                for (unsigned char b : p.bytes)
+                    incoming_.push_back({clock_.t + p.after_ms, b});
+        }
+        return 1;
+    }
+
+    int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
+    {
+        babble();
+        const std::uint32_t wait = budget_ms < 100 ? budget_ms : 100;
+        if (incoming_.empty() || incoming_.front().due > clock_.t) {
+            const std::uint32_t until = clock_.t + wait;
+            clock_.t = !incoming_.empty() && incoming_.front().due < until ? incoming_.front().due : until;
+            babble();
+        }
+        std::uint32_t n = 0;
+        while (n < want && !incoming_.empty() && incoming_.front().due <= clock_.t) {
+            dst[n++] = incoming_.front().byte;
+            incoming_.pop_front();
+        }
+        *count = n + overcount;
+        overcount = 0;
+        return 1;
+    }
+
+    void discard() override
+    {
+        while (serial_ && !incoming_.empty() && incoming_.front().due <= clock_.t)
+            incoming_.pop_front();
+    }
+
+private:
+    struct Due {
+        std::uint32_t due;
+        unsigned char byte;
+    };
+
+    void babble()
+    {
+        while (babble_every_ms != 0 && (incoming_.empty() || incoming_.back().due < clock_.t + 100))
+            incoming_.push_back({(incoming_.empty() ? clock_.t : incoming_.back().due) + babble_every_ms, 0x42});
+    }
+
+    VirtualClock &clock_;
+    bool serial_;
+    std::deque<Due> incoming_;
+};
+
+const Bytes READ_A = {0x55, 0x0B, 0x04, 0x0D};
+const Bytes READ_B = {0x55, 0x0D, 0x86};
+
+struct Fixture {
+    VirtualClock clock;
+    ScriptedPrinter printer;
+    Line line;
+    explicit Fixture(bool serial) : printer(clock, serial), line(line_on(printer, clock)) {}
+
+    int send(const Bytes &command) { return line_send(line, command.data(), command.size(), 500); }
+};
+
+class Exchange : public ::testing::TestWithParam<bool> {};
+
+struct LateCase {
+    const char *what;
+    std::vector<Piece> reply;
+    std::uint32_t wanted;
+};
+
+// After the first exchange fails, the second command's own reply is the one
+// taken, whatever of the first reply came late.
+TEST_P(Exchange, WhatAFailedExchangeLeavesIsNotTakenForTheNextReply)
+{
+    const LateCase cases[] = {
+        {"one byte after its budget", {{700, {0x3C}}}, 1},
+        {"the tail after its budget", {{0, {0x01, 0x02}}, {650, {0x03, 0x04}}}, 4},
+        {"the tail long after its budget", {{10, {0x05}}, {950, {0x06, 0x07}}}, 3},
+        {"no tail at all", {{0, {0x01, 0x02}}}, 4},
+    };
+    for (const LateCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(GetParam());
+        f.printer.replies[READ_A] = c.reply;
+        f.printer.replies[READ_B] = {{20, {0x1E}}};
+        unsigned char reply[8] = {};
+        ASSERT_EQ(1, f.send(READ_A));
+        EXPECT_EQ(0, line_take(f.line, reply, c.wanted, 500));
+        EXPECT_TRUE(f.line.out_of_step);
+
+        const std::uint32_t before = f.clock.t;
+        ASSERT_EQ(1, f.send(READ_B));
+        unsigned char b = 0;
+        ASSERT_EQ(1, line_take(f.line, &b, 1, 500));
+        EXPECT_EQ(0x1E, b);
+        EXPECT_FALSE(f.line.out_of_step);
+        // Discarding waits only for the line to fall quiet.
+        EXPECT_LE(f.clock.t - before, 1000u + 100u);
+    }
+}
+
+// Without a failure nothing is drained: the next command goes at once.
+TEST_P(Exchange, InStepTheNextCommandGoesAtOnce)
+{
+    Fixture f(GetParam());
+    f.printer.replies[READ_A] = {{30, {0x3C}}};
+    unsigned char a = 0;
+    ASSERT_EQ(1, f.send(READ_A));
+    ASSERT_EQ(1, line_take(f.line, &a, 1, 500));
+    const std::uint32_t before = f.clock.t;
+    ASSERT_EQ(1, f.send(READ_B));
+    EXPECT_EQ(before, f.clock.t);
+}
+
+// A reply in pieces within its budget is whole; one that stays short is a
+// failed read at its deadline.
+TEST_P(Exchange, ReplyIsTakenOnlyWhole)
+{
+    const struct {
+        const char *what;
+        std::vector<Piece> reply;
+        int result;
+    } cases[] = {
+        {"six bytes at once", {{5, {0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}}}, 1},
+        {"six bytes in three pieces", {{5, {0}}, {200, {0x1B, 0x2C}}, {480, {0x3D, 0x4E, 0x5F}}}, 1},
+        {"three of six", {{5, {0, 0x1B, 0x2C}}}, 0},
+        {"the last one late", {{5, {0, 0x1B, 0x2C, 0x3D, 0x4E}}, {600, {0x5F}}}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(GetParam());
+        f.printer.replies[READ_A] = c.reply;
+        unsigned char reply[6] = {};
+        ASSERT_EQ(1, f.send(READ_A));
+        const std::uint32_t start = f.clock.t;
+        EXPECT_EQ(c.result, line_take(f.line, reply, 6, 500));
+        EXPECT_LE(f.clock.t - start, 500u);
+        if (c.result) {
+            EXPECT_EQ((Bytes{0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}), Bytes(reply, reply + 6));
+        } else {
+            EXPECT_EQ(f.clock.t - start, 500u);
+        }
+    }
+}
+
+// A transport that claims more than was asked for has said nothing true
+// about the buffer: the read fails at once, the status request too.
+TEST_P(Exchange, CountBeyondWhatWasAskedIsAFailedRead)
+{
+    Fixture f(GetParam());
+    f.printer.replies[READ_A] = {{5, {0x3C}}};
+    f.printer.overcount = 1;
+    unsigned char a = 0;
+    ASSERT_EQ(1, f.send(READ_A));
+    EXPECT_EQ(0, line_take(f.line, &a, 1, 500));
+    EXPECT_TRUE(f.line.out_of_step);
+
+    Fixture g(GetParam());
+    Bytes block = {0x80, 0x20, 0x42, 0x18, 0x03};
+    block.resize(32, 0xA5);
+    g.printer.replies[{0x1B, 0x69, 0x53}] = {{5, block}};
+    g.printer.overcount = 40;
+    unsigned char status[STATUS_REPLY_SIZE] = {};
+    EXPECT_EQ(0, line_request_status(g.line, GetParam(), status, 2000));
+    EXPECT_FALSE(g.line.status_answered);
+}
+
+// A printer that never stops talking is given up: nothing more is sent.
+TEST_P(Exchange, LineThatNeverFallsQuietIsGivenUp)
+{
+    Fixture f(GetParam());
+    unsigned char a = 0;
+    ASSERT_EQ(1, f.send(READ_A));
+    EXPECT_EQ(0, line_take(f.line, &a, 1, 500));
+    f.printer.babble_every_ms = 40;
+    const std::uint32_t before = f.clock.t;
+    EXPECT_EQ(0, f.send(READ_B));
+    EXPECT_TRUE(f.line.lost);
+    EXPECT_LE(f.clock.t - before, static_cast<std::uint32_t>(RESYNC_MAX_MS) + 100u);
+    EXPECT_EQ(0, f.send(READ_B));
+    EXPECT_EQ(1u, f.printer.sent.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, Exchange, ::testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(Usb, Exchange, ::testing::Values(false));
+
+const Bytes VERSION_QUERY = {0x55, 0x0E, 0x01};
+const Bytes GATE_QUERY = {0x55, 0x0E, 0x00};
+
+Bytes padded(Bytes head)
+{
+    head.resize(32, 0);
+    return head;
+}
+
+// The version reply is taken whole, however it is cut, so that the gate's
+// reply is the gate's own; one that stays short is no version.
+TEST(Firmware, VersionReplyIsTakenWholeBeforeTheGate)
+{
+    const Bytes version = padded({'1', '0', '5'});
+    const struct {
+        const char *what;
+        std::vector<Piece> version;
+        int verdict;
+        std::size_t commands;
+    } cases[] = {
+        {"at once", {{10, version}}, FIRMWARE_GO, 2},
+        {"digits, then the rest", {{10, Bytes(version.begin(), version.begin() + 1)},
+                                   {150, Bytes(version.begin() + 1, version.begin() + 5)},
+                                   {400, Bytes(version.begin() + 5, version.end())}},
+         FIRMWARE_GO, 2},
+        {"digits only", {{10, Bytes(version.begin(), version.begin() + 3)}}, FIRMWARE_ASK, 1},
+        {"the rest after its budget", {{10, Bytes(version.begin(), version.begin() + 5)},
+                                       {3200, Bytes(version.begin() + 5, version.end())}},
+         FIRMWARE_ASK, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(false);
+        f.printer.replies[VERSION_QUERY] = c.version;
+        f.printer.replies[GATE_QUERY] = {{10, padded({0x01})}};
+        EXPECT_EQ(c.verdict, line_firmware_check(f.line, 2000));
+        EXPECT_EQ(c.commands, f.printer.sent.size());
+    }
+}
+
+// A gate reply that stays short refuses the change; a whole one says.
+TEST(Firmware, GateIsReadFromAWholeReplyOnly)
+{
+    const struct {
+        const char *what;
+        std::vector<Piece> gate;
+        int verdict;
+    } cases[] = {
+        {"open", {{10, padded({0x01})}}, FIRMWARE_GO},
+        {"shut", {{10, padded({0x00})}}, FIRMWARE_REFUSED},
+        {"open, but one byte only", {{10, {0x01}}}, FIRMWARE_REFUSED},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(false);
+        f.printer.replies[VERSION_QUERY] = {{10, padded({'1', '0', '2'})}};
+        f.printer.replies[GATE_QUERY] = c.gate;
+        EXPECT_EQ(c.verdict, line_firmware_check(f.line, 2000));
+    }
+}
+
+}  // namespace
