@@ -1,6 +1,7 @@
 #include <string.h>
 
 #include "pages/pages.h"
+#include "pages/wait_cursor.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
@@ -24,6 +25,7 @@ int accepted(HWND page, TextVerdict verdict, UINT bad_length, UINT bad_char)
 
 void read_devname(HWND page)
 {
+    WaitCursor wait;
     read_text_setting(page, READ_DEVNAME, g_app.devname_current);
     SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
 }
@@ -52,6 +54,7 @@ void enable_pin_field(HWND page, BOOL enable)
 
 void read_pin_state(HWND page)
 {
+    WaitCursor wait;
     read_byte_setting(page, READ_PIN_STATE, &g_app.pin_state_current);
     show_pin_state(page);
 }
