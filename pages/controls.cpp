@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "pages/wait_cursor.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
@@ -28,6 +29,7 @@ void show_number(HWND page, const NumberSetting &s, bool into_field)
 
 void read_number(HWND page, const NumberSetting &s)
 {
+    WaitCursor wait;
     read_byte_setting(page, *s.read, s.current);
     show_number(page, s, true);
 }
@@ -101,6 +103,7 @@ void show_choice(HWND page, const ChoiceSetting &s)
 
 void read_choice(HWND page, const ChoiceSetting &s)
 {
+    WaitCursor wait;
     read_byte_setting(page, *s.read, s.current);
     show_choice(page, s);
 }

@@ -47,8 +47,8 @@ void fill_devname(HWND page, FillPhase phase)
         SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_current);
 }
 
-// After a failed read, as for a printer without a PIN code: its button
-// chosen and the PIN code field disabled.
+// After a failed read neither button is chosen, so that a send cannot
+// change a state nobody chose, and the PIN code field is disabled.
 void fill_pin_state(HWND page, FillPhase phase)
 {
     if (phase == FILL_BEFORE) {
@@ -57,7 +57,8 @@ void fill_pin_state(HWND page, FillPhase phase)
         return;
     }
     if (phase == FILL_UNREAD) {
-        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
+        CheckDlgButton(page, IDC_P3_PIN_WITHOUT, BST_UNCHECKED);
+        CheckDlgButton(page, IDC_P3_PIN_WITH, BST_UNCHECKED);
         EnableWindow(GetDlgItem(page, IDC_P3_PIN_EDIT), FALSE);
     }
     show_pin_state(page);

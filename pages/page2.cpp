@@ -1,4 +1,5 @@
 #include "pages/pages.h"
+#include "pages/wait_cursor.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
@@ -20,6 +21,7 @@ const ChoiceSetting POWERSAVE_SETTING = {
 
 static void read_sleep_off(HWND page)
 {
+    WaitCursor wait;
     read_byte_setting(page, READ_AUTOSLEEP_OFF, &g_app.sleep_off_current);
     show_sleep_off(page);
 }

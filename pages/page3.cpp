@@ -1,6 +1,7 @@
 #include <string.h>
 
 #include "pages/pages.h"
+#include "pages/wait_cursor.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
@@ -24,6 +25,7 @@ int accepted(HWND page, TextVerdict verdict, UINT bad_length, UINT bad_char)
 
 void read_devname(HWND page)
 {
+    WaitCursor wait;
     read_text_setting(page, READ_DEVNAME, g_app.devname_current);
     SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
 }
@@ -52,6 +54,7 @@ void enable_pin_field(HWND page, BOOL enable)
 
 void read_pin_state(HWND page)
 {
+    WaitCursor wait;
     read_byte_setting(page, READ_PIN_STATE, &g_app.pin_state_current);
     show_pin_state(page);
 }
@@ -88,28 +91,66 @@ INT_PTR CALLBACK conf_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM)
     return FALSE;
 }
 
-// The PIN code entered is a secret: it lives only until its change ends.
-void forget_pin_code(void)
+// The PIN code entered is a secret: it lives only until its change ends,
+// in the program and in its field, whatever the end.
+class PinCodeHolder {
+public:
+    explicit PinCodeHolder(HWND page) : page_(page) {}
+    ~PinCodeHolder()
+    {
+        wipe(g_app.pin_code, sizeof g_app.pin_code);
+        SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, "");
+    }
+    PinCodeHolder(const PinCodeHolder &) = delete;
+    PinCodeHolder &operator=(const PinCodeHolder &) = delete;
+
+private:
+    HWND page_;
+};
+
+// 1 with the state the user chose in *state: 0 with a PIN code, 1 without.
+// Neither button is chosen after a PIN state that could not be read; the
+// user is then asked to choose, and 0 given: a send must never remove a
+// PIN code that nobody chose to remove.
+int chosen_pin_state(HWND page, DWORD *state)
 {
-    wipe(g_app.pin_code, sizeof g_app.pin_code);
+    if (IsDlgButtonChecked(page, IDC_P3_PIN_WITH) == BST_CHECKED) {
+        *state = 0;
+        return 1;
+    }
+    if (IsDlgButtonChecked(page, IDC_P3_PIN_WITHOUT) == BST_CHECKED) {
+        *state = 1;
+        return 1;
+    }
+    show_error_text(page, IDS_PIN_CHOOSE);
+    SetFocus(GetDlgItem(page, IDC_P3_PIN_WITHOUT));
+    return 0;
 }
 
 // Without a PIN code, state 1 goes at once and the field is not looked at.
-void send_pin(HWND page)
+// 1 with the progress dialog's result when the change ran.
+int change_pin(HWND page, INT_PTR *result)
 {
-    if (IsDlgButtonChecked(page, IDC_P3_PIN_WITH) == BST_CHECKED) {
-        g_app.pin_state_pending = 0;
+    PinCodeHolder holder(page);
+    DWORD state = 1;
+    if (!chosen_pin_state(page, &state))
+        return 0;
+    g_app.pin_state_pending = state;
+    if (state == 0) {
         GetDlgItemTextA(page, IDC_P3_PIN_EDIT, g_app.pin_code, TEXT_MAX);
         if (!accepted(page, check_pin_code(g_app.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
-            || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0) {
-            forget_pin_code();
-            return;
-        }
-    } else {
-        g_app.pin_state_pending = 1;
+            || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0)
+            return 0;
     }
-    const INT_PTR result = run_change(page, CHANGE_PINCODE);
-    forget_pin_code();
+    *result = run_change(page, CHANGE_PINCODE);
+    return 1;
+}
+
+void send_pin(HWND page)
+{
+    INT_PTR result = 0;
+    if (!change_pin(page, &result))
+        return;
     if (result == 0) {
         SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
     } else if (result != RESULT_STOPPED) {

@@ -1,4 +1,5 @@
 #include "pages/pages.h"
+#include "pages/wait_cursor.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
@@ -14,6 +15,7 @@ const ChoiceSetting FIND_SETTING = {
 
 static void read_address(HWND page)
 {
+    WaitCursor wait;
     read_text_setting(page, READ_ADDRESS, g_app.address);
     SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
 }

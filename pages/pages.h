@@ -40,6 +40,11 @@ extern const ChoiceSetting POWERSAVE_SETTING;
 // placeholder and leaves the buttons and the field as they are.
 void show_pin_state(HWND page);
 
+// Enter in a field of page PAGE (0 for "TAB1") where a new value is typed
+// or chosen is that value's Send: the id of its send button, 0 for any
+// other control, where Enter does nothing.
+int enter_send_button(int page, int control);
+
 // Page 4's discoverability flag.
 extern const ChoiceSetting FIND_SETTING;
 

@@ -155,6 +155,7 @@
 #define IDS_PIN_MISMATCH        2205
 #define IDS_PIN_BAD_LENGTH      2206
 #define IDS_NUMBER_RANGE        2207   // a typed power-off or auto sleep number
+#define IDS_PIN_CHOOSE          2208   // neither PIN state chosen
 #define IDS_SLEEPOFF_FIRST      2300   // 2300 to 2308
 #define IDS_CHANGE_DONE         2400
 #define IDS_RESET_ASK           2401

@@ -302,3 +302,259 @@ TEST_F(MainWindow, CloseFromTheMenuEndsTheProgram)
     choose_menu_item(menu, menu_position(IDM_CLOSE));
     expect_closes();
 }
+
+// The whole window worked from the keyboard alone, with real key strokes,
+// so that shortcuts see the Shift and Ctrl keys held down.
+struct MainWindowKeyboard : MainWindowKeys {
+    void type(const std::vector<WORD> &held, WORD key)
+    {
+        ASSERT_TRUE(type_keys(main, held, key));
+    }
+
+    // The one top-level dialog of the program besides the main window.
+    HWND wait_other_dialog()
+    {
+        HWND found = nullptr;
+        wait_until([&] {
+            for (HWND window : windows_of(run.app.pid())) {
+                if (window != main && class_name(window) == "#32770") {
+                    found = window;
+                }
+            }
+            return found != nullptr;
+        }, WAIT_LONG);
+        return found;
+    }
+
+    HWND wait_about()
+    {
+        HWND about = wait_other_dialog();
+        return about && control(about, IDOK) && !control(about, IDC_CONF_PIN) ? about : nullptr;
+    }
+};
+
+// Shift+F10 on the tab strip or on a page's control shows the window's own
+// menu, whose reset asks its question before anything reaches the printer.
+TEST_F(MainWindowKeyboard, ShiftF10OpensTheMenuAndItsResetAsksFirst)
+{
+    ASSERT_TRUE(choose_tab(tab, 1));
+    ASSERT_TRUE(wait_until([&] { return is_visible(pages[1]) != 0; }, WAIT_LONG));
+    const HWND places[] = {tab, control(pages[1], IDC_P2_SLEEPOFF_READ)};
+    for (HWND place : places) {
+        SCOPED_TRACE(class_name(place));
+        ASSERT_TRUE(focus_control(place));
+        ASSERT_TRUE(sim_log_clear());
+        type({VK_SHIFT}, VK_F10);
+        HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+        ASSERT_NE(nullptr, menu) << "no menu for Shift+F10";
+        choose_menu_item(menu, menu_position(IDM_FACTORY_RESET));
+        HWND box = wait_message_box(run.app.pid(), WAIT_LONG);
+        ASSERT_NE(nullptr, box) << "the reset did not ask";
+        MessageBoxInfo info;
+        read_message_box(box, &info);
+        EXPECT_EQ(e2e::resource_string(IDS_RESET_ASK), info.text);
+        ASSERT_TRUE(answer_message_box(box, IDNO));
+        ASSERT_TRUE(wait_gone(box, WAIT_LONG));
+        EXPECT_TRUE(sim_log().empty());
+    }
+    EXPECT_EQ(0, sim_get_number("resets"));
+    expect_still_open();
+}
+
+// The about box from the keyboard: from the menu of Shift+F10 and from the
+// window's system menu (Alt+Space, its last item); Escape and its close box
+// end it, and the main window goes on.
+TEST_F(MainWindowKeyboard, AboutIsReachedByKeysAndEscapeClosesIt)
+{
+    struct Case {
+        const char *how;
+        bool system_menu;
+        bool escape;
+    };
+    const Case cases[] = {{"popup menu, Escape", false, true}, {"system menu, close box", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(focus_control(tab));
+        if (c.system_menu) {
+            type({VK_MENU}, VK_SPACE);
+            HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+            ASSERT_NE(nullptr, menu) << "no system menu";
+            type({}, VK_UP);
+            type({}, VK_RETURN);
+        } else {
+            type({VK_SHIFT}, VK_F10);
+            HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
+            ASSERT_NE(nullptr, menu);
+            choose_menu_item(menu, menu_position(IDM_ABOUT));
+        }
+        HWND about = wait_about();
+        ASSERT_NE(nullptr, about) << "no about box";
+        EXPECT_EQ(main, GetWindow(about, GW_OWNER));
+        if (c.escape) {
+            ASSERT_TRUE(type_keys(about, {}, VK_ESCAPE));
+        } else {
+            PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        ASSERT_TRUE(wait_gone(about, WAIT_LONG)) << "the about box stayed";
+        expect_still_open();
+        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main) != 0; }, WAIT_LONG));
+    }
+}
+
+// Tab runs from the tab strip through the page shown, each value right
+// before its read button, and only then to Close and back to the strip.
+TEST_F(MainWindowKeyboard, TabGoesFromTheStripThroughThePageToClose)
+{
+    const std::vector<int> expected = {
+        IDC_P1_POWEROFF_SHOW, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_EDIT, IDC_P1_POWEROFF_SEND,
+        IDC_P1_CMDSYS_SHOW,   IDC_P1_CMDSYS_READ,   IDC_P1_CMDSYS_COMBO,  IDC_P1_CMDSYS_SEND,
+        IDCANCEL,             IDC_MAIN_TAB,
+    };
+    ASSERT_TRUE(focus_control(tab));
+    std::vector<int> seen;
+    HWND focus = tab;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        type({}, VK_TAB);
+        ASSERT_TRUE(wait_until([&] { return focus_of(main) != focus; }, WAIT_SHORT)) << "Tab stayed";
+        focus = focus_of(main);
+        seen.push_back(GetDlgCtrlID(focus));
+        const HWND expected_parent = expected[i] == IDCANCEL || expected[i] == IDC_MAIN_TAB ? main : pages[0];
+        EXPECT_EQ(expected_parent, GetParent(focus)) << "step " << i;
+    }
+    EXPECT_EQ(expected, seen);
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp step through the pages,
+// round at both ends, and Alt with a tab's letter chooses that tab, from
+// anywhere in the window.
+TEST_F(MainWindowKeyboard, CtrlTabCtrlPageKeysAndTabLettersSwitchPages)
+{
+    struct Case {
+        std::vector<WORD> held;
+        WORD key;
+        int page;
+    };
+    const Case cases[] = {
+        {{VK_CONTROL}, VK_TAB, 1},           {{VK_CONTROL}, VK_TAB, 2},
+        {{VK_CONTROL, VK_SHIFT}, VK_TAB, 1}, {{VK_CONTROL}, VK_NEXT, 2},
+        {{VK_CONTROL}, VK_NEXT, 3},          {{VK_CONTROL}, VK_NEXT, 0},
+        {{VK_CONTROL}, VK_PRIOR, 3},         {{VK_MENU}, 'L', 1},
+        {{VK_MENU}, 'P', 0},                 {{VK_MENU}, 'V', 3},
+        {{VK_MENU}, 'I', 2},
+    };
+    ASSERT_TRUE(focus_control(control(pages[0], IDC_P1_POWEROFF_EDIT)));
+    int step = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(step++);
+        type(c.held, c.key);
+        ASSERT_TRUE(wait_until([&] { return tab_selection(tab) == c.page; }, WAIT_SHORT))
+            << "tab " << tab_selection(tab) << " instead of " << c.page;
+        ASSERT_TRUE(wait_until([&] { return is_visible(pages[c.page]) != 0; }, WAIT_SHORT));
+        expect_only_page(c.page);
+        // The next key comes from inside the page shown.
+        ASSERT_TRUE(type_keys(main, {}, VK_TAB));
+        ASSERT_TRUE(wait_until([&] { return GetParent(focus_of(main)) == pages[c.page]; }, WAIT_SHORT));
+    }
+    expect_still_open();
+}
+
+// The device address is a field the Tab key reaches: its whole text is
+// selected on the way in, Ctrl+C copies it, and typing cannot change it.
+TEST_F(MainWindowKeyboard, TheAddressIsSelectedAndCopiedButNotEdited)
+{
+    ASSERT_TRUE(choose_tab(tab, 3));
+    ASSERT_TRUE(wait_until([&] { return is_visible(pages[3]) != 0; }, WAIT_LONG));
+    HWND address = control(pages[3], IDC_P4_ADDRESS_SHOW);
+    ASSERT_EQ("00:1B:2C:3D:4E:5F", text(address));
+    ASSERT_TRUE(focus_control(control(pages[3], IDC_P4_FIND_SEND)));
+    type({}, VK_TAB);
+    ASSERT_TRUE(wait_until([&] { return focus_of(main) == address; }, WAIT_SHORT))
+        << "Tab did not reach the address";
+    ASSERT_TRUE(clear_clipboard());
+    type({VK_CONTROL}, 'C');
+    EXPECT_TRUE(wait_until([&] { return clipboard_text() == "00:1B:2C:3D:4E:5F"; }, WAIT_LONG))
+        << "clipboard: " << clipboard_text();
+    type({}, 'X');
+    type({}, VK_DELETE);
+    Sleep(300);
+    EXPECT_EQ("00:1B:2C:3D:4E:5F", text(address));
+}
+
+// A read button shows the wait cursor while the printer keeps the window
+// waiting, and gives back the cursor it found once the value is shown.
+TEST_F(MainWindowKeyboard, ReadsShowTheWaitCursorOnASlowPrinter)
+{
+    struct Case {
+        int page, button, display;
+    };
+    const Case cases[] = {
+        {0, IDC_P1_POWEROFF_READ, IDC_P1_POWEROFF_SHOW},
+        {1, IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW},
+        {2, IDC_P3_PIN_READ, IDC_P3_PIN_SHOW},
+        {3, IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW},
+    };
+    ASSERT_TRUE(sim_fault("delay 1200"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(choose_tab(tab, c.page));
+        ASSERT_TRUE(wait_until([&] { return is_visible(pages[c.page]) != 0; }, WAIT_LONG));
+        HWND shown = control(pages[c.page], c.display);
+        ASSERT_TRUE(set_text(shown, "-"));
+        SetForegroundWindow(main);
+        Sleep(300);
+        const HCURSOR idle = foreground_cursor();
+        ASSERT_TRUE(click(control(pages[c.page], c.button)));
+        HCURSOR seen = idle;
+        // Polled from here: text() would wait for the busy program.
+        const DWORD start = GetTickCount();
+        while (seen == idle && GetTickCount() - start < 3000) {
+            seen = foreground_cursor();
+            Sleep(20);
+        }
+        EXPECT_NE(idle, seen) << "the cursor did not change during the read";
+        ASSERT_TRUE(wait_until([&] { return text(shown) != "-"; }, WAIT_LONG));
+        EXPECT_TRUE(wait_until([&] { return foreground_cursor() == idle; }, WAIT_SHORT))
+            << "the cursor was not given back";
+    }
+}
+
+// Enter in a field where a value is typed or chosen is that value's Send;
+// on a value shown it does nothing; the window never closes on it.
+TEST_F(MainWindowKeys, EnterInAFieldSendsItsValueAndNeverCloses)
+{
+    ASSERT_TRUE(choose_tab(tab, 0));
+    HWND field = control(pages[0], IDC_P1_POWEROFF_EDIT);
+    ASSERT_TRUE(set_text(field, "42"));
+    ASSERT_TRUE(focus_control(field));
+    ASSERT_TRUE(sim_log_clear());
+    press_key(field, VK_RETURN);
+    HWND progress = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (HWND window : windows_of(run.app.pid())) {
+            if (GetDlgItem(window, IDC_PROGRESS_POWEROFF)) {
+                progress = window;
+            }
+        }
+        return progress != nullptr;
+    }, WAIT_LONG)) << "Enter did not send the power-off time";
+    HWND box = wait_message_box(run.app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, box);
+    ASSERT_TRUE(answer_message_box(box, IDOK));
+    ASSERT_TRUE(wait_gone(box, WAIT_LONG));
+    EXPECT_EQ(42, sim_get_number("poweroff"));
+    expect_still_open();
+
+    const int quiet[][2] = {{0, IDC_P1_POWEROFF_SHOW}, {3, IDC_P4_ADDRESS_SHOW}};
+    for (const auto &q : quiet) {
+        SCOPED_TRACE(q[1]);
+        ASSERT_TRUE(choose_tab(tab, q[0]));
+        ASSERT_TRUE(wait_until([&] { return is_visible(pages[q[0]]) != 0; }, WAIT_LONG));
+        HWND shown = control(pages[q[0]], q[1]);
+        ASSERT_TRUE(focus_control(shown));
+        ASSERT_TRUE(sim_log_clear());
+        press_key(shown, VK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(expect_still_open());
+        EXPECT_TRUE(sim_log().empty());
+        EXPECT_EQ(std::vector<HWND>{main}, windows_of(run.app.pid()));
+    }
+}

@@ -556,6 +556,68 @@ void press_escape(HWND window)
     post_key(focus ? focus : window, VK_ESCAPE);
 }
 
+int type_keys(HWND window, const std::vector<WORD> &held, WORD key)
+{
+    SetForegroundWindow(window);
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD vk : held) {
+        add(vk, 0);
+    }
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) {
+        add(*vk, KEYEVENTF_KEYUP);
+    }
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    return sent == inputs.size() ? 1 : 0;
+}
+
+HCURSOR foreground_cursor()
+{
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+std::string clipboard_text()
+{
+    std::string result;
+    if (!OpenClipboard(nullptr)) {
+        return result;
+    }
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t *wide = data ? static_cast<const wchar_t *>(GlobalLock(data)) : nullptr;
+    if (wide) {
+        int size = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (size > 0) {
+            std::vector<char> text(size);
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), size, nullptr, nullptr);
+            result = text.data();
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return result;
+}
+
+int clear_clipboard()
+{
+    if (!OpenClipboard(nullptr)) {
+        return 0;
+    }
+    const int emptied = EmptyClipboard() ? 1 : 0;
+    CloseClipboard();
+    return emptied;
+}
+
 int focus_control(HWND control, DWORD timeout)
 {
     HWND dialog = GetAncestor(control, GA_ROOT);

@@ -147,6 +147,19 @@ void press_key(HWND target, UINT vk);
 // Escape to the window with the focus in WINDOW's thread, or to WINDOW.
 void press_escape(HWND window);
 
+// Types KEY with the keys of HELD down (VK_SHIFT, VK_CONTROL, VK_MENU) as
+// the keyboard would (SendInput): the program's focused window gets it,
+// with the key state that shortcuts look at. WINDOW, a top-level window of
+// the program, is brought to the foreground first. 1 when the input went.
+int type_keys(HWND window, const std::vector<WORD> &held, WORD key);
+
+// The cursor of the foreground window's thread now, as the system shows it.
+HCURSOR foreground_cursor();
+
+// The clipboard's text, "" when it holds none; clear_clipboard empties it.
+std::string clipboard_text();
+int clear_clipboard();
+
 // Moves the keyboard focus to CONTROL as the Tab key would, through the
 // dialog manager of its top-level dialog (WM_NEXTDLGCTL), so that a push
 // button becomes the default one. 1 once the focus is there within TIMEOUT.

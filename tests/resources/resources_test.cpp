@@ -96,27 +96,27 @@ const std::vector<TemplateCase> &template_cases()
         {RES_TAB1, PAGE, {
             {IDC_P1_POWEROFF_READ, BUTTON}, {IDC_P1_POWEROFF_SEND, BUTTON},
             {IDC_P1_POWEROFF_EDIT, EDIT}, {IDC_P1_POWEROFF_SPIN, UPDOWN},
-            {IDC_P1_POWEROFF_SHOW, STATIC}, {IDC_P1_CMDSYS_READ, BUTTON},
+            {IDC_P1_POWEROFF_SHOW, EDIT}, {IDC_P1_CMDSYS_READ, BUTTON},
             {IDC_P1_CMDSYS_SEND, BUTTON}, {IDC_P1_CMDSYS_COMBO, COMBO},
-            {IDC_P1_CMDSYS_SHOW, STATIC}}},
+            {IDC_P1_CMDSYS_SHOW, EDIT}}},
         {RES_TAB2, PAGE, {
             {IDC_P2_AUTOSLEEP_EDIT, EDIT}, {IDC_P2_AUTOSLEEP_SPIN, UPDOWN},
-            {IDC_P2_AUTOSLEEP_SHOW, STATIC}, {IDC_P2_AUTOSLEEP_READ, BUTTON},
+            {IDC_P2_AUTOSLEEP_SHOW, EDIT}, {IDC_P2_AUTOSLEEP_READ, BUTTON},
             {IDC_P2_AUTOSLEEP_SEND, BUTTON}, {IDC_P2_SLEEPOFF_COMBO, COMBO},
             {IDC_P2_SLEEPOFF_READ, BUTTON}, {IDC_P2_SLEEPOFF_SEND, BUTTON},
-            {IDC_P2_SLEEPOFF_SHOW, STATIC}, {IDC_P2_POWERSAVE_COMBO, COMBO},
+            {IDC_P2_SLEEPOFF_SHOW, EDIT}, {IDC_P2_POWERSAVE_COMBO, COMBO},
             {IDC_P2_POWERSAVE_READ, BUTTON}, {IDC_P2_POWERSAVE_SEND, BUTTON},
-            {IDC_P2_POWERSAVE_SHOW, STATIC}}},
+            {IDC_P2_POWERSAVE_SHOW, EDIT}}},
         {RES_TAB3, PAGE, {
-            {IDC_P3_DEVNAME_SHOW, STATIC}, {IDC_P3_DEVNAME_EDIT, EDIT},
+            {IDC_P3_DEVNAME_SHOW, EDIT}, {IDC_P3_DEVNAME_EDIT, EDIT},
             {IDC_P3_DEVNAME_READ, BUTTON}, {IDC_P3_DEVNAME_SEND, BUTTON},
-            {IDC_P3_PIN_SHOW, STATIC}, {IDC_P3_PIN_WITHOUT, BUTTON},
+            {IDC_P3_PIN_SHOW, EDIT}, {IDC_P3_PIN_WITHOUT, BUTTON},
             {IDC_P3_PIN_WITH, BUTTON}, {IDC_P3_PIN_READ, BUTTON},
             {IDC_P3_PIN_SEND, BUTTON}, {IDC_P3_PIN_EDIT, EDIT}}},
         {RES_TAB4, PAGE, {
             {IDC_P4_FIND_READ, BUTTON}, {IDC_P4_FIND_SEND, BUTTON},
-            {IDC_P4_FIND_SHOW, STATIC}, {IDC_P4_FIND_COMBO, COMBO},
-            {IDC_P4_ADDRESS_READ, BUTTON}, {IDC_P4_ADDRESS_SHOW, STATIC}}},
+            {IDC_P4_FIND_SHOW, EDIT}, {IDC_P4_FIND_COMBO, COMBO},
+            {IDC_P4_ADDRESS_READ, BUTTON}, {IDC_P4_ADDRESS_SHOW, EDIT}}},
         {RES_ABOUT, TOP_LEVEL, {{IDOK, BUTTON}}},
         {RES_CONF, TOP_LEVEL, {{IDC_CONF_PIN, EDIT}, {IDOK, BUTTON}}},
         {RES_INIT, PROGRESS_DIALOG, {{IDC_PROGRESS_INIT, PROGRESS}}},
@@ -232,8 +232,9 @@ TEST_F(ResourceModule, ControlsCarryTheStylesTheProgramNeeds)
         {RES_TAB3, IDC_P3_PIN_WITH, 0xF | WS_GROUP, BS_AUTORADIOBUTTON},
         // Ends the radio group, so the arrow keys stay with the two choices.
         {RES_TAB3, IDC_P3_PIN_EDIT, WS_GROUP | WS_TABSTOP, WS_GROUP | WS_TABSTOP},
-        {RES_TAB1, IDC_P1_POWEROFF_SHOW, 0x1F, SS_LEFTNOWORDWRAP},
-        {RES_TAB3, IDC_P3_DEVNAME_SHOW, SS_NOPREFIX, SS_NOPREFIX},
+        // The PIN code typed is never shown.
+        {RES_TAB3, IDC_P3_PIN_EDIT, ES_PASSWORD, ES_PASSWORD},
+        {RES_TAB3, IDC_P3_DEVNAME_EDIT, ES_PASSWORD, 0},
     };
     for (const StyleCase &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.id));
@@ -242,6 +243,56 @@ TEST_F(ResourceModule, ControlsCarryTheStylesTheProgramNeeds)
         const TemplateItem *item = find_item(dlg, c.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->style & c.mask, c.value);
+    }
+}
+
+// A current value is a read-only field that Tab reaches, right after its
+// label, so that a screen reader names it and its text can be copied.
+TEST_F(ResourceModule, CurrentValuesAreReadOnlyFieldsRightAfterTheirLabel)
+{
+    const std::pair<const char *, std::vector<int>> cases[] = {
+        {RES_TAB1, {IDC_P1_POWEROFF_SHOW, IDC_P1_CMDSYS_SHOW}},
+        {RES_TAB2, {IDC_P2_AUTOSLEEP_SHOW, IDC_P2_SLEEPOFF_SHOW, IDC_P2_POWERSAVE_SHOW}},
+        {RES_TAB3, {IDC_P3_DEVNAME_SHOW, IDC_P3_PIN_SHOW}},
+        {RES_TAB4, {IDC_P4_FIND_SHOW, IDC_P4_ADDRESS_SHOW}},
+    };
+    for (const auto &c : cases) {
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.first, &dlg));
+        for (int id : c.second) {
+            SCOPED_TRACE(std::string(c.first) + " " + std::to_string(id));
+            const TemplateItem *item = find_item(dlg, id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(lower(item->window_class), EDIT);
+            EXPECT_EQ(item->style & (ES_READONLY | WS_TABSTOP | ES_PASSWORD),
+                      static_cast<DWORD>(ES_READONLY | WS_TABSTOP));
+            ASSERT_GT(item, dlg.items.data());
+            EXPECT_EQ(lower(item[-1].window_class), STATIC);
+            EXPECT_TRUE(item[-1].id == -1 || item[-1].id == 0xFFFF) << item[-1].id;
+            EXPECT_FALSE(item[-1].text.empty());
+        }
+    }
+}
+
+// Every field of a page has a label of its own right before it: the PIN
+// code field's is not the radio button before it.
+TEST_F(ResourceModule, FieldsFollowTheirOwnLabel)
+{
+    const std::pair<const char *, int> cases[] = {
+        {RES_TAB1, IDC_P1_POWEROFF_EDIT}, {RES_TAB1, IDC_P1_CMDSYS_COMBO},
+        {RES_TAB2, IDC_P2_AUTOSLEEP_EDIT}, {RES_TAB2, IDC_P2_SLEEPOFF_COMBO},
+        {RES_TAB2, IDC_P2_POWERSAVE_COMBO}, {RES_TAB3, IDC_P3_DEVNAME_EDIT},
+        {RES_TAB3, IDC_P3_PIN_EDIT}, {RES_TAB4, IDC_P4_FIND_COMBO},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + std::to_string(c.second));
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, c.first, &dlg));
+        const TemplateItem *item = find_item(dlg, c.second);
+        ASSERT_NE(item, nullptr);
+        ASSERT_GT(item, dlg.items.data());
+        EXPECT_EQ(lower(item[-1].window_class), STATIC);
+        EXPECT_NE(item[-1].text.find('&'), std::string::npos) << item[-1].text;
     }
 }
 
@@ -334,6 +385,38 @@ std::vector<char> mnemonics(const DialogTemplate &dlg)
     return letters;
 }
 
+// The tab captions and Close are there whichever page is shown: none of
+// their letters may be one that a page or another of them uses.
+TEST_F(ResourceModule, TabCaptionsAndCloseHaveLettersNoPageUses)
+{
+    std::vector<char> window_letters;
+    for (UINT id : {IDS_TAB1, IDS_TAB2, IDS_TAB3, IDS_TAB4}) {
+        char text[260] = "";
+        ASSERT_GT(LoadStringA(module_, id, text, sizeof text), 0);
+        DialogTemplate caption;
+        caption.items.push_back(TemplateItem{});
+        caption.items.back().text = text;
+        const std::vector<char> letters = mnemonics(caption);
+        EXPECT_EQ(letters.size(), 1u) << text;
+        window_letters.insert(window_letters.end(), letters.begin(), letters.end());
+    }
+    DialogTemplate main_dlg;
+    ASSERT_TRUE(read_dialog_template(module_, RES_MAIN, &main_dlg));
+    const std::vector<char> main_letters = mnemonics(main_dlg);
+    EXPECT_EQ(main_letters.size(), 1u) << "Close has no letter";
+    window_letters.insert(window_letters.end(), main_letters.begin(), main_letters.end());
+    std::set<char> unique(window_letters.begin(), window_letters.end());
+    EXPECT_EQ(unique.size(), window_letters.size());
+
+    for (const char *page : {RES_TAB1, RES_TAB2, RES_TAB3, RES_TAB4}) {
+        SCOPED_TRACE(page);
+        DialogTemplate dlg;
+        ASSERT_TRUE(read_dialog_template(module_, page, &dlg));
+        for (char letter : mnemonics(dlg))
+            EXPECT_EQ(unique.count(letter), 0u) << letter;
+    }
+}
+
 TEST_F(ResourceModule, MnemonicsAreUniqueWithinATemplate)
 {
     for (const TemplateCase &c : template_cases()) {
@@ -383,7 +466,7 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_NO_DRIVER_KEY, NO_ARGUMENT}, {IDS_DEVNAME_BAD_CHAR, NO_ARGUMENT},
             {IDS_DEVNAME_BAD_LENGTH, NO_ARGUMENT}, {IDS_PIN_BAD_CHAR, NO_ARGUMENT},
             {IDS_PIN_MISMATCH, NO_ARGUMENT}, {IDS_PIN_BAD_LENGTH, NO_ARGUMENT},
-            {IDS_NUMBER_RANGE, NO_ARGUMENT},
+            {IDS_NUMBER_RANGE, NO_ARGUMENT}, {IDS_PIN_CHOOSE, NO_ARGUMENT},
             {IDS_CHANGE_DONE, NO_ARGUMENT}, {IDS_RESET_ASK, NO_ARGUMENT},
             {IDS_RESET_DONE, NO_ARGUMENT}, {IDS_CHANGE_DONE_SERIAL, NO_ARGUMENT},
             {IDS_RESET_DONE_SERIAL, NO_ARGUMENT}, {IDS_CAPTION, NO_ARGUMENT},

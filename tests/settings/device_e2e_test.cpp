@@ -160,7 +160,8 @@ protected:
     void expect_pin_unread()
     {
         EXPECT_EQ(text_of(2, IDC_P3_PIN_SHOW), resource_string(IDS_PLACEHOLDER));
-        EXPECT_TRUE(gd::is_checked(on(2, IDC_P3_PIN_WITHOUT)));
+        // Neither state is chosen: a Send must not remove a PIN code.
+        EXPECT_FALSE(gd::is_checked(on(2, IDC_P3_PIN_WITHOUT)));
         EXPECT_FALSE(gd::is_checked(on(2, IDC_P3_PIN_WITH)));
         EXPECT_FALSE(gd::is_enabled(on(2, IDC_P3_PIN_EDIT)));
     }

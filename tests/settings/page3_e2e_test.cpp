@@ -1,5 +1,7 @@
 // The device name and the PIN code read and changed through page 3, against
 // the simulated printer, on every kind of queue port.
+#include <functional>
+
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
@@ -494,13 +496,18 @@ TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
         int bar;
         int display;
         bool escape;
+        int choice;  // nothing read, so the PIN state is chosen first
     } closings[] = {
-        {"name", IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, IDC_P3_DEVNAME_SHOW, true},
-        {"PIN state", IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, IDC_P3_PIN_SHOW, false},
+        {"name", IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, IDC_P3_DEVNAME_SHOW, true, 0},
+        {"PIN state", IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, IDC_P3_PIN_SHOW, false, IDC_P3_PIN_WITHOUT},
     };
     ASSERT_TRUE(gd::set_text(item(IDC_P3_DEVNAME_EDIT), "Front Desk 1"));
     for (const Closing &closing : closings) {
         SCOPED_TRACE(closing.what);
+        if (closing.choice) {
+            ASSERT_TRUE(gd::click(item(closing.choice)));
+            ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(closing.choice)) != 0; }, gd::WAIT_SHORT));
+        }
         ASSERT_TRUE(gd::click(item(closing.send)));
         HWND progress = wait_dialog_with(closing.bar);
         ASSERT_NE(progress, nullptr);
@@ -516,3 +523,108 @@ TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
 }
 
 }  // namespace
+
+// ---- the PIN code kept from sight, and the state nobody chose -----------------
+
+class Page3Pin : public Page3 {
+protected:
+    std::string pin_field() const { return gd::text(item(IDC_P3_PIN_EDIT)); }
+
+    void close_box_saying(UINT id)
+    {
+        const Box box = wait_box();
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(box.info.text, resource_string(id));
+        close_box(box);
+    }
+};
+
+// The field hides what is typed, and whatever ends a send (a refusal, a
+// confirmation that differs or is closed, a change done, a send without
+// PIN code) leaves it empty.
+TEST_F(Page3Pin, PinCodeFieldIsHiddenAndEmptiedAfterEverySend)
+{
+    start(QUEUE_USB);
+    EXPECT_NE(GetWindowLongA(item(IDC_P3_PIN_EDIT), GWL_STYLE) & ES_PASSWORD, 0);
+    EXPECT_NE(SendMessageA(item(IDC_P3_PIN_EDIT), EM_GETPASSWORDCHAR, 0, 0), 0);
+
+    struct Case {
+        const char *how;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"refused", [this] {
+             send_with_pin("123");
+             close_box_saying(IDS_PIN_BAD_LENGTH);
+         }},
+        {"confirmation differs", [this] {
+             HWND conf = conf_for("Ab12cd");
+             ASSERT_NE(conf, nullptr);
+             confirm(conf, "Ab12cD");
+             close_box_saying(IDS_PIN_MISMATCH);
+         }},
+        {"confirmation closed", [this] {
+             HWND conf = conf_for("Ab12cd");
+             ASSERT_NE(conf, nullptr);
+             PostMessageA(conf, WM_SYSCOMMAND, SC_CLOSE, 0);
+             ASSERT_TRUE(gd::wait_gone(conf, gd::WAIT_LONG));
+         }},
+        {"sent", [this] {
+             HWND conf = conf_for("Ab12cd");
+             ASSERT_NE(conf, nullptr);
+             confirm(conf, "Ab12cd");
+             follow_change(IDC_PROGRESS_PINCODE);
+             EXPECT_EQ(sim_get("pincode"), "Ab12cd");
+         }},
+        {"sent without PIN code", [this] {
+             ASSERT_TRUE(gd::set_text(item(IDC_P3_PIN_EDIT), "Zz9876"));
+             ASSERT_TRUE(gd::click(item(IDC_P3_PIN_WITHOUT)));
+             ASSERT_TRUE(gd::wait_until([this] { return !gd::is_enabled(item(IDC_P3_PIN_EDIT)); },
+                                        gd::WAIT_SHORT));
+             ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
+             follow_change(IDC_PROGRESS_PINCODE);
+             EXPECT_EQ(sim_get_number("pinstate"), 1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        c.act();
+        EXPECT_TRUE(gd::wait_until([&] { return pin_field().empty(); }, gd::WAIT_SHORT))
+            << "the field still holds " << pin_field().size() << " characters";
+        EXPECT_EQ(find_dialog_with(IDC_CONF_PIN), nullptr);
+    }
+}
+
+// A PIN state that could not be read at opening chooses neither button, and
+// Send then asks for a choice and sends nothing; once chosen, it sends.
+TEST_F(Page3Pin, UnreadStateChoosesNeitherAndSendAsksFirst)
+{
+    ASSERT_TRUE(sim_set("pinstate", 0));
+    ASSERT_TRUE(sim_fault("noreply pinstate"));
+    start(QUEUE_USB);
+    ASSERT_TRUE(sim_clear_faults());
+    EXPECT_EQ(shown(IDC_P3_PIN_SHOW), resource_string(IDS_PLACEHOLDER));
+    EXPECT_FALSE(gd::is_checked(item(IDC_P3_PIN_WITHOUT)));
+    EXPECT_FALSE(gd::is_checked(item(IDC_P3_PIN_WITH)));
+    EXPECT_FALSE(gd::is_enabled(item(IDC_P3_PIN_EDIT)));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
+        const Box box = wait_box();
+        ASSERT_NE(box.window, nullptr) << "Send did not ask for a choice";
+        EXPECT_EQ(box.info.text, resource_string(IDS_PIN_CHOOSE));
+        close_box(box);
+        EXPECT_EQ(find_dialog_with(IDC_PROGRESS_PINCODE), nullptr);
+        EXPECT_EQ(find_dialog_with(IDC_CONF_PIN), nullptr);
+    }
+    EXPECT_TRUE(sim_log().empty());
+    EXPECT_EQ(sim_get_number("pinstate"), 0);
+
+    ASSERT_TRUE(gd::click(item(IDC_P3_PIN_WITHOUT)));
+    ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(IDC_P3_PIN_WITHOUT)) != 0; }, gd::WAIT_SHORT));
+    ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
+    follow_change(IDC_PROGRESS_PINCODE);
+    EXPECT_EQ(sim_get_number("pinstate"), 1);
+    EXPECT_EQ(shown(IDC_P3_PIN_SHOW), resource_string(IDS_PIN_STATE_OFF));
+}

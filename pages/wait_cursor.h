@@ -1,0 +1,20 @@
+// The hourglass for as long as the window waits on the printer: a read
+// blocks the window's thread, so no message can reset the cursor before
+// the holder gives the previous one back.
+#ifndef VX318UT_PAGES_WAIT_CURSOR_H
+#define VX318UT_PAGES_WAIT_CURSOR_H
+
+#include <windows.h>
+
+class WaitCursor {
+public:
+    WaitCursor() : previous_(SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+#endif
