@@ -24,16 +24,30 @@ int platform_flag(void)
     return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 2;
 }
 
-// Settles the queue from the command line or the SELECT dialog. 0 when the
-// user cancelled.
-int select_printer(const char *command_line, char *selection)
+// Settles the queue from the command line or the SELECT dialog, both from
+// QUEUES. 0 when the user cancelled.
+int select_printer(const QueueList &queues, const char *command_line, char *selection)
 {
-    if (command_line[0] && queue_exists(command_line) && queue_has_right_driver(command_line)) {
+    if (command_line[0] && queues.driver_queue(command_line)) {
         lstrcpynA(selection, command_line, TEXT_MAX);
         return 1;
     }
+    Selection select = {&queues, selection};
     return DialogBoxParamA(g_app.resources, RES_SELECT, nullptr, select_proc,
-                           reinterpret_cast<LPARAM>(selection)) != 1;
+                           reinterpret_cast<LPARAM>(&select)) != 1;
+}
+
+// The queue settled and learnt from one list of the spooler's queues, which
+// goes before the main window opens. 0 when the user cancelled.
+int settle_queue(const char *command_line, QueueVerdict *verdict)
+{
+    const QueueList queues;
+    char selection[TEXT_MAX] = "";
+    if (!select_printer(queues, command_line, selection)) {
+        return 0;
+    }
+    *verdict = learn_queue(queues, selection);
+    return 1;
 }
 
 } // namespace
@@ -66,11 +80,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     InitCommonControls();
     g_app.platform = platform_flag();
 
-    char selection[TEXT_MAX] = "";
-    if (!select_printer(command_line, selection)) {
+    QueueVerdict verdict = QUEUE_OK;
+    if (!settle_queue(command_line, &verdict)) {
         return 0;
     }
-    const QueueVerdict verdict = learn_queue(selection);
     if (verdict == QUEUE_NO_INFO_PATH) {
         report(TEXT_NO_INFO_PATH, MB_ICONERROR);
         return 0;

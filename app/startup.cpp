@@ -12,9 +12,9 @@ void add_queue(const char *name, const char *, void *context)
 
 } // namespace
 
-void fill_queue_list(HWND combo)
+void fill_queue_list(HWND combo, const QueueList &queues)
 {
-    for_each_driver_queue(add_queue, combo);
+    queues.for_each_driver_queue(add_queue, combo);
 }
 
 INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -23,13 +23,13 @@ INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         centre_window(dialog, GetDesktopWindow());
-        fill_queue_list(GetDlgItem(dialog, IDC_SELECT_QUEUES));
+        fill_queue_list(GetDlgItem(dialog, IDC_SELECT_QUEUES), *reinterpret_cast<Selection *>(lparam)->queues);
         SendDlgItemMessageA(dialog, IDC_SELECT_QUEUES, CB_SETCURSEL, 0, 0);
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
-            char *selection = reinterpret_cast<char *>(GetWindowLongPtrA(dialog, DWLP_USER));
-            GetDlgItemTextA(dialog, IDC_SELECT_QUEUES, selection, TEXT_MAX);
+            Selection *selection = reinterpret_cast<Selection *>(GetWindowLongPtrA(dialog, DWLP_USER));
+            GetDlgItemTextA(dialog, IDC_SELECT_QUEUES, selection->name, TEXT_MAX);
             EndDialog(dialog, 0);
             return TRUE;
         }

@@ -7,10 +7,16 @@
 
 #include "settings/queues.h"
 
-void fill_queue_list(HWND combo);
+void fill_queue_list(HWND combo, const QueueList &queues);
 
-// The SELECT dialog; LPARAM is the TEXT_MAX buffer that receives the chosen
-// queue name. Ends with 0 on OK and 1 on Cancel.
+// What the SELECT dialog offers and where it puts the choice.
+struct Selection {
+    const QueueList *queues;
+    char *name;   // TEXT_MAX characters
+};
+
+// The SELECT dialog; LPARAM is the Selection. Ends with 0 on OK and 1 on
+// Cancel.
 INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
 
 #endif

@@ -146,11 +146,12 @@ int open_queue(const char *queue)
         print_message("", IDS_NO_DRIVER_KEY, 0);
         return EXIT_QUEUE;
     }
-    if (!queue_exists(queue) || !queue_has_right_driver(queue)) {
+    const QueueList queues;
+    if (!queues.driver_queue(queue)) {
         complain(std::string("no printer queue named \"") + queue + "\" uses the " + DRIVER_NAME + " driver");
         return EXIT_QUEUE;
     }
-    switch (learn_queue(queue)) {
+    switch (learn_queue(queues, queue)) {
     case QUEUE_NO_INFO_PATH:
         complain(TEXT_NO_INFO_PATH);
         return EXIT_QUEUE;
@@ -214,7 +215,8 @@ int command_list(const Args &args)
 {
     if (args.words.size() != 1)
         return usage_error("list takes no queue", "");
-    for_each_driver_queue(print_queue, NULL);
+    const QueueList queues;
+    queues.for_each_driver_queue(print_queue, NULL);
     return EXIT_DONE;
 }
 

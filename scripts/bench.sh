@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the bench's table: the real program under Wine against the
-# simulated printer, each figure beside its floor and as a ratio to it
+# simulated printer, each figure's median with its least and most samples,
+# beside its floor and as the ratio of the median to it
 # (tests/bench/bench.cpp says what each floor is), then the release's size.
 # Figures, not verdicts: it fails only when an operation did not do its work.
 #

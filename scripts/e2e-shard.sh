@@ -49,6 +49,23 @@ fi
 export VX318SIM_CONTROL="127.0.0.1:$control" VX318SIM_USB="127.0.0.1:$usb"
 export VX318_SHOTS=${VX318_SHOTS:-$VX318_BIN/../screenshots}
 
-wine "$test_exe" "$@" 2> >(grep -v -E '^(wine: |[0-9a-f]{4}:(err|fixme|warn|trace):)' >&2)
+# Wine's trace lines go to a file of their own, which a test that starts a
+# program with a trace channel on reads (VX318_TRACE_LOG); its other
+# chatter is dropped. Each line is written as it comes, so a test sees its
+# program's lines once the program has ended.
+export VX318_TRACE_LOG="$work/trace.log"
+: >"$VX318_TRACE_LOG"
+wine_stderr() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    case $line in
+      [0-9a-f][0-9a-f][0-9a-f][0-9a-f]:trace:*) printf '%s\n' "$line" >>"$VX318_TRACE_LOG" ;;
+      "wine: "* | [0-9a-f][0-9a-f][0-9a-f][0-9a-f]:err:* | [0-9a-f][0-9a-f][0-9a-f][0-9a-f]:fixme:* | \
+        [0-9a-f][0-9a-f][0-9a-f][0-9a-f]:warn:*) ;;
+      *) printf '%s\n' "$line" >&2 ;;
+    esac
+  done
+}
+wine "$test_exe" "$@" 2> >(wine_stderr)
 rc=$?
 exit $rc

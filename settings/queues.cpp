@@ -21,45 +21,6 @@ const WORD CAP_MODEL_CODE = 278;
 typedef int(WINAPI *DeviceCapabilitiesFn)(LPCSTR device, LPCSTR port, WORD capability,
                                           LPSTR output, const DEVMODEA *devmode);
 
-// Level-2 information of every local queue; freed with the holder.
-class QueueList {
-public:
-    QueueList();
-    ~QueueList() { std::free(buffer_); }
-    QueueList(const QueueList &) = delete;
-    QueueList &operator=(const QueueList &) = delete;
-
-    DWORD count() const { return count_; }
-    const PRINTER_INFO_2A &at(DWORD i) const { return reinterpret_cast<const PRINTER_INFO_2A *>(buffer_)[i]; }
-    // The first queue of exactly this name, null when there is none.
-    const PRINTER_INFO_2A *find(const char *name) const;
-
-private:
-    BYTE *buffer_ = nullptr;
-    DWORD count_ = 0;
-};
-
-QueueList::QueueList()
-{
-    DWORD returned = 0;
-    buffer_ = fill_spooler_buffer([&returned](BYTE *buffer, DWORD size, DWORD *needed) {
-        return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, &returned) != 0;
-    });
-    if (buffer_) {
-        count_ = returned;
-    }
-}
-
-const PRINTER_INFO_2A *QueueList::find(const char *name) const
-{
-    for (DWORD i = 0; i < count_; ++i) {
-        if (at(i).pPrinterName && lstrcmpA(at(i).pPrinterName, name) == 0) {
-            return &at(i);
-        }
-    }
-    return nullptr;
-}
-
 class Library {
 public:
     explicit Library(const char *path) : module_(LoadLibraryA(path)) {}
@@ -157,38 +118,49 @@ int driver_key_present(void)
     return 1;
 }
 
-int queue_exists(const char *name)
+QueueList::QueueList()
 {
-    QueueList queues;
-    return queues.find(name) != nullptr;
-}
-
-int queue_has_right_driver(const char *name)
-{
-    QueueList queues;
-    const PRINTER_INFO_2A *queue = queues.find(name);
-    return queue && queue->pDriverName && lstrcmpA(queue->pDriverName, DRIVER_NAME) == 0;
-}
-
-int queue_driver_name(const char *name, char *driver)
-{
-    QueueList queues;
-    const PRINTER_INFO_2A *queue = queues.find(name);
-    if (!queue || !queue->pDriverName) {
-        return 0;
+    DWORD returned = 0;
+    buffer_ = fill_spooler_buffer([&returned](BYTE *buffer, DWORD size, DWORD *needed) {
+        return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, &returned) != 0;
+    });
+    if (buffer_) {
+        count_ = returned;
     }
-    lstrcpynA(driver, queue->pDriverName, TEXT_MAX);
-    return 1;
 }
 
-int queue_port_name(const char *name, char *port)
+QueueList::~QueueList()
 {
-    QueueInfo queue(name, nullptr);
-    if (!queue.info() || !queue.info()->pPortName) {
-        return 0;
+    std::free(buffer_);
+}
+
+const PRINTER_INFO_2A *QueueList::find(const char *name) const
+{
+    const PRINTER_INFO_2A *queues = reinterpret_cast<const PRINTER_INFO_2A *>(buffer_);
+    for (DWORD i = 0; i < count_; ++i) {
+        if (queues[i].pPrinterName && lstrcmpA(queues[i].pPrinterName, name) == 0) {
+            return &queues[i];
+        }
     }
-    lstrcpynA(port, queue.info()->pPortName, TEXT_MAX);
-    return 1;
+    return nullptr;
+}
+
+const PRINTER_INFO_2A *QueueList::driver_queue(const char *name) const
+{
+    const PRINTER_INFO_2A *queue = find(name);
+    return queue && queue->pDriverName && lstrcmpA(queue->pDriverName, DRIVER_NAME) == 0 ? queue : nullptr;
+}
+
+void QueueList::for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
+                                      void *context) const
+{
+    const PRINTER_INFO_2A *queues = reinterpret_cast<const PRINTER_INFO_2A *>(buffer_);
+    for (DWORD i = 0; i < count_; ++i) {
+        const PRINTER_INFO_2A &queue = queues[i];
+        if (queue.pPrinterName && queue.pDriverName && lstrcmpA(queue.pDriverName, DRIVER_NAME) == 0) {
+            visit(queue.pPrinterName, queue.pPortName ? queue.pPortName : "", context);
+        }
+    }
 }
 
 int query_model_code(const char *path, const char *printer, DWORD *model_code)
@@ -210,18 +182,6 @@ int query_model_code(const char *path, const char *printer, DWORD *model_code)
     return 1;
 }
 
-void for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
-                           void *context)
-{
-    QueueList queues;
-    for (DWORD i = 0; i < queues.count(); ++i) {
-        const PRINTER_INFO_2A &queue = queues.at(i);
-        if (queue.pPrinterName && queue.pDriverName && lstrcmpA(queue.pDriverName, DRIVER_NAME) == 0) {
-            visit(queue.pPrinterName, queue.pPortName ? queue.pPortName : "", context);
-        }
-    }
-}
-
 // Only ever from the program's own folder: without it, a relative or
 // rooted name would load whatever module of that name lies elsewhere.
 int load_resource_module(void)
@@ -235,11 +195,16 @@ int load_resource_module(void)
     return g_app.resources != nullptr;
 }
 
-QueueVerdict learn_queue(const char *name)
+QueueVerdict learn_queue(const QueueList &queues, const char *name)
 {
     lstrcpynA(g_app.printer_name, name, TEXT_MAX);
-    queue_driver_name(g_app.printer_name, g_app.driver_name);
-    queue_port_name(g_app.printer_name, g_app.port_name);
+    const PRINTER_INFO_2A *queue = queues.driver_queue(name);
+    if (queue) {
+        lstrcpynA(g_app.driver_name, queue->pDriverName, TEXT_MAX);
+        if (queue->pPortName) {
+            lstrcpynA(g_app.port_name, queue->pPortName, TEXT_MAX);
+        }
+    }
     g_app.port_kind = classify_port(g_app.port_name);
 
     char key[TEXT_MAX * 2];

@@ -5,6 +5,7 @@
 #define VX318UT_SETTINGS_QUEUES_H
 
 #include <windows.h>
+#include <winspool.h>
 
 #include "state/app_state.h"
 
@@ -40,20 +41,36 @@ int read_registry_string(HKEY root, const char *subkey, const char *name, char *
 // 1 when the driver registration key exists and can be read.
 int driver_key_present(void);
 
-// Local printer queues, by exact name.
-int queue_exists(const char *name);
-int queue_has_right_driver(const char *name);
-int queue_driver_name(const char *name, char *driver);
-int queue_port_name(const char *name, char *port);
+// The level-2 information (name, driver, port) of every local queue, asked
+// of the spooler once when made. A start learns everything about its queue
+// from one list: each look-up makes the spooler walk all its queues twice,
+// once for the size and once for the data.
+class QueueList {
+public:
+    QueueList();
+    ~QueueList();
+    QueueList(const QueueList &) = delete;
+    QueueList &operator=(const QueueList &) = delete;
+
+    // The first queue of exactly this name whose driver is DRIVER_NAME, null
+    // when there is none.
+    const PRINTER_INFO_2A *driver_queue(const char *name) const;
+
+    // Calls visit with the name and port name of every queue whose driver is
+    // DRIVER_NAME, in the spooler's order.
+    void for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
+                               void *context) const;
+
+private:
+    const PRINTER_INFO_2A *find(const char *name) const;
+
+    BYTE *buffer_ = nullptr;
+    DWORD count_ = 0;
+};
 
 // Asks the driver information module at PATH for the model code of
 // PRINTER. 0 when the module cannot be loaded or lacks the export.
 int query_model_code(const char *path, const char *printer, DWORD *model_code);
-
-// Calls visit with the name and port name of every local queue whose driver
-// is DRIVER_NAME, in the spooler's order.
-void for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
-                           void *context);
 
 // Loads vx318ut.dll from the program's own folder into g_app.resources.
 int load_resource_module(void);
@@ -65,7 +82,8 @@ enum QueueVerdict {
 };
 
 // Fills g_app's printer name, driver name, port name, port kind, module path
-// and model code for the queue NAME, which the caller has settled.
-QueueVerdict learn_queue(const char *name);
+// and model code for the queue NAME, which the caller has settled, with its
+// driver and port as QUEUES holds them.
+QueueVerdict learn_queue(const QueueList &queues, const char *name);
 
 #endif

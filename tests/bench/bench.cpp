@@ -1,23 +1,26 @@
 // Figures of the real program against the simulated printer, on a USB, a
-// TGCOM and a COM queue, printed at the end as one table: each figure is the
-// median of its samples, beside its floor and as a ratio to it. Everything
-// is timed here, inside one Windows process, with the program started by
-// CreateProcess and worked through its windows.
+// TGCOM and a COM queue, printed at the end as one table: each figure's
+// median with the least and the most of its samples, its floor, and the
+// ratio of the median to the floor. Everything is timed here, inside one
+// Windows process, with the program started by CreateProcess and worked
+// through its windows.
 //
-// Floors:
-//   launch to a filled window   the idle dialog program's launch, plus the
-//                               opening read's talk with the printer
-//   opening read                what the link itself needs: its bytes at
-//                               115200 baud on serial, and 50 ms of quiet
-//                               line before each USB status request
-//   read button                 the read's talk with the printer, and no
-//                               less than its link needs
-//   change                      the waits its protocol mandates, the
-//                               quiet-line checks on USB, and after "CONF"
-//                               the idle program's cost of a second dialog
-//   CPU, peak memory            the idle dialog program's
+// A floor is what no program could avoid. The printer's link: the bytes on
+// the wire at the line's speed (10 bits a byte at 115200 baud on serial, 8
+// at USB full speed's 12 Mbit/s), and the waits the change protocol
+// mandates. Wine's: the floor dialog program (floor_dialog.cpp), which
+// loads the same system modules, shows a tab control and paints once.
 //
-// It checks only that each operation did its work. scripts/bench.sh runs it.
+//   launch to a filled window   the floor program's launch, plus the
+//                               opening read's link
+//   opening read, read button   their link
+//   change                      its link and mandated waits, and after
+//                               "CONF" the floor program's cost of a second
+//                               dialog
+//   CPU, peak memory            the floor program's
+//
+// It checks only that each operation did its work. scripts/bench.sh runs it;
+// --gtest_filter='*Launches*' gives the launch figures alone.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <psapi.h>
@@ -68,6 +71,15 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Whole numbers, but two significant digits under 10: a USB link's floor
+// is a small fraction of a millisecond.
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, value > 0 && value < 10 ? "%.2g" : "%.0f", value);
+    return text;
 }
 
 // User and kernel time of a process, in ms.
@@ -123,18 +135,26 @@ void record(const std::string &figure, const char *unit, const char *port, doubl
     cell.floors.push_back(floor);
 }
 
+// "median (min-max) | floor | ratio"; the floor is its samples' median, as
+// it may differ from one sample to the next with the bytes on the wire.
 std::string cell_text(const Row &row, const char *port)
 {
     auto found = row.cells.find(port);
     if (found == row.cells.end())
         return "| | | ";
-    const double value = median(found->second.values);
+    const std::vector<double> &values = found->second.values;
+    const double value = median(values);
     const double floor = median(found->second.floors);
-    char text[96];
-    if (floor > 0)
-        std::snprintf(text, sizeof text, "| %.0f | %.0f | %.2f ", value, floor, value / floor);
-    else
-        std::snprintf(text, sizeof text, "| %.0f | %.0f | - ", value, floor);
+    const auto range = std::minmax_element(values.begin(), values.end());
+    std::string text = "| " + number(value) + " (" + number(*range.first) + "-" + number(*range.second) + ") | "
+                       + number(floor) + " | ";
+    if (floor > 0) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, value / floor < 100 ? "%.2f " : "%.0f ", value / floor);
+        text += ratio;
+    } else {
+        text += "- ";
+    }
     return text;
 }
 
@@ -143,7 +163,8 @@ public:
     void TearDown() override
     {
         std::printf("\nBENCH TABLE\n");
-        std::printf("| figure | unit | USB | floor | ratio | TGCOM | floor | ratio | COM | floor | ratio |\n");
+        std::printf("| figure | unit | USB median (min-max) | floor | ratio | TGCOM median (min-max) | floor "
+                    "| ratio | COM median (min-max) | floor | ratio |\n");
         std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
         for (const Row &row : table()) {
             std::string line = "| " + row.figure + " | " + row.unit + " ";
@@ -158,7 +179,7 @@ public:
 
 const ::testing::Environment *const PRINT_TABLE = ::testing::AddGlobalTestEnvironment(new PrintTable);
 
-// ---- the yardstick ---------------------------------------------------------------
+// ---- Wine's floor ------------------------------------------------------------------
 
 // How often the bench looks at a window it waits for. Under Wine every look
 // costs the program that owns the window some CPU, so CPU figures are taken
@@ -167,7 +188,7 @@ const DWORD TIMING_POLL_MS = 2;
 const DWORD CPU_POLL_MS = 250;
 const DWORD IDLE_MS = 3000;
 
-struct Idle {
+struct Floor {
     double launch_ms = 0;
     double second_dialog_ms = 0;   // from closing one dialog to the next shown
     double peak_kb = 0;
@@ -182,15 +203,16 @@ HWND wait_shown(DWORD pid, const char *title, double since_ms)
     return shown;
 }
 
-// One sample of the idle dialog program: its launch, its second dialog,
-// and on the last sample its CPU while left alone and its peak memory.
-void idle_sample(Idle &idle, std::vector<double> &launches, std::vector<double> &seconds, bool last)
+// One sample of the floor dialog program: its launch, its second dialog,
+// and on the last sample its CPU while left alone and its peak memory. Its
+// dialogs take their titles once painted.
+void floor_sample(Floor &floor, std::vector<double> &launches, std::vector<double> &seconds, bool last)
 {
     gd::App app;
     double start = now_ms();
-    ASSERT_TRUE(app.start(gd::bin_dir() + "\\idle_dialog.exe", "twice"));
+    ASSERT_TRUE(app.start(gd::bin_dir() + "\\floor_dialog.exe", "twice"));
     HWND first = wait_shown(app.pid(), "Bench 1", start);
-    ASSERT_NE(first, nullptr) << "the idle dialog did not show";
+    ASSERT_NE(first, nullptr) << "the floor dialog did not show";
     launches.push_back(now_ms() - start);
     if (last) {
         const double cpu_before = cpu_ms(app.process());
@@ -198,64 +220,56 @@ void idle_sample(Idle &idle, std::vector<double> &launches, std::vector<double> 
             Sleep(CPU_POLL_MS);
             EXPECT_TRUE(IsWindowVisible(first));
         }
-        idle.cpu_ms_per_s = 1000.0 * (cpu_ms(app.process()) - cpu_before) / IDLE_MS;
+        floor.cpu_ms_per_s = 1000.0 * (cpu_ms(app.process()) - cpu_before) / IDLE_MS;
     }
     start = now_ms();
     ASSERT_TRUE(gd::click(gd::control(first, IDOK)));
     ASSERT_NE(wait_shown(app.pid(), "Bench 2", start), nullptr) << "no second dialog";
     seconds.push_back(now_ms() - start);
     if (last)
-        idle.peak_kb = peak_kb(app.process());
+        floor.peak_kb = peak_kb(app.process());
     app.kill();
 }
 
-const Idle &idle_dialog()
+const Floor &floor_dialog()
 {
-    static Idle idle;
+    static Floor floor;
     static bool measured = false;
     if (measured)
-        return idle;
+        return floor;
     measured = true;
     std::vector<double> launches, seconds;
     for (int i = 0; i < quick_samples(); ++i)
-        idle_sample(idle, launches, seconds, i + 1 == quick_samples());
-    idle.launch_ms = median(launches);
-    idle.second_dialog_ms = median(seconds);
-    return idle;
+        floor_sample(floor, launches, seconds, i + 1 == quick_samples());
+    floor.launch_ms = median(launches);
+    floor.second_dialog_ms = median(seconds);
+    return floor;
 }
 
 // ---- the printer's link ------------------------------------------------------------
 
-const double QUIET_LINE_MS = 50;   // checked before each USB status request
+// Bits a second, and bits a byte: start and stop bit on serial.
 const double SERIAL_BAUD = 115200;
+const double SERIAL_BITS = 10;
+const double USB_FULL_SPEED = 12000000;
+const double USB_BITS = 8;
 
-double quiet_line_ms(const std::vector<WireChunk> &log)
-{
-    return QUIET_LINE_MS * sim_count(log, STATUS, SIM_USB);
-}
-
-// What a perfect program would still need: every byte at 115200 baud on
-// serial, and the quiet line before each USB status request (USB's own
-// transfer time is left out, as the loopback is quicker than any bus).
+// What the link itself needs: every byte, each way, at the line's speed.
 double link_floor_ms(const std::vector<WireChunk> &log, bool usb)
 {
-    if (usb)
-        return quiet_line_ms(log);
     size_t bytes = 0;
     for (const WireChunk &chunk : log)
         bytes += chunk.bytes.size();
-    return 1000.0 * 10.0 * static_cast<double>(bytes) / SERIAL_BAUD;
+    return 1000.0 * static_cast<double>(bytes) * (usb ? USB_BITS / USB_FULL_SPEED : SERIAL_BITS / SERIAL_BAUD);
 }
 
 // How long the program talked with the printer: its first byte to its last
-// on the wire, and on USB the quiet-line check before the first, which the
-// wire log cannot show.
-double talk_ms(const std::vector<WireChunk> &log, bool usb)
+// on the wire.
+double talk_ms(const std::vector<WireChunk> &log)
 {
     if (log.empty())
         return 0;
-    const double wire = static_cast<double>(log.back().time_ms - log.front().time_ms);
-    return wire + (usb && sim_count(log, STATUS, SIM_USB) > 0 ? QUIET_LINE_MS : 0);
+    return static_cast<double>(log.back().time_ms - log.front().time_ms);
 }
 
 // ---- the program's reads and changes ------------------------------------------------
@@ -328,7 +342,7 @@ protected:
 
     void launches()
     {
-        const Idle &idle = idle_dialog();
+        const Floor &floor = floor_dialog();
         keep_opening_log_ = true;
         start_poll_ms_ = TIMING_POLL_MS;
         for (int i = 0; i < quick_samples(); ++i) {
@@ -341,9 +355,9 @@ protected:
             const std::vector<WireChunk> log = sim_log();
             ASSERT_FALSE(log.empty()) << "no opening read";
             EXPECT_NE(shown(IDC_P1_POWEROFF_SHOW), resource_string(IDS_PLACEHOLDER));
-            const double talk = talk_ms(log, usb());
-            record("launch to a filled main window", "ms", port(), filled_ms, idle.launch_ms + talk);
-            record("opening read with the printer", "ms", port(), talk, link_floor_ms(log, usb()));
+            const double link = link_floor_ms(log, usb());
+            record("launch to a filled main window", "ms", port(), filled_ms, floor.launch_ms + link);
+            record("opening read with the printer", "ms", port(), talk_ms(log), link);
         }
         const double cpu_before = cpu_ms(app_.process());
         for (DWORD waited = 0; waited < IDLE_MS; waited += CPU_POLL_MS) {
@@ -351,7 +365,7 @@ protected:
             EXPECT_TRUE(IsWindowVisible(main_window()));
         }
         record("CPU, main window idle", "ms/s", port(), 1000.0 * (cpu_ms(app_.process()) - cpu_before) / IDLE_MS,
-               idle.cpu_ms_per_s);
+               floor.cpu_ms_per_s);
     }
 
     void reads()
@@ -368,8 +382,7 @@ protected:
                 const double read_ms = now_ms() - start_ms;
                 EXPECT_NE(shown(r.display), resource_string(IDS_PLACEHOLDER)) << r.name;
                 const std::vector<WireChunk> log = sim_log();
-                record(figure("read button: ", r.name), "ms", port(), read_ms,
-                       std::max(talk_ms(log, usb()), link_floor_ms(log, usb())));
+                record(figure("read button: ", r.name), "ms", port(), read_ms, link_floor_ms(log, usb()));
             }
         }
     }
@@ -435,7 +448,7 @@ protected:
 
     void changes()
     {
-        const Idle &idle = idle_dialog();
+        const Floor &floor = floor_dialog();
         for (const ChangeCase &c : CHANGES) {
             show_page(c.page);
             for (int i = 0; i < change_samples(); ++i) {
@@ -446,10 +459,10 @@ protected:
                 const double change_ms = run_change(c, i, TIMING_POLL_MS);
                 const std::vector<WireChunk> log = sim_log();
                 ASSERT_NO_FATAL_FAILURE(expect_done(c, before));
-                double floor = usb() ? c.usb_waits + quiet_line_ms(log) : c.serial_waits;
+                double least = (usb() ? c.usb_waits : c.serial_waits) + link_floor_ms(log, usb());
                 if (c.conf)
-                    floor += idle.second_dialog_ms;
-                record(figure("change: ", c.name), "ms", port(), change_ms, floor);
+                    least += floor.second_dialog_ms;
+                record(figure("change: ", c.name), "ms", port(), change_ms, least);
             }
         }
     }
@@ -457,7 +470,7 @@ protected:
     // The auto sleep change again, looked at rarely, for the CPU it takes.
     void cpu_of_a_change()
     {
-        const Idle &idle = idle_dialog();
+        const Floor &floor = floor_dialog();
         const ChangeCase &c = CHANGES[2];
         show_page(c.page);
         for (int i = 0; i < change_samples(); ++i) {
@@ -467,15 +480,20 @@ protected:
             const double change_ms = run_change(c, i, CPU_POLL_MS);
             const double cpu = cpu_ms(app_.process()) - cpu_before;
             ASSERT_NO_FATAL_FAILURE(expect_done(c, before));
-            record(figure("CPU, change: ", c.name), "ms", port(), cpu, idle.cpu_ms_per_s * change_ms / 1000.0);
+            record(figure("CPU, change: ", c.name), "ms", port(), cpu, floor.cpu_ms_per_s * change_ms / 1000.0);
         }
-        record("peak memory", "KB", port(), peak_kb(app_.process()), idle.peak_kb);
+        record("peak memory", "KB", port(), peak_kb(app_.process()), floor.peak_kb);
     }
 };
 
-TEST_P(Bench, Figures)
+TEST_P(Bench, Launches)
 {
     ASSERT_NO_FATAL_FAILURE(launches());
+}
+
+TEST_P(Bench, Operations)
+{
+    ASSERT_NO_FATAL_FAILURE(start(port_case().queue, 0));
     ASSERT_NO_FATAL_FAILURE(reads());
     ASSERT_NO_FATAL_FAILURE(changes());
     ASSERT_NO_FATAL_FAILURE(cpu_of_a_change());

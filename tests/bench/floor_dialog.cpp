@@ -1,0 +1,68 @@
+// The bench's yardstick: about the least a Wine program costs to start,
+// hold in memory and leave idle when it does what vx318ut.exe cannot avoid
+// doing. It loads the same system modules (the print spooler's winspool.drv
+// through its import table, comctl32 version 6 through the same manifest),
+// shows a dialog with a tab control in the same font and paints it once
+// before its title says it is there. Given "twice", a second dialog follows
+// the first, as a program's progress dialog follows a question.
+#include <windows.h>
+#include <commctrl.h>
+#include <winspool.h>
+
+#include "tests/bench/floor_dialog.h"
+
+namespace {
+
+// Set only once the dialog has been painted: the bench waits for this title.
+const char *const SHOWN_TITLES[2] = {"Bench 1", "Bench 2"};
+
+INT_PTR CALLBACK floor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        HWND tab = GetDlgItem(dialog, IDC_FLOOR_TAB);
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char *>("Tab");
+        SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        PostMessageA(dialog, WM_APP, 0, 0);
+        return TRUE;
+    }
+    case WM_APP:
+        ShowWindow(dialog, SW_SHOW);
+        UpdateWindow(dialog);
+        SetWindowTextA(dialog, SHOWN_TITLES[GetWindowLongPtrA(dialog, DWLP_USER)]);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void show(HINSTANCE instance, int which)
+{
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FLOOR), nullptr, floor_proc, which);
+}
+
+}  // namespace
+
+// Its import alone loads the spooler's module at start, as the program's
+// does; nothing here calls it. Outside the unnamed namespace and volatile,
+// so that neither the compiler nor the linker drops the reference.
+BOOL(WINAPI *volatile g_spooler_import)(HANDLE) = ClosePrinter;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    show(instance, 0);
+    if (lstrcmpA(command_line, "twice") == 0)
+        show(instance, 1);
+    return 0;
+}
