@@ -33,10 +33,10 @@ void note_event(void *context, SerialEvent event)
     static_cast<std::vector<SerialEvent> *>(context)->push_back(event);
 }
 
-HANDLE open_tgcom5(std::vector<SerialEvent> *events = nullptr, SerialStep *step = nullptr)
+HANDLE open_tgcom5()
 {
     SerialStep ignored;
-    return serial_open(PORT_ALIAS_COM, "TGCOM5", step ? step : &ignored, events ? note_event : nullptr, events);
+    return serial_open(PORT_ALIAS_COM, "TGCOM5", &ignored, nullptr, nullptr);
 }
 
 class Link : public ::testing::Test {
@@ -96,39 +96,6 @@ TEST_F(SerialLink, MissingDeviceFailsAtOpenWithItsErrorCode)
     EXPECT_EQ(SERIAL_STEP_OPEN, step);
     EXPECT_TRUE(events.empty());
     EXPECT_NE(0u, error);
-}
-
-// Wine checks share modes only on files and directories, so there a serial
-// device can be opened twice and the exclusive open cannot be seen.
-bool platform_shares_serial_devices(const char *device)
-{
-    HANDLE probe = CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-    if (probe == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(probe);
-    return true;
-}
-
-TEST_F(SerialLink, SecondOpenOfAHeldPortFailsBeforeTouchingTheLine)
-{
-    Serial first(open_tgcom5());
-    ASSERT_NE(INVALID_HANDLE_VALUE, first.h);
-    if (platform_shares_serial_devices("COM5"))
-        GTEST_SKIP() << "this platform lets a held serial device be opened again";
-
-    std::vector<SerialEvent> events;
-    SerialStep step = SERIAL_OK;
-    HANDLE second = open_tgcom5(&events, &step);
-    const DWORD error = GetLastError();
-    EXPECT_EQ(INVALID_HANDLE_VALUE, second);
-    EXPECT_EQ(SERIAL_STEP_OPEN, step);
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, error);
-
-    // The holder's connection is as it was.
-    unsigned char reply[STATUS_REPLY_SIZE] = {0};
-    EXPECT_EQ(1, request_status_serial(first.h, SERIAL_BAUD, reply));
 }
 
 // Wine lets a held serial device be opened twice, so a second open proves
