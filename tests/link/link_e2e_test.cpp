@@ -298,27 +298,34 @@ TEST_F(UsbLink, SilentPrinterFailsWithinTheBudget)
 
 // --- firmware check (USB) ---
 
+// Only three digits are a version; a reply that has not brought them by
+// its deadline, or none at all, counts as version 100, which asks.
 struct FirmwareCase {
     const char *what;
     const char *version;
     int gate;
     const char *fault;
+    DWORD version_read;
     int result;
     int gate_queries;
 };
 
 const FirmwareCase FIRMWARE_CASES[] = {
-    {"old firmware", "101", 1, nullptr, FIRMWARE_ASK, 0},
-    {"new firmware, gate open", "102", 1, nullptr, FIRMWARE_GO, 1},
-    {"newer firmware, gate open", "105", 1, nullptr, FIRMWARE_GO, 1},
-    {"new firmware, gate shut", "102", 0, nullptr, FIRMWARE_REFUSED, 1},
-    {"new firmware, gate unanswered", "102", 1, "nogate", FIRMWARE_REFUSED, 1},
-    {"version unanswered", "105", 1, "noversion", FIRMWARE_ASK, 0},
-    {"old firmware in two pieces", "101", 1, "split 1 300", FIRMWARE_ASK, 0},
-    {"newer firmware in two pieces", "105", 1, "split 1 300", FIRMWARE_GO, 1},
-    {"no digit in front", "/98", 1, nullptr, FIRMWARE_ASK, 0},
-    {"two bytes only", "19", 1, "versionshort 2", FIRMWARE_ASK, 0},
-    {"empty version", "", 1, nullptr, FIRMWARE_ASK, 0},
+    {"old firmware", "101", 1, nullptr, 101, FIRMWARE_ASK, 0},
+    {"new firmware, gate open", "102", 1, nullptr, 102, FIRMWARE_GO, 1},
+    {"newer firmware, gate open", "105", 1, nullptr, 105, FIRMWARE_GO, 1},
+    {"newest firmware, gate open", "123", 1, nullptr, 123, FIRMWARE_GO, 1},
+    {"new firmware, gate shut", "102", 0, nullptr, 102, FIRMWARE_REFUSED, 1},
+    {"new firmware, gate unanswered", "102", 1, "nogate", 102, FIRMWARE_REFUSED, 1},
+    {"version unanswered", "105", 1, "noversion", 100, FIRMWARE_ASK, 0},
+    {"old firmware in two pieces", "101", 1, "split 1 300", 101, FIRMWARE_ASK, 0},
+    {"newer firmware in two pieces", "105", 1, "split 1 300", 105, FIRMWARE_GO, 1},
+    {"newer firmware two bytes at a time", "105", 1, "split 2 200", 105, FIRMWARE_GO, 1},
+    {"no digit in front", "/98", 1, nullptr, 100, FIRMWARE_ASK, 0},
+    {"letter in the middle", "1x5", 1, nullptr, 100, FIRMWARE_ASK, 0},
+    {"two bytes only", "19", 1, "versionshort 2", 100, FIRMWARE_ASK, 0},
+    {"two bytes of a new version", "105", 1, "versionshort 2", 100, FIRMWARE_ASK, 0},
+    {"empty version", "", 1, nullptr, 100, FIRMWARE_ASK, 0},
 };
 
 class Firmware : public Link, public ::testing::WithParamInterface<FirmwareCase> {};
@@ -331,6 +338,11 @@ TEST_P(Firmware, CheckGivesTheAnswerForVersionAndGate)
     if (c.fault) {
         ASSERT_TRUE(sim_fault(c.fault));
     }
+    DWORD version = 0;
+    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 1000));
+    EXPECT_EQ(c.version_read, version);
+
+    ASSERT_TRUE(sim_log_clear());
     EXPECT_EQ(c.result, firmware_check(USB_PORT, 2000));
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(1, sim_count(log, "550E01", SIM_USB));
@@ -345,41 +357,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Firmware, ::testing::ValuesIn(FIRMWARE_CASES),
                                      name += *p;
                              return name;
                          });
-
-TEST_F(Link, UnansweredVersionCountsAs100)
-{
-    ASSERT_TRUE(sim_fault("noversion"));
-    DWORD version = 0;
-    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 500));
-    EXPECT_EQ(100u, version);
-    ASSERT_TRUE(sim_clear_faults());
-    ASSERT_TRUE(sim_set("version", "123"));
-    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 500));
-    EXPECT_EQ(123u, version);
-}
-
-// Only three digits are a version; a reply that has not brought them by
-// its deadline counts as no answer.
-TEST_F(Link, VersionWithoutThreeDigitsCountsAs100)
-{
-    const struct {
-        const char *version;
-        const char *fault;
-        DWORD expected;
-    } cases[] = {{"/98", nullptr, 100}, {"1x5", nullptr, 100}, {"", nullptr, 100},
-                 {"105", "versionshort 2", 100}, {"105", "split 2 200", 105}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.version) + " " + (c.fault ? c.fault : ""));
-        ASSERT_TRUE(sim_reset());
-        ASSERT_TRUE(sim_set("version", c.version));
-        if (c.fault) {
-            ASSERT_TRUE(sim_fault(c.fault));
-        }
-        DWORD version = 0;
-        EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 1000));
-        EXPECT_EQ(c.expected, version);
-    }
-}
 
 TEST_F(Link, ApplyGateFlag)
 {
