@@ -49,6 +49,25 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
                    SerialHook hook, void *context);
 void serial_close(HANDLE h);
 
+// The system calls that open, configure and close a serial connection, in
+// one place so that a test can stand in for the device and see what the
+// connection asks of it.
+struct SerialCalls {
+    HANDLE(WINAPI *create_file)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+    BOOL(WINAPI *purge)(HANDLE, DWORD);
+    BOOL(WINAPI *get_state)(HANDLE, LPDCB);
+    BOOL(WINAPI *build_dcb)(LPCSTR, LPDCB);
+    BOOL(WINAPI *set_state)(HANDLE, LPDCB);
+    BOOL(WINAPI *get_timeouts)(HANDLE, LPCOMMTIMEOUTS);
+    BOOL(WINAPI *set_timeouts)(HANDLE, LPCOMMTIMEOUTS);
+    BOOL(WINAPI *clear_error)(HANDLE, LPDWORD, LPCOMSTAT);
+    BOOL(WINAPI *close)(HANDLE);
+};
+
+// The calls serial_open, serial_line_settings and serial_close make from
+// now on; NULL gives them the system's own again.
+void serial_use_calls(const SerialCalls *calls);
+
 // Fills the DCB from the mode text for baud, 8 data bits, no parity, one
 // stop bit, then sets the printer's flow control. 0 when the text does not
 // parse.

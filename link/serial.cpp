@@ -3,6 +3,18 @@
 #include "link/link.h"
 #include "protocol/transfer_loop.h"
 
+static const SerialCalls SYSTEM_CALLS = {
+    CreateFileA, PurgeComm, GetCommState, BuildCommDCBA, SetCommState,
+    GetCommTimeouts, SetCommTimeouts, ClearCommError, CloseHandle,
+};
+
+static const SerialCalls *s_calls = &SYSTEM_CALLS;
+
+void serial_use_calls(const SerialCalls *calls)
+{
+    s_calls = calls ? calls : &SYSTEM_CALLS;
+}
+
 static DWORD tick_count()
 {
     return GetTickCount();
@@ -59,7 +71,7 @@ int serial_line_settings(DWORD baud, DCB *dcb)
 {
     char mode[TEXT_MAX];
     wsprintfA(mode, "%d,n,8,1", (int)baud);
-    if (!BuildCommDCBA(mode, dcb))
+    if (!s_calls->build_dcb(mode, dcb))
         return 0;
     // The printer paces the host with DSR and wants DTR to follow the
     // receive buffer; the mode text alone cannot say so.
@@ -96,28 +108,28 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
 
     // No sharing: a second operation on the same device must fail here
     // rather than talk to the printer at the same time.
-    HANDLE h = CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE h = s_calls->create_file(device, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, NULL);
     if (h == NULL || h == INVALID_HANDLE_VALUE)
         return serial_open_failed(INVALID_HANDLE_VALUE, SERIAL_STEP_OPEN, failed);
     report(hook, context, SERIAL_EVENT_OPENED);
 
-    PurgeComm(h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+    s_calls->purge(h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
 
     DCB dcb;
     memset(&dcb, 0, sizeof dcb);
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(h, &dcb))
+    if (!s_calls->get_state(h, &dcb))
         return serial_open_failed(h, SERIAL_STEP_READ_LINE, failed);
     report(hook, context, SERIAL_EVENT_LINE_READ);
 
     if (!serial_line_settings(SERIAL_BAUD, &dcb))
         return serial_open_failed(h, SERIAL_STEP_PARSE_MODE, failed);
-    if (!SetCommState(h, &dcb))
+    if (!s_calls->set_state(h, &dcb))
         return serial_open_failed(h, SERIAL_STEP_WRITE_LINE, failed);
 
     COMMTIMEOUTS timeouts;
-    if (!GetCommTimeouts(h, &timeouts))
+    if (!s_calls->get_timeouts(h, &timeouts))
         return serial_open_failed(h, SERIAL_STEP_READ_TIMEOUTS, failed);
     // Short enough that the transfer loops see their deadlines within about
     // 100 ms; the multipliers stay as the port had them. Without them a read
@@ -125,7 +137,7 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
     timeouts.ReadIntervalTimeout = 20;
     timeouts.ReadTotalTimeoutConstant = 100;
     timeouts.WriteTotalTimeoutConstant = 100;
-    if (!SetCommTimeouts(h, &timeouts))
+    if (!s_calls->set_timeouts(h, &timeouts))
         return serial_open_failed(h, SERIAL_STEP_WRITE_TIMEOUTS, failed);
 
     if (failed)
@@ -136,8 +148,8 @@ HANDLE serial_open(PortKind kind, const char *port_name, SerialStep *failed,
 void serial_close(HANDLE h)
 {
     DWORD errors = 0;
-    ClearCommError(h, &errors, NULL);
-    CloseHandle(h);
+    s_calls->clear_error(h, &errors, NULL);
+    s_calls->close(h);
 }
 
 int SerialPort::write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms)

@@ -222,25 +222,29 @@ struct MainWindowKeys : MainWindow {
 
 TEST_F(MainWindowKeys, EnterOnAReadButtonReadsAndKeepsTheWindow)
 {
-    const int reads[][2] = {
-        {0, IDC_P1_POWEROFF_READ}, {0, IDC_P1_CMDSYS_READ},   {1, IDC_P2_AUTOSLEEP_READ},
-        {1, IDC_P2_POWERSAVE_READ}, {2, IDC_P3_DEVNAME_READ}, {2, IDC_P3_PIN_READ},
-        {3, IDC_P4_FIND_READ},      {3, IDC_P4_ADDRESS_READ},
+    const struct {
+        int page;
+        int id;
+        const char *command;  // the button's read command, as it reaches the printer
+    } reads[] = {
+        {0, IDC_P1_POWEROFF_READ, "550B040D"}, {0, IDC_P1_CMDSYS_READ, "550B040B"},
+        {1, IDC_P2_AUTOSLEEP_READ, "550D86"},  {1, IDC_P2_SLEEPOFF_READ, "550D87"},
+        {1, IDC_P2_POWERSAVE_READ, "550D88"},  {2, IDC_P3_DEVNAME_READ, "550D80"},
+        {2, IDC_P3_PIN_READ, "550D89"},        {3, IDC_P4_FIND_READ, "550D88"},
+        {3, IDC_P4_ADDRESS_READ, "550D84"},
     };
-    for (const auto &read : reads) {
-        SCOPED_TRACE(read[1]);
-        ASSERT_NO_FATAL_FAILURE(enter_on(read[0], read[1]));
-        ASSERT_NO_FATAL_FAILURE(expect_still_open());
-    }
-
     ASSERT_TRUE(sim_set("autosleep_off", 6));
     HWND shown = control(pages[1], IDC_P2_SLEEPOFF_SHOW);
     ASSERT_TRUE(set_text(shown, "-"));
-    ASSERT_NO_FATAL_FAILURE(enter_on(1, IDC_P2_SLEEPOFF_READ));
-    EXPECT_TRUE(wait_until([&] { return text(shown) != "-"; }, WAIT_LONG));
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.command);
+        ASSERT_NO_FATAL_FAILURE(enter_on(read.page, read.id));
+        EXPECT_TRUE(wait_until([&] { return sim_count(sim_log(), read.command) > 0; }, WAIT_LONG));
+        ASSERT_NO_FATAL_FAILURE(expect_still_open());
+        EXPECT_EQ(1, sim_count(sim_log(), read.command));
+    }
+    // And the value read is the one shown.
     EXPECT_EQ(e2e::resource_string(IDS_SLEEPOFF_FIRST + 3), text(shown));
-    EXPECT_EQ(1, sim_count(sim_log(), "550D87"));
-    expect_still_open();
 }
 
 // A button the mouse gave the focus is not the dialog's default one, so

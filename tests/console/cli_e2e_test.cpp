@@ -175,11 +175,18 @@ TEST_P(CliPorts, ResetSendsTheResetAndShowsTheValuesReadAgain)
     EXPECT_EQ(sim_get_number("resets"), 1);
     EXPECT_EQ(sim_get_number("poweroff"), 60);
     EXPECT_NE(r.err.find("reset: 100%"), std::string::npos) << r.err;
+    // The simulated printer's factory settings, none of them the known
+    // values stored before the reset.
     const nlohmann::json shown = nlohmann::json::parse(r.out);
     EXPECT_EQ(shown["poweroff"], 60);
-    EXPECT_EQ(shown["devname"], sim_get("devname"));
-    EXPECT_EQ(shown["autosleep"], sim_get_number("autosleep"));
-    EXPECT_EQ(shown["pin"], sim_get_number("pinstate") == 0);
+    EXPECT_EQ(shown["cmdsys"], 1);
+    EXPECT_EQ(shown["autosleep"], 30);
+    EXPECT_EQ(shown["autosleep_off"], 6);
+    EXPECT_EQ(shown["powersave"], 1);
+    EXPECT_EQ(shown["devicefind"], 1);
+    EXPECT_EQ(shown["devname"], "VX318-0A1B");
+    EXPECT_EQ(shown["pin"], false);
+    EXPECT_EQ(shown["address"], "00:1B:2C:3D:4E:5F");
     EXPECT_EQ(sim_count(sim_log(), "550D02"), 1);
     const CliResult again = run_cli("get " + queue() + " --json");
     EXPECT_EQ(nlohmann::json::parse(again.out), shown);

@@ -2,7 +2,6 @@
 // an accepted text to the printer and back.
 //
 // Input: the typed text; a zero byte ends it, as it ends the edit control's.
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,7 +30,7 @@ bool name_byte(unsigned char c)
 
 bool pin_byte(unsigned char c)
 {
-    return std::isalnum(c) != 0;  // in the "C" locale: ASCII digits and letters
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Sends the text with the item's set command and reads it back from a
@@ -65,13 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string typed = typed_text(data, size);
 
     const TextVerdict name = check_device_name(typed.c_str());
-    FUZZ_CHECK(name == expected(typed, 1, DEVNAME_MAX, name_byte));
+    // A device name: 1 to 12 bytes from 0x20 to 0x7E.
+    FUZZ_CHECK(name == expected(typed, 1, 12, name_byte));
     if (name == TEXT_OK)
-        FUZZ_CHECK(round_trip(ITEM_DEVNAME, typed, DEVNAME_MAX) == typed);
+        FUZZ_CHECK(round_trip(ITEM_DEVNAME, typed, 12) == typed);
 
     const TextVerdict pin = check_pin_code(typed.c_str());
-    FUZZ_CHECK(pin == expected(typed, PIN_CODE_MIN, PIN_CODE_MAX, pin_byte));
+    // A PIN code: 4 to 8 ASCII digits and letters.
+    FUZZ_CHECK(pin == expected(typed, 4, 8, pin_byte));
     if (pin == TEXT_OK)
-        FUZZ_CHECK(round_trip(ITEM_PINCODE, typed, PIN_CODE_MAX) == typed);
+        FUZZ_CHECK(round_trip(ITEM_PINCODE, typed, 8) == typed);
     return 0;
 }

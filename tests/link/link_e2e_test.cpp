@@ -33,10 +33,10 @@ void note_event(void *context, SerialEvent event)
     static_cast<std::vector<SerialEvent> *>(context)->push_back(event);
 }
 
-HANDLE open_tgcom5(std::vector<SerialEvent> *events = nullptr, SerialStep *step = nullptr)
+HANDLE open_tgcom5()
 {
     SerialStep ignored;
-    return serial_open(PORT_ALIAS_COM, "TGCOM5", step ? step : &ignored, events ? note_event : nullptr, events);
+    return serial_open(PORT_ALIAS_COM, "TGCOM5", &ignored, nullptr, nullptr);
 }
 
 class Link : public ::testing::Test {
@@ -96,39 +96,6 @@ TEST_F(SerialLink, MissingDeviceFailsAtOpenWithItsErrorCode)
     EXPECT_EQ(SERIAL_STEP_OPEN, step);
     EXPECT_TRUE(events.empty());
     EXPECT_NE(0u, error);
-}
-
-// Wine checks share modes only on files and directories, so there a serial
-// device can be opened twice and the exclusive open cannot be seen.
-bool platform_shares_serial_devices(const char *device)
-{
-    HANDLE probe = CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-    if (probe == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(probe);
-    return true;
-}
-
-TEST_F(SerialLink, SecondOpenOfAHeldPortFailsBeforeTouchingTheLine)
-{
-    Serial first(open_tgcom5());
-    ASSERT_NE(INVALID_HANDLE_VALUE, first.h);
-    if (platform_shares_serial_devices("COM5"))
-        GTEST_SKIP() << "this platform lets a held serial device be opened again";
-
-    std::vector<SerialEvent> events;
-    SerialStep step = SERIAL_OK;
-    HANDLE second = open_tgcom5(&events, &step);
-    const DWORD error = GetLastError();
-    EXPECT_EQ(INVALID_HANDLE_VALUE, second);
-    EXPECT_EQ(SERIAL_STEP_OPEN, step);
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, error);
-
-    // The holder's connection is as it was.
-    unsigned char reply[STATUS_REPLY_SIZE] = {0};
-    EXPECT_EQ(1, request_status_serial(first.h, SERIAL_BAUD, reply));
 }
 
 // Wine lets a held serial device be opened twice, so a second open proves
@@ -331,28 +298,35 @@ TEST_F(UsbLink, SilentPrinterFailsWithinTheBudget)
 
 // --- firmware check (USB) ---
 
+// Only three digits are a version; a reply that has not brought them by
+// its deadline, or none at all, counts as version 100, which asks.
 struct FirmwareCase {
     const char *what;
     const char *version;
     int gate;
     const char *fault;
+    DWORD version_read;
     int result;
     int gate_queries;
 };
 
 const FirmwareCase FIRMWARE_CASES[] = {
-    {"old firmware", "101", 1, nullptr, FIRMWARE_ASK, 0},
-    {"new firmware, gate open", "102", 1, nullptr, FIRMWARE_GO, 1},
-    {"newer firmware, gate open", "105", 1, nullptr, FIRMWARE_GO, 1},
-    {"new firmware, gate shut", "102", 0, nullptr, FIRMWARE_REFUSED, 1},
-    {"new firmware, gate unanswered", "102", 1, "nogate", FIRMWARE_REFUSED, 1},
-    {"version unanswered", "105", 1, "noversion", FIRMWARE_ASK, 0},
-    {"old firmware in two pieces", "101", 1, "split 1 300", FIRMWARE_ASK, 0},
-    {"newer firmware in two pieces", "105", 1, "split 1 300", FIRMWARE_GO, 1},
-    {"newer firmware, digits first", "105", 1, "split 1,5 300", FIRMWARE_GO, 1},
-    {"no digit in front", "/98", 1, nullptr, FIRMWARE_ASK, 0},
-    {"two bytes only", "19", 1, "versionshort 2", FIRMWARE_ASK, 0},
-    {"empty version", "", 1, nullptr, FIRMWARE_ASK, 0},
+    {"old firmware", "101", 1, nullptr, 101, FIRMWARE_ASK, 0},
+    {"new firmware, gate open", "102", 1, nullptr, 102, FIRMWARE_GO, 1},
+    {"newer firmware, gate open", "105", 1, nullptr, 105, FIRMWARE_GO, 1},
+    {"newest firmware, gate open", "123", 1, nullptr, 123, FIRMWARE_GO, 1},
+    {"new firmware, gate shut", "102", 0, nullptr, 102, FIRMWARE_REFUSED, 1},
+    {"new firmware, gate unanswered", "102", 1, "nogate", 102, FIRMWARE_REFUSED, 1},
+    {"version unanswered", "105", 1, "noversion", 100, FIRMWARE_ASK, 0},
+    {"old firmware in two pieces", "101", 1, "split 1 300", 101, FIRMWARE_ASK, 0},
+    {"newer firmware in two pieces", "105", 1, "split 1 300", 105, FIRMWARE_GO, 1},
+    {"newer firmware, digits first", "105", 1, "split 1,5 300", 105, FIRMWARE_GO, 1},
+    {"newer firmware two bytes at a time", "105", 1, "split 2 200", 105, FIRMWARE_GO, 1},
+    {"no digit in front", "/98", 1, nullptr, 100, FIRMWARE_ASK, 0},
+    {"letter in the middle", "1x5", 1, nullptr, 100, FIRMWARE_ASK, 0},
+    {"two bytes only", "19", 1, "versionshort 2", 100, FIRMWARE_ASK, 0},
+    {"two bytes of a new version", "105", 1, "versionshort 2", 100, FIRMWARE_ASK, 0},
+    {"empty version", "", 1, nullptr, 100, FIRMWARE_ASK, 0},
 };
 
 class Firmware : public Link, public ::testing::WithParamInterface<FirmwareCase> {};
@@ -365,6 +339,11 @@ TEST_P(Firmware, CheckGivesTheAnswerForVersionAndGate)
     if (c.fault) {
         ASSERT_TRUE(sim_fault(c.fault));
     }
+    DWORD version = 0;
+    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 1000));
+    EXPECT_EQ(c.version_read, version);
+
+    ASSERT_TRUE(sim_log_clear());
     EXPECT_EQ(c.result, firmware_check(USB_PORT, 2000));
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(1, sim_count(log, "550E01", SIM_USB));
@@ -379,41 +358,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Firmware, ::testing::ValuesIn(FIRMWARE_CASES),
                                      name += *p;
                              return name;
                          });
-
-TEST_F(Link, UnansweredVersionCountsAs100)
-{
-    ASSERT_TRUE(sim_fault("noversion"));
-    DWORD version = 0;
-    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 500));
-    EXPECT_EQ(100u, version);
-    ASSERT_TRUE(sim_clear_faults());
-    ASSERT_TRUE(sim_set("version", "123"));
-    EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 500));
-    EXPECT_EQ(123u, version);
-}
-
-// Only three digits are a version; a reply that has not brought them by
-// its deadline counts as no answer.
-TEST_F(Link, VersionWithoutThreeDigitsCountsAs100)
-{
-    const struct {
-        const char *version;
-        const char *fault;
-        DWORD expected;
-    } cases[] = {{"/98", nullptr, 100}, {"1x5", nullptr, 100}, {"", nullptr, 100},
-                 {"105", "versionshort 2", 100}, {"105", "split 2 200", 105}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.version) + " " + (c.fault ? c.fault : ""));
-        ASSERT_TRUE(sim_reset());
-        ASSERT_TRUE(sim_set("version", c.version));
-        if (c.fault) {
-            ASSERT_TRUE(sim_fault(c.fault));
-        }
-        DWORD version = 0;
-        EXPECT_EQ(1, query_firmware_version(USB_PORT, &version, 1000));
-        EXPECT_EQ(c.expected, version);
-    }
-}
 
 TEST_F(Link, ApplyGateFlag)
 {

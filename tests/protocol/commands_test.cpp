@@ -37,26 +37,24 @@ struct ByteItemCase {
     std::uint32_t value;
     Bytes set;
     Bytes read;
-    bool commit;
 };
 
 TEST(Commands, OneByteItemsBuildTheirSetAndReadCommands)
 {
     const ByteItemCase cases[] = {
-        {"POWEROFF", ITEM_POWEROFF, 200, {0x55, 0x0B, 0x03, 0x0D, 0xC8}, {0x55, 0x0B, 0x04, 0x0D}, false},
-        {"CMDSYS", ITEM_CMDSYS, 3, {0x55, 0x0B, 0x03, 0x0B, 0x03}, {0x55, 0x0B, 0x04, 0x0B}, false},
-        {"AUTOSLEEP", ITEM_AUTOSLEEP, 255, {0x55, 0x0D, 0x06, 0xFF}, {0x55, 0x0D, 0x86}, true},
-        {"AUTOSLEEP_OFF", ITEM_AUTOSLEEP_OFF, 18, {0x55, 0x0D, 0x07, 0x12}, {0x55, 0x0D, 0x87}, true},
-        {"AUTOSLEEP_OFF 36", ITEM_AUTOSLEEP_OFF, 36, {0x55, 0x0D, 0x07, 0x24}, {0x55, 0x0D, 0x87}, true},
-        {"AUTOSLEEP_OFF 300", ITEM_AUTOSLEEP_OFF, 300, {0x55, 0x0D, 0x07, 0x2C}, {0x55, 0x0D, 0x87}, true},
-        {"shared byte", ITEM_SHARED_08, 5, {0x55, 0x0D, 0x08, 0x05}, {0x55, 0x0D, 0x88}, true},
-        {"PIN state", ITEM_PIN_STATE, 1, {0x55, 0x0D, 0x09, 0x01}, {0x55, 0x0D, 0x89}, true},
+        {"POWEROFF", ITEM_POWEROFF, 200, {0x55, 0x0B, 0x03, 0x0D, 0xC8}, {0x55, 0x0B, 0x04, 0x0D}},
+        {"CMDSYS", ITEM_CMDSYS, 3, {0x55, 0x0B, 0x03, 0x0B, 0x03}, {0x55, 0x0B, 0x04, 0x0B}},
+        {"AUTOSLEEP", ITEM_AUTOSLEEP, 255, {0x55, 0x0D, 0x06, 0xFF}, {0x55, 0x0D, 0x86}},
+        {"AUTOSLEEP_OFF", ITEM_AUTOSLEEP_OFF, 18, {0x55, 0x0D, 0x07, 0x12}, {0x55, 0x0D, 0x87}},
+        {"AUTOSLEEP_OFF 36", ITEM_AUTOSLEEP_OFF, 36, {0x55, 0x0D, 0x07, 0x24}, {0x55, 0x0D, 0x87}},
+        {"AUTOSLEEP_OFF 300", ITEM_AUTOSLEEP_OFF, 300, {0x55, 0x0D, 0x07, 0x2C}, {0x55, 0x0D, 0x87}},
+        {"shared byte", ITEM_SHARED_08, 5, {0x55, 0x0D, 0x08, 0x05}, {0x55, 0x0D, 0x88}},
+        {"PIN state", ITEM_PIN_STATE, 1, {0x55, 0x0D, 0x09, 0x01}, {0x55, 0x0D, 0x89}},
     };
     for (const ByteItemCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(set_byte(c.item, c.value), c.set);
         EXPECT_EQ(read_cmd(c.item), c.read);
-        EXPECT_EQ(item_spec(c.item).commit, c.commit);
     }
 }
 
@@ -78,8 +76,61 @@ TEST(Commands, TextItemsCarryALengthByteAndNoTerminator)
     EXPECT_EQ(read_cmd(ITEM_DEVNAME), (Bytes{0x55, 0x0D, 0x80}));
     EXPECT_EQ(read_cmd(ITEM_PINCODE), (Bytes{0x55, 0x0D, 0x81}));
     EXPECT_EQ(read_cmd(ITEM_ADDRESS), (Bytes{0x55, 0x0D, 0x84}));
-    EXPECT_EQ(item_spec(ITEM_DEVNAME).reply, REPLY_TEXT);
-    EXPECT_EQ(item_spec(ITEM_ADDRESS).reply, REPLY_ADDRESS);
+}
+
+// The length travels in one byte: a longer text is cut to 255 bytes, which
+// with the four bytes in front fill the command buffer exactly.
+TEST(Commands, TextLongerThan255BytesIsCutTo255)
+{
+    for (const std::size_t typed : {254u, 255u, 256u, 300u}) {
+        SCOPED_TRACE(typed);
+        const std::string text(typed, 'N');
+        std::vector<unsigned char> out(COMMAND_MAX);
+        const std::size_t n = build_set_text(ITEM_DEVNAME, text.c_str(), out.data());
+        const std::size_t sent = typed < 255 ? typed : 255;
+        ASSERT_EQ(n, 4 + sent);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{0x55, 0x0D, 0x00, static_cast<unsigned char>(sent)}));
+        EXPECT_EQ(Bytes(out.begin() + 4, out.begin() + n), Bytes(sent, 'N'));
+    }
+}
+
+// What each entry of the item table says of its reply and its end.
+TEST(Commands, ItemsReplyAndCommitAsTheTableSays)
+{
+    const struct {
+        const char *name;
+        Item item;
+        ReplyKind reply;
+        bool settable;
+        bool commit;
+    } cases[] = {
+        {"POWEROFF", ITEM_POWEROFF, REPLY_BYTE, true, false},
+        {"CMDSYS", ITEM_CMDSYS, REPLY_BYTE, true, false},
+        {"AUTOSLEEP", ITEM_AUTOSLEEP, REPLY_BYTE, true, true},
+        {"AUTOSLEEP_OFF", ITEM_AUTOSLEEP_OFF, REPLY_BYTE, true, true},
+        {"shared byte", ITEM_SHARED_08, REPLY_BYTE, true, true},
+        {"DEVNAME", ITEM_DEVNAME, REPLY_TEXT, true, true},
+        {"PIN code", ITEM_PINCODE, REPLY_TEXT, true, true},
+        {"PIN state", ITEM_PIN_STATE, REPLY_BYTE, true, true},
+        {"address", ITEM_ADDRESS, REPLY_ADDRESS, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(item_spec(c.item).reply, c.reply);
+        EXPECT_EQ(item_spec(c.item).settable, c.settable);
+        EXPECT_EQ(item_spec(c.item).commit, c.commit);
+    }
+}
+
+TEST(Commands, WipeZeroesExactlyTheBytesItIsGiven)
+{
+    unsigned char bytes[16];
+    std::memset(bytes, 0xA5, sizeof bytes);
+    wipe(bytes + 3, 9);
+    EXPECT_EQ(Bytes(bytes, bytes + 16),
+              (Bytes{0xA5, 0xA5, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA5, 0xA5, 0xA5, 0xA5}));
+    wipe(bytes, 0);
+    EXPECT_EQ(bytes[0], 0xA5);
 }
 
 TEST(Commands, FixedCommands)

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cctype>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "protocol/status_frame.h"
@@ -193,6 +195,103 @@ TEST(GatherStatusReply, NoBudgetNoRead)
     EXPECT_EQ(0u, count);
     EXPECT_TRUE(port.wants.empty());
 }
+
+// A port that plays one step per call: the call's result, the bytes it
+// delivers (at most what was asked for) and how long it takes. Once the
+// script is played every call delivers nothing after 100 ms.
+struct ReadStep {
+    bool ok;
+    Bytes bytes;
+    std::uint32_t ms;
+};
+
+struct ScriptedReads {
+    std::vector<ReadStep> script;
+    std::uint32_t now;
+    std::size_t calls;
+
+    int read(unsigned char *p, std::uint32_t want, std::uint32_t *delivered)
+    {
+        if (calls >= script.size()) {
+            calls++;
+            now += 100;
+            *delivered = 0;
+            return 1;
+        }
+        const ReadStep &step = script[calls++];
+        const std::uint32_t n = step.bytes.size() < want ? (std::uint32_t)step.bytes.size() : want;
+        std::memcpy(p, step.bytes.data(), n);
+        now += step.ms;
+        *delivered = n;
+        return step.ok;
+    }
+};
+
+struct GatherCase {
+    const char *what;
+    std::uint32_t start;
+    std::vector<ReadStep> script;
+    int result;
+    std::size_t calls;
+};
+
+// The reply of a VX-318 (model 0318) as the gather must hand it over.
+const Bytes REPLY = Bytes{0x80, 0x20, 0x42, 0x18, 0x03} + Bytes(27, 0x5A);
+const Bytes OTHER_BLOCK = Bytes{0x80, 0x20, 0x42, 0x18, 0x04} + Bytes(27, 0xEE);
+
+const GatherCase GATHER_CASES[] = {
+    {"whole frame in one read", 1000, {{true, REPLY, 5}}, 1, 1},
+    {"two bytes of the mark before it",
+     1000,
+     {{true, Bytes{0x80, 0x20, 0x00} + Bytes(REPLY.begin(), REPLY.begin() + 29), 5},
+      {true, Bytes(REPLY.begin() + 29, REPLY.end()), 5}},
+     1,
+     2},
+    {"frame across the tick wrap",
+     0xFFFFFFF0u,
+     {{true, Bytes(REPLY.begin(), REPLY.begin() + 10), 50}, {true, Bytes(REPLY.begin() + 10, REPLY.end()), 50}},
+     1,
+     2},
+    {"bytes of a failed call",
+     1000,
+     {{false, OTHER_BLOCK, 10}, {true, REPLY, 5}},
+     1,
+     2},
+    {"only failed calls", 1000, {{false, REPLY, 200}, {false, REPLY, 200}, {false, REPLY, 200}}, 0, 3},
+};
+
+class GatherScripted : public ::testing::TestWithParam<GatherCase> {};
+
+// A whole frame is handed over as soon as it is in, never at the end of the
+// budget, and only bytes that a successful call delivered count.
+TEST_P(GatherScripted, TakesTheFrameAsSoonAsItIsWhole)
+{
+    const GatherCase &c = GetParam();
+    ScriptedReads port{c.script, c.start, 0};
+    unsigned char dst[64] = {0};
+    std::uint32_t count = 99;
+    EXPECT_EQ(c.result, gather_status_reply(
+                            [&port](unsigned char *p, std::uint32_t want, std::uint32_t *n) { return port.read(p, want, n); },
+                            [&port] { return port.now; }, dst, 32, &count, 500));
+    EXPECT_EQ(c.calls, port.calls);
+    if (c.result) {
+        EXPECT_EQ(32u, count);
+        EXPECT_EQ(REPLY, Bytes(dst, dst + 32));
+        EXPECT_LT(port.now - c.start, 500u);
+    } else {
+        EXPECT_EQ(0u, count);
+        EXPECT_GE(port.now - c.start, 500u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GatherScripted, ::testing::ValuesIn(GATHER_CASES),
+                         [](const ::testing::TestParamInfo<GatherCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.what; *p; p++)
+                                 if (isalnum((unsigned char)*p))
+                                     name += *p;
+                             return name;
+                         });
 
 TEST(CheckModel, ModelCodeLowByteFirst)
 {

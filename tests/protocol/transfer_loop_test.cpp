@@ -62,6 +62,7 @@ const LoopCase LOOP_CASES[] = {
     {"timeout 0", 1000, 4, 0, {}, NOTHING, 0, 0, 0},
     {"failing calls until the deadline", 1000, 3, 500, {}, FAILS, 0, 0, 5},
     {"failures then success", 1000, 3, 500, {FAILS, FAILS, {false, 0, 10}, {true, 3, 0}}, NOTHING, 1, 3, 4},
+    {"a failed call's count is not taken", 1000, 4, 500, {{false, 2, 10}}, NOTHING, 0, 0, 6},
     {"empty replies then success", 1000, 3, 500, {NOTHING, NOTHING, NOTHING, NOTHING, {true, 3, 0}}, NOTHING, 1, 3, 5},
     {"piece across the tick wrap", 0xFFFFFF00u, 4, 500, {NOTHING, NOTHING, NOTHING, {true, 4, 0}}, NOTHING, 1, 4, 4},
     {"nothing across the tick wrap", 0xFFFFFF00u, 4, 500, {}, NOTHING, 0, 0, 5},
@@ -103,6 +104,8 @@ TEST(TransferLoopPieces, WriteOfFourThatStallsAtTwoKeepsTryingForTheRest)
     std::uint32_t moved = 0;
     ASSERT_EQ(0, run(port, 4, &moved, 500));
     EXPECT_EQ(2u, moved);
+    // The piece at 7 ms, then one empty call per 100 ms until 507.
+    ASSERT_EQ(6u, port.offsets.size());
     for (std::size_t i = 1; i < port.offsets.size(); i++) {
         EXPECT_EQ(2u, port.offsets[i]);
         EXPECT_EQ(2u, port.wants[i]);

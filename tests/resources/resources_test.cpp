@@ -142,17 +142,21 @@ BOOL CALLBACK note_resource_name(HMODULE, LPCSTR, LPSTR name, LONG_PTR names)
 }
 
 // The module itself, not the table above, says which templates it holds:
-// exactly the seventeen of the table, none missing, none besides.
+// exactly these seventeen, none missing, none besides; and the table above
+// looks into every one of them.
 TEST_F(ResourceModule, HoldsSeventeenTemplates)
 {
+    const std::set<std::string> seventeen = {
+        "MAIN", "SELECT", "TAB1", "TAB2", "TAB3", "TAB4", "ABOUT", "CONF", "INIT",
+        "POWEROFF", "CMDSYS", "AUTOSLEEP", "AUTOSLEEP_OFF", "POWERSAVE", "DEVNAME", "PINCODE", "DEVICEFIND"};
     std::set<std::string> in_module;
     ASSERT_TRUE(EnumResourceNamesA(module_, RT_DIALOG, note_resource_name,
                                    reinterpret_cast<LONG_PTR>(&in_module)));
-    std::set<std::string> expected;
+    EXPECT_EQ(in_module, seventeen);
+    std::set<std::string> in_table;
     for (const TemplateCase &c : template_cases())
-        expected.insert(c.name);
-    EXPECT_EQ(expected.size(), 17u);
-    EXPECT_EQ(in_module, expected);
+        in_table.insert(c.name);
+    EXPECT_EQ(in_table, seventeen);
 }
 
 TEST_F(ResourceModule, EveryTemplateHoldsExactlyItsControls)
