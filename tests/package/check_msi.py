@@ -10,6 +10,7 @@ Start-menu shortcut and the PATH entry only on request. Prints the size.
 import os
 import subprocess
 import sys
+import tempfile
 
 # Written out here, never read from the WiX source: a changed code would
 # orphan every install made with the old one.
@@ -32,7 +33,11 @@ def check(condition, message):
 
 
 def msiinfo(*args):
-    return subprocess.run(["msiinfo", *args], check=True, capture_output=True, text=True).stdout
+    # Exporting a table with binary columns writes their streams into the
+    # current folder: a scratch one.
+    with tempfile.TemporaryDirectory() as scratch:
+        return subprocess.run(["msiinfo", *args], check=True, capture_output=True, text=True,
+                              cwd=scratch).stdout
 
 
 def table(path, name):
@@ -50,6 +55,7 @@ def long_name(default_dir):
 
 
 def main(path, arch, version):
+    path = os.path.abspath(path)
     check(os.path.basename(path) == f"vx318ut-{version}-{arch}.msi", f"package named {os.path.basename(path)}")
     summary = dict(line.split(": ", 1) for line in msiinfo("suminfo", path).splitlines() if ": " in line)
     check(summary.get("Template") == PLATFORMS[arch], f"platform {summary.get('Template')}")
