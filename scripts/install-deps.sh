@@ -2,7 +2,8 @@
 # Installs what building and testing vx318ut needs on Debian 12.
 set -eu
 packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-  wine wine64 xvfb imagemagick googletest nlohmann-json3-dev xdotool python3 clang libclang-rt-14-dev"
+  wine wine64 xvfb imagemagick googletest nlohmann-json3-dev xdotool python3 clang libclang-rt-14-dev
+  wixl msitools osslsigncode openssl"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 missing=""

@@ -44,11 +44,15 @@ bool make_pipe(Pipe *p, bool child_reads)
 
 CliResult run_cli(const std::string &args, const std::string &input)
 {
+    return run_cli_at(guidriver::bin_dir() + "\\vx318cli.exe", args, input);
+}
+
+CliResult run_cli_at(const std::string &exe, const std::string &args, const std::string &input)
+{
     CliResult result;
     Pipe in, out, err;
     if (!make_pipe(&in, true) || !make_pipe(&out, false) || !make_pipe(&err, false))
         return result;
-    const std::string exe = guidriver::bin_dir() + "\\vx318cli.exe";
     std::string line = "\"" + exe + "\" " + args;
     STARTUPINFOA si = {};
     si.cb = sizeof si;

@@ -15,4 +15,7 @@ struct CliResult {
 // ARGS is the command-line tail as it would be typed, quotes included.
 CliResult run_cli(const std::string &args, const std::string &input = "");
 
+// The same for the console program EXE (a Windows path), wherever it lies.
+CliResult run_cli_at(const std::string &exe, const std::string &args, const std::string &input = "");
+
 #endif

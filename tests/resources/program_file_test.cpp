@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -116,12 +117,17 @@ void expect_version(const std::string &file)
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
     ASSERT_GE(length, sizeof *fixed);
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00010000u);
-    EXPECT_EQ(version_text(block, "FileVersion"), "1.0.1.0");
-    EXPECT_EQ(version_text(block, "ProductVersion"), "1.0.1.0");
+    // The build's version, as code sees it: the record must say the same,
+    // in numbers and in text.
+    unsigned part[4] = {};
+    char rest = 0;
+    ASSERT_EQ(sscanf(VX318UT_VERSION, "%u.%u.%u.%u%c", &part[0], &part[1], &part[2], &part[3], &rest), 4);
+    EXPECT_EQ(fixed->dwFileVersionMS, part[0] << 16 | part[1]);
+    EXPECT_EQ(fixed->dwFileVersionLS, part[2] << 16 | part[3]);
+    EXPECT_EQ(fixed->dwProductVersionMS, part[0] << 16 | part[1]);
+    EXPECT_EQ(fixed->dwProductVersionLS, part[2] << 16 | part[3]);
+    EXPECT_EQ(version_text(block, "FileVersion"), VX318UT_VERSION);
+    EXPECT_EQ(version_text(block, "ProductVersion"), VX318UT_VERSION);
 }
 
 void expect_manifest(HMODULE module)
