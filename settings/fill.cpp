@@ -74,13 +74,15 @@ void fill_sequence(HANDLE port, const FillView &view)
     fill_text(port, view, {FILL_ADDRESS, &READ_ADDRESS, g_app.address});
 }
 
-void read_whole_device(const FillView &view)
+int read_whole_device(const FillView &view)
 {
     const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
-    switch_port_to_file();
+    if (!switch_port_to_file())
+        return 0;
     HANDLE port = serial ? serial_open_checked() : INVALID_HANDLE_VALUE;
     fill_sequence(port, view);
     if (port != INVALID_HANDLE_VALUE)
         serial_close(port);
     restore_port();
+    return 1;
 }
