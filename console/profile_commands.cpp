@@ -275,6 +275,7 @@ struct Applied {
     std::vector<int> changed;
     bool committed = true;
     std::string backup;
+    json changes = json::array();
 };
 
 void fail(Applied *a, int code, const std::string &error)
@@ -290,10 +291,11 @@ void change_all(const Profile &wanted, const Options &options, Applied *a)
         NewValue value = {};
         value.setting = i;
         value.number = wanted.number[i];
-        lstrcpynA(value.text, wanted.devname.c_str(), TEXT_MAX);
+        lstrcpynA(value.text, profile_value_text(wanted, i).c_str(), TEXT_MAX);
         const ChangeResult result = change_result(value, change_setting(value, "", options.yes));
         const std::string line = std::string(SETTING_NAMES[i].name) + "=" + change_value_text(value) + ": " + result.message;
         report_progress(line);
+        a->changes.push_back(change_json(value, result));
         if (!result.committed)
             a->committed = false;
         if (result.code != EXIT_DONE) {
@@ -380,6 +382,7 @@ void command_apply(const Options &options)
         const std::string prefix = line_prefix(queue, queues.size());
         const Applied a = apply_to(wanted, queue, options, prefix);
         json entry = {{"changed", names_json(a.changed)},
+                      {"changes", a.changes},
                       {"committed", a.committed},
                       {"backup", a.backup.empty() ? json() : json(utf8_of_ansi(a.backup))}};
         if (options.dry_run)

@@ -62,6 +62,28 @@ bool nothing_sent(UINT text_id)
     return false;
 }
 
+json committed_json(const ChangeResult &result)
+{
+    if (result.code == EXIT_DONE)
+        return true;
+    return result.committed ? json() : json(false);
+}
+
+json value_json(const NewValue &value)
+{
+    switch (SETTING_NAMES[value.setting].kind) {
+    case KIND_PIN:
+        return value.number == 0;
+    case KIND_NAME:
+    case KIND_ADDRESS:
+        return utf8_of_ansi(value.text);
+    case KIND_NUMBER:
+    case KIND_CHOICE:
+        break;
+    }
+    return value.number;
+}
+
 }  // namespace
 
 QueueSession::QueueSession(const std::string &queue, const Options &options) : code_(EXIT_DONE), locked_(false)
@@ -221,4 +243,13 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
     message += " The new value may have reached the printer without being stored: switch the printer off and"
                " on, then make the change again.";
     return {EXIT_PRINTER, message, false};
+}
+
+json change_json(const NewValue &value, const ChangeResult &result)
+{
+    return {{"setting", SETTING_NAMES[value.setting].name},
+            {"value", value_json(value)},
+            {"ok", result.code == EXIT_DONE},
+            {"committed", committed_json(result)},
+            {"message", utf8_of_ansi(result.message)}};
 }

@@ -73,4 +73,9 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome);
 // The shown value of a change: the PIN state as on or off.
 std::string change_value_text(const NewValue &value);
 
+// One change for the JSON report: setting, value, ok, committed (true when
+// done, false when a value may have been sent but not stored, null when
+// nothing was sent) and message.
+nlohmann::json change_json(const NewValue &value, const ChangeResult &result);
+
 #endif

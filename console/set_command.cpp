@@ -80,28 +80,6 @@ std::string pin_refusal(PinEntry entry)
     return "";
 }
 
-json committed_json(const ChangeResult &result)
-{
-    if (result.code == EXIT_DONE)
-        return true;
-    return result.committed ? json() : json(false);
-}
-
-json value_json(const NewValue &value)
-{
-    switch (SETTING_NAMES[value.setting].kind) {
-    case KIND_PIN:
-        return value.number == 0;
-    case KIND_NAME:
-    case KIND_ADDRESS:
-        return utf8_of_ansi(value.text);
-    case KIND_NUMBER:
-    case KIND_CHOICE:
-        break;
-    }
-    return value.number;
-}
-
 }  // namespace
 
 void command_set(const Options &options)
@@ -149,11 +127,7 @@ void command_set(const Options &options)
             code = result.code;
             error = name + ": " + result.message;
         }
-        changes.push_back({{"setting", name},
-                           {"value", value_json(value)},
-                           {"ok", result.code == EXIT_DONE},
-                           {"committed", committed_json(result)},
-                           {"message", utf8_of_ansi(result.message)}});
+        changes.push_back(change_json(value, result));
     }
     wipe(pin, sizeof pin);
     report_printer(queue, code, error, {{"changes", changes}});

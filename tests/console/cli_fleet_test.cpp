@@ -67,6 +67,7 @@ TEST(CliFleet, NamesBeyondAsciiGoThroughJsonAsUtf8)
     const CliResult applied = run_cli("apply \"" + front + "\" " + kasse + " --json");
     EXPECT_EQ(applied.exit_code, 0u) << applied.err;
     EXPECT_EQ(first_printer(applied)["queue"], KASSE_UTF8);
+    EXPECT_EQ(first_printer(applied)["changes"][0]["value"], "Front");
     EXPECT_EQ(sim_get("devname"), "Front");
 }
 
@@ -80,6 +81,11 @@ TEST(CliFleet, APartialProfileLeavesEveryOtherSettingAlone)
     const CliResult r = run_cli("apply \"" + file + "\" " + quoted(QUEUE_USB) + " --json");
     EXPECT_EQ(r.exit_code, 0u) << r.err;
     EXPECT_EQ(first_printer(r)["changed"], json::array({"poweroff"}));
+    // Each change names its own value.
+    const std::string done = resource_string(IDS_CHANGE_DONE);
+    EXPECT_EQ(first_printer(r)["changes"],
+              json::array({{{"setting", "poweroff"}, {"value", 42}, {"ok", true}, {"committed", true}, {"message", done}}}));
+    EXPECT_NE(r.err.find("poweroff=42: " + done + "\n"), std::string::npos) << r.err;
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(set_commands_sent(log), 1) << sim_hex_to_printer(log);
     EXPECT_EQ(sim_count(log, "550B030D2A"), 1);
@@ -103,12 +109,15 @@ TEST(CliFleet, EveryFailureGivesOneJsonObjectWithItsExitCode)
     const std::string alias = quoted(QUEUE_ALIAS);
     const std::string profile = profile_file("one.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
     const std::string model = resource_string(IDS_ERR_MODEL).substr(0, 30);
+    const std::string large = scratch_dir("cli-fleet") + "\\large.json";
+    ASSERT_TRUE(write_text_file(large, "{\"format_version\": 1, \"settings\": {}}" + std::string(65536, ' ')));
     const std::string unread = "poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30);
     const FailureCase cases[] = {
         {"no command", "", "", 0x0318, 2, "no command given"},
         {"get without a queue", "get", "", 0x0318, 2, "get needs a queue, or --all"},
         {"bad wait", "get " + usb + " --wait=soon", "", 0x0318, 2, "--wait needs a whole number"},
         {"missing profile", "diff " + usb + " \"C:\\no such.json\"", "", 0x0318, 2, "C:\\no such.json cannot be read"},
+        {"profile over 64 KB", "apply \"" + large + "\" " + usb, "", 0x0318, 2, large + " is larger than 64 KB"},
         {"no such queue", "get \"No Such Printer\"", "", 0x0318, 3, "no printer queue named \"No Such Printer\""},
         {"get on another model", "get " + usb + " poweroff", "", 0x0418, 3, model},
         {"diff on another model", "diff " + alias + " \"" + profile + "\"", "", 0x0418, 3, model},
@@ -208,6 +217,22 @@ TEST(CliFleet, BackupsAreNeverOverwritten)
     EXPECT_EQ(refused.exit_code, 2u);
     EXPECT_EQ(report_of(refused)["printers"], json::array());
     EXPECT_TRUE(sim_log().empty());
+}
+
+// A value the printer holds outside the rules is not saved as a valid one.
+TEST(CliFleet, SaveLeavesOutAValueOutsideTheRulesAndSaysSo)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("cmdsys", 2));
+    const std::string file = scratch_dir("cli-fleet") + "\\odd.json";
+    const CliResult r = run_cli("save " + quoted(QUEUE_USB) + " \"" + file + "\" --json");
+    EXPECT_EQ(r.exit_code, 4u);
+    EXPECT_EQ(first_printer(r)["error"], "cmdsys: the printer holds a value outside the setting's rules; left out of the profile");
+    const json saved = json::parse(file_text(file));
+    EXPECT_EQ(saved["settings"].count("cmdsys"), 0u);
+    EXPECT_EQ(saved["settings"]["poweroff"], 42);
+    const CliResult diff = run_cli("diff " + quoted(QUEUE_USB) + " \"" + file + "\"");
+    EXPECT_EQ(diff.exit_code, 0u) << diff.err;
 }
 
 // A device name that holds a line end and a terminal command.
