@@ -1,14 +1,18 @@
 #include "app/device_read.h"
 
 #include "pages/pages.h"
+#include "resources/resource.h"
+#include "settings/messages.h"
 #include "settings/fill.h"
 
 // A silent USB printer holds the window for up to nine status budgets: the
 // hourglass says it is busy. No message is handled meanwhile, so none can
 // reset the cursor before the read has ended.
-void read_into_pages(void)
+void read_into_pages(HWND owner)
 {
     const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    read_whole_device(PAGES_VIEW);
+    const int read = read_whole_device(PAGES_VIEW);
     SetCursor(previous);
+    if (!read)
+        show_error_text(owner, IDS_PRINTER_BUSY);
 }

@@ -3,7 +3,10 @@
 #ifndef VX318UT_DEVICE_READ_H
 #define VX318UT_DEVICE_READ_H
 
-// Fills the pages from the printer.
-void read_into_pages(void);
+#include <windows.h>
+
+// Fills the pages from the printer; says so over owner when another run
+// holds the printer.
+void read_into_pages(HWND owner);
 
 #endif

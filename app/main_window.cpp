@@ -205,7 +205,7 @@ void run_opening_read(HWND dialog)
 {
     ShowWindow(dialog, SW_SHOW);
     RedrawWindow(dialog, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    read_into_pages();
+    read_into_pages(dialog);
 }
 
 // The page whose control CONTROL is, null for any other window.

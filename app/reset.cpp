@@ -14,7 +14,7 @@ void reset_usb_printer(HWND main_window)
 {
     if (run_reset(main_window, PAGES_VIEW) != IDOK)
         return;
-    read_into_pages();
+    read_into_pages(main_window);
     show_information(main_window, IDS_RESET_DONE, MB_OK);
 }
 
@@ -22,7 +22,10 @@ void reset_usb_printer(HWND main_window)
 // exchange.
 void reset_serial_printer(HWND main_window)
 {
-    switch_port_to_file();
+    if (!switch_port_to_file()) {
+        show_error_text(main_window, IDS_PRINTER_BUSY);
+        return;
+    }
     const INT_PTR result = run_reset(main_window, PAGES_VIEW);
     restore_port();
     if (result == IDOK)

@@ -1,7 +1,11 @@
 #include "console/device.h"
 
-#include <stdio.h>
+#include <string.h>
 
+#include <string>
+
+#include "console/report.h"
+#include "link/link.h"
 #include "link/port_redirect.h"
 #include "protocol/commands.h"
 #include "resources/resource.h"
@@ -34,19 +38,15 @@ const Slot SLOTS[SETTING_COUNT] = {
 class ConsoleObserver : public ChangeObserver {
 public:
     ConsoleObserver(const char *name, bool yes) : name_(name), yes_(yes) {}
-    void progress(int percent) override
-    {
-        fprintf(stderr, "%s: %d%%\n", name_, percent);
-        fflush(stderr);
-    }
+    void progress(int percent) override { report_progress(std::string(name_) + ": " + std::to_string(percent) + "%"); }
     // Without --yes the change stops here: nobody is there to answer.
     bool ask(UINT text_id) override
     {
         char text[FORMATTED_MAX];
         message_line(text_id, 0, text);
-        fprintf(stderr, "%s: %s\n", name_, text);
-        fprintf(stderr, yes_ ? "%s: going on (--yes)\n" : "%s: stopped; nothing was changed (give --yes to go on)\n",
-                name_);
+        report_progress(std::string(name_) + ": " + text);
+        report_progress(std::string(name_)
+                        + (yes_ ? ": going on (--yes)" : ": stopped; nothing was changed (give --yes to go on)"));
         return yes_;
     }
 
@@ -94,8 +94,14 @@ void take_read_values(Reading out[SETTING_COUNT])
 
 void reset_progress(void *, int percent)
 {
-    fprintf(stderr, "reset: %d%%\n", percent);
-    fflush(stderr);
+    report_progress("reset: " + std::to_string(percent) + "%");
+}
+
+void drop(char *text, const char *part)
+{
+    char *at = strstr(text, part);
+    if (at != NULL)
+        memmove(at, at + strlen(part), strlen(at + strlen(part)) + 1);
 }
 
 int reset_go_on(void *context)
@@ -119,7 +125,10 @@ ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
     clear_readings(out);
     const ResetHooks hooks = {reset_progress, reset_go_on, &yes, {record_fill, out}};
     UINT message = 0;
-    switch_port_to_file();
+    if (!switch_port_to_file()) {
+        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY};
+        return busy;
+    }
     const WorkerCode code = g_app.port_kind == PORT_USB ? reset_usb(hooks, &message) : reset_serial(hooks, &message);
     const ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError()};
     restore_port();
@@ -155,8 +164,17 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
     if (value.setting == SETTING_PIN && value.number == 0)
         lstrcpynA(g_app.pin_code, pin_code, TEXT_MAX);
 
+    // The PIN state is stored once its set is confirmed, before the code
+    // is sent: the caller tells from it which step failed.
+    if (value.setting == SETTING_PIN)
+        g_app.pin_state_current = VALUE_UNKNOWN;
+
     ConsoleObserver observer(SETTING_NAMES[value.setting].name, yes);
-    switch_port_to_file();
+    if (!switch_port_to_file()) {
+        wipe(g_app.pin_code, sizeof g_app.pin_code);
+        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY};
+        return busy;
+    }
     const ChangeOutcome outcome = perform_change(static_cast<Change>(value.setting), observer);
     restore_port();
     wipe(g_app.pin_code, sizeof g_app.pin_code);
@@ -165,9 +183,36 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
     return outcome;
 }
 
+int other_model_answers(void)
+{
+    if (!switch_port_to_file())
+        return 0;
+    unsigned char status[STATUS_REPLY_SIZE];
+    int answered = 0;
+    if (g_app.port_kind == PORT_USB) {
+        answered = request_status_usb(g_app.port_name, status, USB_STATUS_BUDGET_MS);
+    } else {
+        SerialStep step = SERIAL_OK;
+        HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
+        if (port != INVALID_HANDLE_VALUE) {
+            answered = request_status_serial(port, SERIAL_BAUD, status);
+            serial_close(port);
+        }
+    }
+    restore_port();
+    return answered && !check_model(status, g_app.model_code);
+}
+
 void message_line(UINT id, DWORD error, char out[FORMATTED_MAX])
 {
     format_text(id, error, out);
+    // The console has no pages and no buttons, and a code of 0 says nothing.
+    drop(out, "Click OK to go on anyway, or Cancel to stop.");
+    drop(out, " The pages show the values read after the reset.");
+    const char NO_CODE[] = "System error code: 0";
+    const size_t length = strlen(out);
+    if (length >= sizeof NO_CODE - 1 && strcmp(out + length - (sizeof NO_CODE - 1), NO_CODE) == 0)
+        out[length - (sizeof NO_CODE - 1)] = '\0';
     // The boxes' paragraphs become one line.
     char *to = out;
     for (const char *from = out; *from; ++from) {
@@ -176,5 +221,7 @@ void message_line(UINT id, DWORD error, char out[FORMATTED_MAX])
         else if (to > out && to[-1] != ' ')
             *to++ = ' ';
     }
+    while (to > out && to[-1] == ' ')
+        --to;
     *to = '\0';
 }

@@ -43,10 +43,17 @@ struct NewValue {
 // Runs the change of one setting as its progress dialog does, with the port
 // switch of a PORT_COM queue, progress on standard error and the firmware
 // question answered by yes. pin_code is the code for state 0, else unused;
-// the copy in g_app is wiped before this returns.
+// the copy in g_app is wiped before this returns. A failed change of the
+// PIN state leaves g_app.pin_state_current 0 when the state was set and
+// confirmed before a later step failed.
 ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes);
 
-// A resource message, formatted with the error code, on one line.
+// After a failed read: 1 when the printer answers the status request as
+// another model than the driver's.
+int other_model_answers(void);
+
+// A resource message, formatted with the error code, on one line, without
+// what only the windows have (buttons to click, pages) or a code of 0.
 void message_line(UINT id, DWORD error, char out[FORMATTED_MAX]);
 
 #endif

@@ -67,6 +67,15 @@ ValueVerdict check_setting_value(int setting, const char *text, std::uint32_t *n
     return VALUE_READ_ONLY;
 }
 
+std::string choice_list(int setting)
+{
+    const SettingName &s = SETTING_NAMES[setting];
+    std::string list;
+    for (int i = 0; i < s.choice_count; ++i)
+        list += (i == 0 ? "" : ", ") + std::to_string(s.choices[i]);
+    return list;
+}
+
 const char *pin_word(std::uint32_t state)
 {
     return state == 0 ? "on" : "off";

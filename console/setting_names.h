@@ -4,6 +4,7 @@
 #define VX318UT_CONSOLE_SETTING_NAMES_H
 
 #include <cstdint>
+#include <string>
 
 enum SettingKind {
     KIND_NUMBER,   // a one-byte number
@@ -53,6 +54,9 @@ enum ValueVerdict {
 // value goes to *number; for the PIN state, 0 for "on" (the printer's "a PIN
 // code is set") and 1 for "off". A name is checked and left in text.
 ValueVerdict check_setting_value(int setting, const char *text, std::uint32_t *number);
+
+// A choice setting's values as a list to show ("0, 1, 3"); "" for others.
+std::string choice_list(int setting);
 
 // The PIN state as the console shows it: state 0 is "on".
 const char *pin_word(std::uint32_t state);

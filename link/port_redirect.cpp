@@ -1,6 +1,7 @@
 #include "link/port_redirect.h"
 
 #include "link/queue_info.h"
+#include "link/queue_lock.h"
 #include "state/app_state.h"
 #include "state/heap_block.h"
 
@@ -10,9 +11,6 @@ const char FILE_PORT[] = "FILE:";
 
 // One value per switched queue: its name, and its own port as the data.
 const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
-
-// Held for the whole run, so that a later start can tell a run is going.
-const char RUNNING_MUTEX[] = "vx318ut running";
 
 // An exchange holds the queue's device, whatever the session did meanwhile.
 bool s_switched;
@@ -127,20 +125,26 @@ int set_queue_port(const char *printer_name, const char *port_name)
     return SetPrinterA(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
 }
 
-void switch_port_to_file(void)
+int switch_port_to_file(void)
 {
+    if (!take_queue_lock(g_app.printer_name, 0)) {
+        SetLastError(ERROR_BUSY);
+        return 0;
+    }
     if (g_app.port_kind != PORT_COM || s_switched)
-        return;
+        return 1;
     take_port();
     s_switched = true;
+    return 1;
 }
 
 void restore_port(void)
 {
-    if (g_app.port_kind != PORT_COM || !s_switched)
-        return;
-    give_port_back();
-    s_switched = false;
+    if (g_app.port_kind == PORT_COM && s_switched) {
+        give_port_back();
+        s_switched = false;
+    }
+    release_queue_lock();
 }
 
 void session_may_end(void)
@@ -157,9 +161,6 @@ void session_goes_on(void)
 
 void restore_queues_left_switched(void)
 {
-    CreateMutexA(NULL, FALSE, RUNNING_MUTEX);
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
-        return;
     const DWORD most = count_notes();
     if (most == 0 || most > MAXDWORD / sizeof(Note))
         return;
@@ -168,6 +169,11 @@ void restore_queues_left_switched(void)
     if (notes == NULL)
         return;
     const DWORD count = read_notes(notes, most);
-    for (DWORD i = 0; i < count; ++i)
-        act_on_note(notes[i]);
+    // A queue whose lock another run holds is that run's to give back.
+    for (DWORD i = 0; i < count; ++i) {
+        if (take_queue_lock(notes[i].queue, 0)) {
+            act_on_note(notes[i]);
+            release_queue_lock();
+        }
+    }
 }

@@ -10,10 +10,14 @@
 
 int set_queue_port(const char *printer_name, const char *port_name);
 
-// Both act only on PORT_COM queues. A switch inside another holding the
-// device changes nothing, and the first restore gives the port back: the
-// queue's own port is always the one start-up found, never "FILE:".
-void switch_port_to_file(void);
+// Every printer operation runs between the two, on one thread, holding the
+// queue's lock (link/queue_lock.h) all that time: the switch takes it
+// without waiting and gives 0, with ERROR_BUSY, when another run holds it;
+// then nothing may be sent, and no restore follows. The port itself changes
+// only on PORT_COM queues. A switch inside another holding the device
+// changes nothing, and the first restore gives the port back: the queue's
+// own port is always the one start-up found, never "FILE:".
+int switch_port_to_file(void);
 void restore_port(void);
 
 // The session may end: a switched queue gets its own port back at once. If
@@ -24,8 +28,8 @@ void session_goes_on(void);
 
 // Gives every queue that a run ended without restoring its own port back,
 // unless its port has been changed from "FILE:" since. Runs first at
-// start-up; does nothing while another run of the program is going, whose
-// notes are its own.
+// start-up; a note whose queue's lock another run holds is that run's own,
+// and stays.
 void restore_queues_left_switched(void);
 
 #endif

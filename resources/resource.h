@@ -166,5 +166,6 @@
 #define IDS_FIRMWARE_ASK        2600
 #define IDS_RESET_STOPPED       2601
 #define IDS_CHANGE_STOPPED      2602
+#define IDS_PRINTER_BUSY        2603   // another run holds the queue's lock
 
 #endif

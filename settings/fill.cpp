@@ -89,10 +89,11 @@ void fill_unknown(const FillView &view)
         fill_step(none, view, s);
 }
 
-void read_whole_device(const FillView &view)
+int read_whole_device(const FillView &view)
 {
     const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
-    switch_port_to_file();
+    if (!switch_port_to_file())
+        return 0;
     HANDLE port = serial ? serial_open_checked() : INVALID_HANDLE_VALUE;
     if (port != INVALID_HANDLE_VALUE) {
         {
@@ -104,4 +105,5 @@ void read_whole_device(const FillView &view)
         fill_sequence(NULL, view);
     }
     restore_port();
+    return 1;
 }

@@ -50,7 +50,8 @@ void fill_unknown(const FillView &view);
 // One serial connection for all nine reads, checked once and switched to
 // commands once, with a plain COM queue on "FILE:" for exactly that time;
 // on USB the reads of fill_sequence. A printer that does not answer leaves
-// every value unknown.
-void read_whole_device(const FillView &view);
+// every value unknown. 0 when another run holds the printer: nothing was
+// sent, g_app keeps its values and the view was told nothing.
+int read_whole_device(const FillView &view);
 
 #endif

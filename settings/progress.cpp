@@ -118,7 +118,11 @@ void mark_unknown(const ChangeSpec &change)
 INT_PTR on_init(HWND dialog)
 {
     const ChangeSpec &change = *s_change;
-    switch_port_to_file();
+    if (!switch_port_to_file()) {
+        show_error_text(dialog, IDS_PRINTER_BUSY);
+        EndDialog(dialog, RESULT_STOPPED);
+        return TRUE;
+    }
 
     LPTHREAD_START_ROUTINE worker = NULL;
     if (g_app.port_kind == PORT_USB)

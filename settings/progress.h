@@ -10,7 +10,8 @@
 
 // Runs the change's progress dialog over page with the pending value already
 // in g_app. Gives 0 (failed), IDOK (done), IDCANCEL (done on a serial port)
-// or RESULT_STOPPED, also when a dialog that started no worker was closed.
+// or RESULT_STOPPED, also when a dialog that started no worker was closed
+// and when another run held the printer, which the dialog said.
 INT_PTR run_change(HWND page, Change change);
 
 // Where a change that the firmware check refused shows the AUTOSLEEP value

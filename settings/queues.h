@@ -56,6 +56,9 @@ public:
     // when there is none.
     const PRINTER_INFO_2A *driver_queue(const char *name) const;
 
+    // Whether a queue of exactly this name exists, whatever its driver.
+    bool has(const char *name) const { return find(name) != nullptr; }
+
     // Calls visit with the name and port name of every queue whose driver is
     // DRIVER_NAME, in the spooler's order.
     void for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),

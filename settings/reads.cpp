@@ -169,25 +169,17 @@ int text_read_back(Line *line, Item item, unsigned char reply[TEXT_REPLY_SIZE], 
 
 int read_by_port_kind(ReadFn read, void *context, DWORD *error)
 {
-    int ok = 0;
-    switch (g_app.port_kind) {
-    case PORT_USB:
-        ok = read(true, context);
-        break;
-    case PORT_ALIAS_COM:
-        ok = read(false, context);
-        break;
-    case PORT_COM:
-        switch_port_to_file();
-        ok = read(false, context);
-        *error = GetLastError();
-        restore_port();
-        return ok;
-    case PORT_UNSUPPORTED:
+    if (g_app.port_kind == PORT_UNSUPPORTED) {
         *error = 0;
         return 0;
     }
+    if (!switch_port_to_file()) {
+        *error = ERROR_BUSY;
+        return 0;
+    }
+    const int ok = read(g_app.port_kind == PORT_USB, context);
     *error = GetLastError();
+    restore_port();
     return ok;
 }
 
@@ -199,7 +191,9 @@ int dispatch_read(HWND page, ReadFn read, void *context)
     }
     DWORD error = 0;
     const int ok = read_by_port_kind(read, context, &error);
-    if (!ok)
+    if (!ok && error == ERROR_BUSY)
+        show_error_text(page, IDS_PRINTER_BUSY);
+    else if (!ok)
         show_formatted(page, IDS_READ_FAILED, error, MB_ICONERROR);
     return ok;
 }

@@ -73,9 +73,10 @@ int text_read_back(Line *line, Item item, unsigned char reply[TEXT_REPLY_SIZE], 
 // One read by the queue's port kind, usb saying which transport to use.
 typedef int (*ReadFn)(bool usb, void *context);
 
-// Runs read with the port switch around it on a PORT_COM queue. Gives 1 when
-// a value was read, else 0 with the failed step's system error code in
-// *error (0 on a PORT_UNSUPPORTED queue, where nothing is read).
+// Runs read between the port switch and its restore. Gives 1 when a value
+// was read, else 0 with the failed step's system error code in *error (0 on
+// a PORT_UNSUPPORTED queue, ERROR_BUSY when another run holds the printer;
+// nothing is read then).
 int read_by_port_kind(ReadFn read, void *context, DWORD *error);
 
 // As read_by_port_kind, showing the read button's messages on the page.

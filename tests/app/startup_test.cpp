@@ -2,8 +2,10 @@
 // the choice of the queue from the command line or the SELECT dialog.
 #include <gtest/gtest.h>
 
+#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
+#include "tests/simctl/simctl.h"
 
 using namespace guidriver;
 
@@ -98,6 +100,28 @@ TEST(StartupMessages, InfoModuleUnusable)
         ASSERT_NE(nullptr, main);
         EXPECT_TRUE(e2e::is_main_window(main));
     }
+}
+
+// Another program, here this test, holds the printer's lock: the opening
+// read says the printer is in use and sends nothing.
+TEST(StartupMessages, PrinterInUseByAnotherProgramIsSaidAndNothingSent)
+{
+    ASSERT_TRUE(sim_log_clear());
+    ASSERT_EQ(1, take_queue_lock(e2e::USB_QUEUE, 0));
+    struct Held {
+        ~Held() { release_queue_lock(); }
+    } held;
+    App app;
+    ASSERT_TRUE(app.start(app_exe(), e2e::USB_QUEUE));
+    HWND box = wait_message_box(app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, box);
+    MessageBoxInfo info;
+    ASSERT_TRUE(read_message_box(box, &info));
+    EXPECT_EQ(e2e::resource_string(IDS_PRINTER_BUSY), info.text);
+    EXPECT_EQ(ICON_ERROR, info.icon);
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    ASSERT_TRUE(answer_message_box(box, IDOK));
+    app.kill();
 }
 
 TEST(StartupMessages, InfoModuleLoadsSilently)

@@ -5,7 +5,6 @@
 #include <winspool.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <string>
 
@@ -22,20 +21,6 @@ namespace {
 
 const char SET_SLEEP_OFF_18[] = "550D0712";
 
-// Known values on the simulated printer, as the console shows them.
-void store_known_values()
-{
-    ASSERT_TRUE(sim_reset());
-    ASSERT_TRUE(sim_set("poweroff", 42));
-    ASSERT_TRUE(sim_set("cmdsys", 3));
-    ASSERT_TRUE(sim_set("autosleep", 17));
-    ASSERT_TRUE(sim_set("autosleep_off", 18));
-    ASSERT_TRUE(sim_set("powersave", 1));
-    ASSERT_TRUE(sim_set("devicefind", 0));
-    ASSERT_TRUE(sim_set("devname", "Desk 7"));
-    ASSERT_TRUE(sim_set("pinstate", 0));
-    ASSERT_TRUE(sim_log_clear());
-}
 
 const char KNOWN_TEXT[] =
     "poweroff=42\n"
@@ -47,11 +32,6 @@ const char KNOWN_TEXT[] =
     "pin=on\n"
     "devicefind=0\n"
     "address=00:1B:2C:3D:4E:5F\n";
-
-std::string quoted(const char *queue)
-{
-    return std::string("\"") + queue + "\"";
-}
 
 class CliPorts : public ::testing::TestWithParam<PortCase> {
 protected:
@@ -91,7 +71,7 @@ TEST_P(CliPorts, GetGivesEveryValueAsLinesAndAsJson)
 
     const CliResult json = run_cli("get " + queue() + " --json");
     EXPECT_EQ(json.exit_code, 0u) << json.err;
-    const nlohmann::json object = nlohmann::json::parse(json.out);
+    const nlohmann::json object = first_printer(json)["settings"];
     const nlohmann::json expected = {
         {"poweroff", 42}, {"cmdsys", 3}, {"autosleep", 17}, {"autosleep_off", 18},
         {"powersave", 1}, {"devname", "Desk 7"}, {"pin", true}, {"devicefind", 0},
@@ -177,7 +157,7 @@ TEST_P(CliPorts, ResetSendsTheResetAndShowsTheValuesReadAgain)
     EXPECT_NE(r.err.find("reset: 100%"), std::string::npos) << r.err;
     // The simulated printer's factory settings, none of them the known
     // values stored before the reset.
-    const nlohmann::json shown = nlohmann::json::parse(r.out);
+    const nlohmann::json shown = first_printer(r)["settings"];
     EXPECT_EQ(shown["poweroff"], 60);
     EXPECT_EQ(shown["cmdsys"], 1);
     EXPECT_EQ(shown["autosleep"], 30);
@@ -189,7 +169,7 @@ TEST_P(CliPorts, ResetSendsTheResetAndShowsTheValuesReadAgain)
     EXPECT_EQ(shown["address"], "00:1B:2C:3D:4E:5F");
     EXPECT_EQ(sim_count(sim_log(), "550D02"), 1);
     const CliResult again = run_cli("get " + queue() + " --json");
-    EXPECT_EQ(nlohmann::json::parse(again.out), shown);
+    EXPECT_EQ(first_printer(again)["settings"], shown);
     expect_queue_restored();
 }
 
@@ -201,7 +181,7 @@ TEST(CliFirmware, QuestionStopsWithoutYesAndGoesOnWithIt)
     store_known_values();
     ASSERT_TRUE(sim_set("version", "101"));
     const CliResult asked = run_cli(std::string("set ") + quoted(QUEUE_USB) + " autosleep_off=1");
-    EXPECT_EQ(asked.exit_code, 1u);
+    EXPECT_EQ(asked.exit_code, 4u);
     EXPECT_NE(asked.err.find("--yes"), std::string::npos) << asked.err;
     EXPECT_EQ(sim_count(sim_log(), "550D07"), 0);
     EXPECT_EQ(sim_get_number("autosleep_off"), 18);
@@ -216,11 +196,15 @@ TEST(CliFailure, SilentPrinterFailsWithItsMessageAndUnreadableValues)
     store_known_values();
     ASSERT_TRUE(sim_fault("silent"));
     const CliResult set = run_cli(std::string("set ") + quoted(QUEUE_ALIAS) + " poweroff=5");
-    EXPECT_EQ(set.exit_code, 1u);
+    EXPECT_EQ(set.exit_code, 4u);
     EXPECT_NE(set.out.find(formatted(IDS_ERR_STATUS, 0).substr(0, 30)), std::string::npos) << set.out;
     const CliResult get = run_cli(std::string("get ") + quoted(QUEUE_ALIAS) + " poweroff --json");
-    EXPECT_EQ(get.exit_code, 1u);
-    EXPECT_EQ(nlohmann::json::parse(get.out), (nlohmann::json{{"poweroff", nullptr}}));
+    EXPECT_EQ(get.exit_code, 4u);
+    const nlohmann::json printer = first_printer(get);
+    EXPECT_EQ(printer["settings"], (nlohmann::json{{"poweroff", nullptr}}));
+    // Why it is null: the read's own message.
+    const std::string why = printer["unread"]["poweroff"].get<std::string>();
+    EXPECT_EQ(why.rfind("poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30), 0), 0u) << why;
     const CliResult text = run_cli(std::string("get ") + quoted(QUEUE_ALIAS) + " poweroff");
     EXPECT_EQ(text.out, "poweroff unreadable\n");
 }
@@ -254,6 +238,7 @@ TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
         {"reset of another driver", "reset " + quoted("Office Laser") + " --yes", "", 3},
         {"unknown option", "get " + usb + " --fast", "", 2},
         {"pin code as an option", "set " + usb + " pin=on --pin=Zx81Qy", "", 2},
+        {"pin code as a stray word", "set " + usb + " pin=on Zx81Qy", "", 2},
         {"queue of another driver", "get " + quoted("Office Laser"), "", 3},
         {"no such queue", "get " + quoted("No Such Printer"), "", 3},
         {"port of no kind", "get " + quoted(QUEUE_LPT), "", 3},
@@ -287,35 +272,7 @@ TEST(CliList, ListsTheDriversQueuesWithPortAndKind)
     EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
 }
 
-// A folder of its own for the files a test writes, as a Windows path.
-std::string scratch_dir(const char *name)
-{
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string dir = std::string(temp) + name;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
-}
 
-std::string file_text(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The set commands a change can send, by their first bytes.
-const char *const SET_COMMANDS[] = {"550B030B", "550B030D", "550D06", "550D07", "550D08",
-                                    "550D00", "550D01", "550D09"};
-
-int set_commands_sent(const std::vector<WireChunk> &log)
-{
-    int count = 0;
-    for (const char *set : SET_COMMANDS)
-        count += sim_count(log, set);
-    return count;
-}
 
 TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
 {
@@ -328,9 +285,11 @@ TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
     EXPECT_EQ(profile["format_version"], 1);
     EXPECT_EQ(profile["address"], "00:1B:2C:3D:4E:5F");
     EXPECT_TRUE(profile["read_at"].is_string());
+    // The name belongs to one printer: only --with-name saves it.
     EXPECT_EQ(profile["settings"],
               (nlohmann::json{{"poweroff", 42}, {"cmdsys", 3}, {"autosleep", 17}, {"autosleep_off", 18},
-                              {"powersave", 1}, {"devname", "Desk 7"}, {"devicefind", 0}}));
+                              {"powersave", 1}, {"devicefind", 0}}));
+    EXPECT_EQ(sim_count(sim_log(), READ_NAME), 0);
     EXPECT_EQ(set_commands_sent(sim_log()), 0);
 
     const CliResult same = run_cli("diff " + usb + " \"" + file + "\"");
@@ -345,10 +304,11 @@ TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
     ASSERT_TRUE(sim_log_clear());
     const CliResult applied = run_cli("apply \"" + file + "\" " + usb + " --json");
     EXPECT_EQ(applied.exit_code, 0u) << applied.err;
-    const nlohmann::json report = nlohmann::json::parse(applied.out);
+    const nlohmann::json report = report_of(applied);
     ASSERT_EQ(report["printers"].size(), 1u);
     EXPECT_EQ(report["printers"][0]["queue"], QUEUE_USB);
-    EXPECT_EQ(report["printers"][0]["ok"], true);
+    EXPECT_EQ(report["printers"][0]["exit_code"], 0);
+    EXPECT_EQ(report["printers"][0]["committed"], true);
     EXPECT_EQ(report["printers"][0]["changed"], nlohmann::json::array({"poweroff"}));
     EXPECT_EQ(sim_get_number("poweroff"), 42);
     const std::vector<WireChunk> log = sim_log();
@@ -356,28 +316,12 @@ TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
     EXPECT_EQ(set_commands_sent(log), 1) << sim_hex_to_printer(log);
 }
 
-// A queue whose printer cannot be reached: its serial device does not exist.
-bool add_unreachable_queue(const char *name)
-{
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char *>(name);
-    info.pDriverName = const_cast<char *>("Quillon VX-318");
-    info.pPortName = const_cast<char *>("TGCOM9");
-    info.pPrintProcessor = const_cast<char *>("WinPrint");
-    info.pDatatype = const_cast<char *>("RAW");
-    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
-    if (printer == nullptr)
-        return false;
-    ClosePrinter(printer);
-    return true;
-}
-
 TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
 {
     store_known_values();
     const char nowhere[] = "VX-318 Nowhere";
-    ASSERT_TRUE(add_unreachable_queue(nowhere));
+    // Its serial device does not exist.
+    ASSERT_TRUE(add_driver_queue(nowhere, "TGCOM9"));
     const std::string dir = scratch_dir("cli-apply");
     nlohmann::json profile = {{"format_version", 1},
                               {"address", "00:1B:2C:3D:4E:5F"},
@@ -387,31 +331,36 @@ TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
                                 {"powersave", 1}, {"devname", "Desk 7"}, {"devicefind", 0}}}};
     const std::string file = dir + "\\fleet.json";
     std::ofstream(file, std::ios::binary) << profile.dump();
-    const std::string backups = scratch_dir("cli-backups");
+    // A folder that is not there yet: apply makes it.
+    const std::string backups = scratch_dir("cli-backups") + "\\fleet\\today";
 
     const CliResult r = run_cli("apply \"" + file + "\" " + quoted(QUEUE_USB) + " " + quoted(nowhere) + " "
                                 + quoted(QUEUE_ALIAS) + " --json --backup \"" + backups + "\"");
-    EXPECT_EQ(r.exit_code, 1u) << r.err;
-    const nlohmann::json report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(r.exit_code, 4u) << r.err;
+    const nlohmann::json report = report_of(r);
     ASSERT_EQ(report["printers"].size(), 3u);
-    EXPECT_EQ(report["printers"][0]["ok"], true);
+    EXPECT_EQ(report["printers"][0]["exit_code"], 0);
     EXPECT_EQ(report["printers"][0]["changed"], nlohmann::json::array({"autosleep_off"}));
     EXPECT_EQ(report["printers"][1]["queue"], nowhere);
-    EXPECT_EQ(report["printers"][1]["ok"], false);
-    EXPECT_EQ(report["printers"][1]["exit_code"], 1);
+    EXPECT_EQ(report["printers"][1]["exit_code"], 4);
     const std::string error = report["printers"][1]["error"].get<std::string>();
     EXPECT_EQ(error.rfind("poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30), 0), 0u) << error;
     // The same simulated printer stands behind the third queue: changed by
     // the first, it is read and found to match.
-    EXPECT_EQ(report["printers"][2]["ok"], true);
+    EXPECT_EQ(report["printers"][2]["exit_code"], 0);
     EXPECT_EQ(report["printers"][2]["changed"], nlohmann::json::array());
+    EXPECT_EQ(report["error"], error);
     EXPECT_EQ(sim_get_number("autosleep_off"), 1);
     EXPECT_EQ(set_commands_sent(sim_log()), 1);
 
-    // Each reachable printer's profile was saved before anything changed.
-    const nlohmann::json backup = nlohmann::json::parse(file_text(backups + "\\VX-318 USB.json"));
+    // The printer that changed was saved first, named by computer, queue
+    // and address; nothing of the others.
+    const std::vector<std::string> saved = files_in(backups);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].rfind(computer_name() + "_VX-318 USB_00-1B-2C-3D-4E-5F_", 0), 0u) << saved[0];
+    const nlohmann::json backup = nlohmann::json::parse(file_text(backups + "\\" + saved[0]));
     EXPECT_EQ(backup["settings"]["autosleep_off"], 18);
-    EXPECT_EQ(GetFileAttributesA((backups + "\\VX-318 Nowhere.json").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(backup["settings"]["devname"], "Desk 7");
 }
 
 TEST(CliProfile, BadProfileIsRefusedNamingTheFieldAndNothingIsSent)
@@ -424,9 +373,8 @@ TEST(CliProfile, BadProfileIsRefusedNamingTheFieldAndNothingIsSent)
         const char *field;
     } cases[] = {
         {"unknown version", R"({"format_version":7,"address":"","read_at":"","settings":{}})", "format_version"},
-        {"missing setting",
-         R"({"format_version":1,"address":"","read_at":"","settings":{"poweroff":1,"cmdsys":1,"autosleep":1,"autosleep_off":1,"powersave":1,"devname":"A"}})",
-         "settings.devicefind"},
+        {"setting given twice", R"({"format_version":1,"settings":{"poweroff":1,"poweroff":2}})",
+         "settings.poweroff: given twice"},
         {"out of rule",
          R"({"format_version":1,"address":"","read_at":"","settings":{"poweroff":300,"cmdsys":1,"autosleep":1,"autosleep_off":1,"powersave":1,"devname":"A","devicefind":0}})",
          "settings.poweroff"},
@@ -442,6 +390,10 @@ TEST(CliProfile, BadProfileIsRefusedNamingTheFieldAndNothingIsSent)
             const CliResult r = run_cli(command);
             EXPECT_EQ(r.exit_code, 2u) << r.err;
             EXPECT_NE(r.err.find(c.field), std::string::npos) << r.err;
+            const CliResult json = run_cli(command + " --json --quiet");
+            EXPECT_EQ(json.err, "");
+            const std::string error = report_of(json)["error"].get<std::string>();
+            EXPECT_NE(error.find(c.field), std::string::npos) << error;
         }
         EXPECT_TRUE(sim_log().empty());
     }

@@ -475,7 +475,7 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_RESET_DONE, NO_ARGUMENT}, {IDS_CHANGE_DONE_SERIAL, NO_ARGUMENT},
             {IDS_RESET_DONE_SERIAL, NO_ARGUMENT}, {IDS_CAPTION, NO_ARGUMENT},
             {IDS_FIRMWARE_ASK, NO_ARGUMENT}, {IDS_RESET_STOPPED, ERROR_CODE},
-            {IDS_CHANGE_STOPPED, ERROR_CODE},
+            {IDS_CHANGE_STOPPED, ERROR_CODE}, {IDS_PRINTER_BUSY, NO_ARGUMENT},
         };
         for (UINT i = 0; i < 9; ++i)
             list.push_back({IDS_SLEEPOFF_FIRST + i, NO_ARGUMENT});

@@ -1,0 +1,155 @@
+#include "console/files.h"
+
+#include <windows.h>
+
+namespace {
+
+class File {
+public:
+    explicit File(HANDLE h) : h_(h) {}
+    ~File()
+    {
+        if (h_ != INVALID_HANDLE_VALUE)
+            CloseHandle(h_);
+    }
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+    HANDLE get() const { return h_; }
+    HANDLE release()
+    {
+        const HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
+    bool is_open() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+std::string error_text(const std::string &path, const char *what, DWORD error)
+{
+    return path + " " + what + " (system error code " + std::to_string(error) + ")";
+}
+
+// A name such as NUL or COM1 opens a device, whatever folder it is in.
+int is_disk_file(HANDLE h)
+{
+    return GetFileType(h) == FILE_TYPE_DISK;
+}
+
+int write_all(HANDLE h, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(text.size() - done > 65536 ? 65536 : text.size() - done);
+        if (!WriteFile(h, text.data() + done, chunk, &written, NULL) || written == 0)
+            return 0;
+        done += written;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int read_small_file(const std::string &path, unsigned long most, std::string *text, std::string *fault)
+{
+    File file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
+    if (!file.is_open()) {
+        *fault = error_text(path, "cannot be read", GetLastError());
+        return 0;
+    }
+    LARGE_INTEGER size;
+    if (!is_disk_file(file.get()) || !GetFileSizeEx(file.get(), &size)) {
+        *fault = path + " is not a file";
+        return 0;
+    }
+    if (size.QuadPart > static_cast<LONGLONG>(most)) {
+        *fault = path + " is larger than " + std::to_string(most / 1024) + " KB";
+        return 0;
+    }
+    std::string content(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!content.empty() && (!ReadFile(file.get(), &content[0], static_cast<DWORD>(content.size()), &got, NULL)
+                             || got != content.size())) {
+        *fault = error_text(path, "cannot be read", GetLastError());
+        return 0;
+    }
+    *text = content;
+    return 1;
+}
+
+int check_writable(const std::string &path, bool *created, std::string *fault)
+{
+    File file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    const DWORD error = GetLastError();
+    if (!file.is_open()) {
+        *fault = error_text(path, "cannot be written", error);
+        return 0;
+    }
+    *created = error != ERROR_ALREADY_EXISTS;
+    if (!is_disk_file(file.get())) {
+        *fault = path + " is not a file";
+        return 0;
+    }
+    return 1;
+}
+
+int write_whole_file(const std::string &path, const std::string &text, std::string *fault)
+{
+    File file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!file.is_open() || !is_disk_file(file.get()) || !write_all(file.get(), text)) {
+        *fault = error_text(path, "cannot be written", GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+int make_folder(const std::string &dir, std::string *fault)
+{
+    // Each folder from the top down; the drive or share at the top exists
+    // or the last one fails.
+    for (size_t at = dir.find_first_of("\\/", 1); ; at = dir.find_first_of("\\/", at + 1)) {
+        const std::string part = dir.substr(0, at);
+        const DWORD attributes = GetFileAttributesA(part.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            CreateDirectoryA(part.c_str(), NULL);
+        if (at == std::string::npos)
+            break;
+    }
+    const DWORD attributes = GetFileAttributesA(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *fault = error_text(dir, "cannot be made a folder", GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+int create_backup(const std::string &dir, const std::string &base, const std::string &text, std::string *path,
+                  std::string *fault)
+{
+    const int TRIES = 100;
+    for (int i = 1; i <= TRIES; ++i) {
+        const std::string name = dir + "\\" + base + (i == 1 ? "" : "-" + std::to_string(i)) + ".json";
+        File file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL));
+        if (!file.is_open()) {
+            if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)
+                continue;
+            *fault = error_text(name, "cannot be written", GetLastError());
+            return 0;
+        }
+        if (!is_disk_file(file.get()) || !write_all(file.get(), text)) {
+            *fault = error_text(name, "cannot be written", GetLastError());
+            if (is_disk_file(file.get())) {
+                CloseHandle(file.release());
+                DeleteFileA(name.c_str());
+            }
+            return 0;
+        }
+        *path = name;
+        return 1;
+    }
+    *fault = dir + "\\" + base + ".json and the next " + std::to_string(TRIES - 1) + " names are taken";
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The console's files: profiles read whole but never large, profiles and
+// backups written to disk files only, and backups never over another file.
+#ifndef VX318UT_CONSOLE_FILES_H
+#define VX318UT_CONSOLE_FILES_H
+
+#include <string>
+
+enum { PROFILE_SIZE_MAX = 64 * 1024 };
+
+// Each gives 1, or 0 with the reason in *fault (ANSI, naming the file).
+
+// The whole file, refused unread when it is larger than most bytes.
+int read_small_file(const std::string &path, unsigned long most, std::string *text, std::string *fault);
+
+// Opens path for writing without changing it, creating it when it is not
+// there (*created says so), so that a file that cannot be written is found
+// before anything else is done.
+int check_writable(const std::string &path, bool *created, std::string *fault);
+
+// Replaces the file's content with text.
+int write_whole_file(const std::string &path, const std::string &text, std::string *fault);
+
+// The folder and every folder above it that is missing.
+int make_folder(const std::string &dir, std::string *fault);
+
+// A new file in dir named base, with "-2", "-3"... added before ".json" when
+// that name is taken: never an existing file, never a device. The name
+// made goes to *path.
+int create_backup(const std::string &dir, const std::string &base, const std::string &text, std::string *path,
+                  std::string *fault);
+
+#endif

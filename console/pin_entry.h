@@ -1,0 +1,26 @@
+// The PIN code for pin=on: one line from standard input, or typed twice,
+// hidden, at the console. Never from the command line.
+#ifndef VX318UT_CONSOLE_PIN_ENTRY_H
+#define VX318UT_CONSOLE_PIN_ENTRY_H
+
+#include "state/app_state.h"
+
+enum PinEntry {
+    PIN_ENTERED,
+    PIN_MISMATCH,    // the second entry differs from the first
+    PIN_BAD_LENGTH,  // none given, too short or too long
+    PIN_BAD_CHAR,
+};
+
+// Reads one line without its line end into out; 0 at the end of input.
+typedef int (*PinLineReader)(void *context, char out[TEXT_MAX]);
+
+// Takes the code through read, once or twice; every copy but the one in
+// pin is wiped, and pin too unless PIN_ENTERED is given.
+PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[TEXT_MAX]);
+
+// From standard input: twice with prompts and no echo at a console, once
+// from a pipe or file.
+PinEntry read_pin_code(char pin[TEXT_MAX]);
+
+#endif

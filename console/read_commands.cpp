@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include "console/commands.h"
+#include "console/report.h"
+#include "console/session.h"
+#include "console/text.h"
+#include "resources/resource.h"
+#include "settings/queues.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The lines of several queues begin with the queue's name.
+std::string line_prefix(const std::string &queue, size_t queues)
+{
+    return queues > 1 ? without_controls(queue) + ": " : "";
+}
+
+// The readings of the wanted settings as lines and as the printer's part
+// of the JSON report.
+void report_readings(const std::string &queue, const std::string &prefix, const bool wanted[SETTING_COUNT],
+                     const Reading readings[SETTING_COUNT], int code, const std::string &error)
+{
+    json settings = json::object();
+    json unread = json::object();
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        if (!wanted[i])
+            continue;
+        const char *name = SETTING_NAMES[i].name;
+        settings[name] = reading_json(i, readings[i]);
+        if (readings[i].ok) {
+            report_line(prefix + name + "=" + reading_text(i, readings[i]));
+            continue;
+        }
+        // No "=": a script cannot take the line for a value.
+        report_line(prefix + name + " unreadable");
+        const std::string reason = unread_reason(i, readings[i]);
+        unread[name] = utf8_of_ansi(code == EXIT_QUEUE ? error : reason);
+        report_complaint(prefix + reason);
+    }
+    report_printer(queue, code, error, {{"settings", settings}, {"unread", unread}});
+}
+
+void get_one(const std::string &queue, const Options &options, const bool wanted[SETTING_COUNT], bool every,
+             size_t queues)
+{
+    const std::string prefix = line_prefix(queue, queues);
+    QueueSession session(queue, options);
+    if (session.code() != EXIT_DONE) {
+        report_complaint(prefix + session.error());
+        report_printer(queue, session.code(), session.error(), json::object());
+        return;
+    }
+    Reading readings[SETTING_COUNT];
+    if (every)
+        read_every_setting(readings);
+    else
+        read_settings(wanted, readings);
+    std::string error;
+    const int code = readings_failure(wanted, readings, &error);
+    if (code == EXIT_QUEUE)
+        report_complaint(prefix + error);
+    report_readings(queue, prefix, wanted, readings, code, error);
+}
+
+// A word such as autosleep_of: a setting mistyped, unless a queue has that
+// name.
+bool looks_like_setting(const std::string &word)
+{
+    for (const char c : word) {
+        if ((c < 'a' || c > 'z') && c != '_')
+            return false;
+    }
+    return !word.empty();
+}
+
+}  // namespace
+
+void command_list(const Options &options)
+{
+    if (options.words.size() != 1) {
+        report_usage("list takes no queue");
+        return;
+    }
+    for (const QueueEntry &q : driver_queues()) {
+        const char *kind = port_kind_name(q.kind);
+        report_line(without_controls(q.name) + "\t" + without_controls(q.port) + "\t" + kind);
+        report_printer(q.name, EXIT_DONE, "", {{"port", utf8_of_ansi(q.port)}, {"kind", kind}});
+    }
+}
+
+// Words that name a setting are settings, the others queues.
+void command_get(const Options &options)
+{
+    bool wanted[SETTING_COUNT] = {};
+    bool every = true;
+    std::vector<std::string> named;
+    for (size_t i = 1; i < options.words.size(); ++i) {
+        const std::string &word = options.words[i];
+        const int setting = setting_of(word.c_str());
+        if (setting >= 0) {
+            wanted[setting] = true;
+            every = false;
+        } else if (looks_like_setting(word) && !QueueList().has(word.c_str())) {
+            report_usage("unknown setting " + word);
+            return;
+        } else {
+            named.push_back(word);
+        }
+    }
+    if (every) {
+        for (bool &w : wanted)
+            w = true;
+    }
+    std::vector<std::string> queues;
+    const std::string fault = queues_of(options, named, &queues);
+    if (!fault.empty()) {
+        report_usage(fault);
+        return;
+    }
+    for (const std::string &queue : queues)
+        get_one(queue, options, wanted, every, queues.size());
+}
+
+// The factory reset, then every value as get shows it.
+void command_reset(const Options &options)
+{
+    if (options.words.size() != 2) {
+        report_usage("reset needs one queue");
+        return;
+    }
+    if (!options.yes) {
+        report_usage("reset returns every setting to its factory value: give --yes");
+        return;
+    }
+    const std::string &queue = options.words[1];
+    QueueSession session(queue, options);
+    if (session.code() != EXIT_DONE) {
+        report_complaint(session.error());
+        report_printer(queue, session.code(), session.error(), json::object());
+        return;
+    }
+    Reading readings[SETTING_COUNT];
+    const ChangeOutcome outcome = reset_printer(true, readings);
+    bool wanted[SETTING_COUNT];
+    for (bool &w : wanted)
+        w = true;
+    int code = EXIT_DONE;
+    std::string error;
+    switch (outcome.code) {
+    case WORKER_DONE:
+    case WORKER_DONE_SERIAL:
+        report_progress("reset: " + message_text(outcome.code == WORKER_DONE ? IDS_RESET_DONE : IDS_RESET_DONE_SERIAL, 0));
+        code = readings_failure(wanted, readings, &error);
+        break;
+    case WORKER_STOPPED:
+        code = EXIT_PRINTER;
+        error = "reset: " + message_text(outcome.text_id != 0 ? outcome.text_id : IDS_RESET_STOPPED, outcome.error);
+        break;
+    default:
+        code = outcome.text_id == IDS_ERR_MODEL ? EXIT_QUEUE : outcome.text_id == IDS_PRINTER_BUSY ? EXIT_BUSY : EXIT_PRINTER;
+        error = "reset: " + message_text(outcome.text_id, outcome.error);
+        break;
+    }
+    if (outcome.code != WORKER_DONE && outcome.code != WORKER_DONE_SERIAL) {
+        report_complaint(error);
+        report_printer(queue, code, error, {{"reset", false}});
+        return;
+    }
+    report_readings(queue, "", wanted, readings, code, error);
+}

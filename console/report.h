@@ -1,0 +1,54 @@
+// What a run of the console program says: lines of text or one JSON object
+// on standard output, progress and complaints on standard error, and the
+// exit code. Every word the program writes to standard output goes through
+// here; with --json exactly one object is written, whatever happened.
+#ifndef VX318UT_CONSOLE_REPORT_H
+#define VX318UT_CONSOLE_REPORT_H
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Ordered so that the run's code is the highest of its printers'.
+enum ExitCode {
+    EXIT_DONE = 0,
+    EXIT_DIFFERS = 1,  // diff or apply --dry-run: a setting differs
+    EXIT_USAGE = 2,    // bad usage, value, profile or file; nothing was sent
+    EXIT_QUEUE = 3,    // the queue, driver, port kind or model is wrong
+    EXIT_PRINTER = 4,  // a printer operation failed
+    EXIT_BUSY = 5,     // another run holds the printer
+};
+
+void report_start(bool json, bool quiet);
+void report_command(const std::string &command);
+bool report_is_json(void);
+
+// A progress line on standard error; --quiet drops it.
+void report_progress(const std::string &line);
+
+// A failure said on standard error at once; with --json and --quiet only
+// the JSON says it. ANSI text.
+void report_complaint(const std::string &line);
+
+// A line of standard output in text mode; nothing with --json. ANSI text,
+// written as it is: the caller escapes what came from a printer.
+void report_line(const std::string &line);
+
+// One printer's part of the JSON report, texts in UTF-8 (utf8_of_ansi);
+// its "queue", "exit_code" and "error" (null, or ANSI error text) are set
+// here, and its code counts towards the run's.
+void report_printer(const std::string &queue, int code, const std::string &error, nlohmann::json entry);
+
+// Something of the JSON report beside the printers.
+void report_field(const char *name, nlohmann::json value);
+
+// The run's own failure, apart from any printer's: a usage error, a file.
+void report_failure(int code, const std::string &error);
+
+// A usage error: one line and a pointer to --help.
+int report_usage(const std::string &what);
+
+// Writes the JSON object when asked for one; gives the run's exit code.
+int report_end(void);
+
+#endif

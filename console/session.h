@@ -1,0 +1,81 @@
+// A command's work on one printer queue: the start-up checks of the
+// windows, the queue's lock for the whole of it, and the readings and
+// change outcomes as the report takes them.
+#ifndef VX318UT_CONSOLE_SESSION_H
+#define VX318UT_CONSOLE_SESSION_H
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "console/device.h"
+#include "console/options.h"
+
+// The queue checked and its lock taken, waiting up to the --wait seconds;
+// released when it goes. code() is EXIT_DONE, or the code to report with
+// error().
+class QueueSession {
+public:
+    QueueSession(const std::string &queue, const Options &options);
+    ~QueueSession();
+    QueueSession(const QueueSession &) = delete;
+    QueueSession &operator=(const QueueSession &) = delete;
+
+    int code() const { return code_; }
+    const std::string &error() const { return error_; }
+
+private:
+    int code_;
+    std::string error_;
+    bool locked_;
+};
+
+// The queues a command works on: those named, or with --all every queue of
+// the driver on a port the program serves. Gives "" or a usage error.
+std::string queues_of(const Options &options, const std::vector<std::string> &named,
+                      std::vector<std::string> *queues);
+
+// The name of every queue of the driver with its port, in the spooler's order.
+struct QueueEntry {
+    std::string name;
+    std::string port;
+    PortKind kind;
+};
+std::vector<QueueEntry> driver_queues(void);
+const char *port_kind_name(PortKind kind);
+
+// A resource message on one line.
+std::string message_text(UINT id, DWORD error);
+
+// "SETTING: " and why a reading failed.
+std::string unread_reason(int setting, const Reading &r);
+
+// The code and message that failed readings stand for: the model's when
+// another model answers, else the first failed setting's. EXIT_DONE and ""
+// when every wanted setting was read.
+int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SETTING_COUNT], std::string *error);
+
+// A reading as JSON (null when unread) and as text for a line of output
+// (escaped: a printer's bytes never make a line of their own).
+nlohmann::json reading_json(int setting, const Reading &r);
+std::string reading_text(int setting, const Reading &r);
+
+// What one change did, for the report: its code, the message, and whether
+// the printer may now hold a value that was sent but not stored.
+struct ChangeResult {
+    int code;
+    std::string message;
+    bool committed;
+};
+ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome);
+
+// The shown value of a change: the PIN state as on or off.
+std::string change_value_text(const NewValue &value);
+
+// One change for the JSON report: setting, value, ok, committed (true when
+// done, false when a value may have been sent but not stored, null when
+// nothing was sent) and message.
+nlohmann::json change_json(const NewValue &value, const ChangeResult &result);
+
+#endif

@@ -1,0 +1,134 @@
+#include <string>
+#include <vector>
+
+#include "console/commands.h"
+#include "console/pin_entry.h"
+#include "console/report.h"
+#include "console/session.h"
+#include "console/text.h"
+#include "protocol/commands.h"
+#include "resources/resource.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The refusal of a value, in the pages' words where they have them. A
+// refused value is shown only where it is a number or a choice.
+std::string refusal(const std::string &name, const char *value, ValueVerdict verdict)
+{
+    const int setting = setting_of(name.c_str());
+    switch (verdict) {
+    case VALUE_BAD_NUMBER:
+        return name + ": " + message_text(IDS_NUMBER_RANGE, 0);
+    case VALUE_NAME_LENGTH:
+        return name + ": " + message_text(IDS_DEVNAME_BAD_LENGTH, 0);
+    case VALUE_NAME_CHAR:
+        return name + ": " + message_text(IDS_DEVNAME_BAD_CHAR, 0);
+    case VALUE_NOT_A_CHOICE:
+        return name + ": " + value + " is not one of the setting's values: " + choice_list(setting);
+    case VALUE_NOT_ON_OFF:
+        return name + ": the value must be on or off";
+    case VALUE_READ_ONLY:
+        return name + ": the setting cannot be changed";
+    case VALUE_OK:
+        break;
+    }
+    return "";
+}
+
+// Takes SETTING=VALUE words from first on; gives the first one's refusal
+// or "". A word without "=" is not repeated: it may be a PIN code typed
+// where it does not belong.
+std::string parse_new_values(const Options &options, size_t first, std::vector<NewValue> *values)
+{
+    for (size_t i = first; i < options.words.size(); ++i) {
+        const std::string &word = options.words[i];
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos)
+            return "an argument is not SETTING=VALUE; values are given as poweroff=30, and a PIN code only"
+                   " on standard input";
+        const std::string name = word.substr(0, equals);
+        const int setting = setting_of(name.c_str());
+        if (setting < 0)
+            return "unknown setting " + escaped(name);
+        NewValue value = {};
+        value.setting = setting;
+        lstrcpynA(value.text, word.c_str() + equals + 1, TEXT_MAX);
+        std::uint32_t number = 0;
+        const ValueVerdict verdict = check_setting_value(setting, value.text, &number);
+        if (verdict != VALUE_OK)
+            return refusal(name, escaped(value.text).c_str(), verdict);
+        value.number = number;
+        values->push_back(value);
+    }
+    return "";
+}
+
+std::string pin_refusal(PinEntry entry)
+{
+    switch (entry) {
+    case PIN_MISMATCH:
+        return "pin: " + message_text(IDS_PIN_MISMATCH, 0);
+    case PIN_BAD_LENGTH:
+        return "pin: " + message_text(IDS_PIN_BAD_LENGTH, 0);
+    case PIN_BAD_CHAR:
+        return "pin: " + message_text(IDS_PIN_BAD_CHAR, 0);
+    case PIN_ENTERED:
+        break;
+    }
+    return "";
+}
+
+}  // namespace
+
+void command_set(const Options &options)
+{
+    if (options.words.size() < 3) {
+        report_usage("set needs a queue and SETTING=VALUE");
+        return;
+    }
+    std::vector<NewValue> values;
+    const std::string refused = parse_new_values(options, 2, &values);
+    if (!refused.empty()) {
+        report_usage(refused);
+        return;
+    }
+    const std::string &queue = options.words[1];
+    QueueSession session(queue, options);
+    if (session.code() != EXIT_DONE) {
+        report_complaint(session.error());
+        report_printer(queue, session.code(), session.error(), json::object());
+        return;
+    }
+
+    char pin[TEXT_MAX] = {};
+    for (const NewValue &value : values) {
+        if (value.setting != SETTING_PIN || value.number != 0)
+            continue;
+        const PinEntry entry = read_pin_code(pin);
+        if (entry != PIN_ENTERED) {
+            report_usage(pin_refusal(entry));
+            report_printer(queue, EXIT_USAGE, pin_refusal(entry), json::object());
+            return;
+        }
+    }
+    int code = EXIT_DONE;
+    std::string error;
+    json changes = json::array();
+    for (const NewValue &value : values) {
+        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes));
+        const std::string name = SETTING_NAMES[value.setting].name;
+        const std::string line = name + "=" + change_value_text(value) + ": " + result.message;
+        report_line(line);
+        if (result.code != EXIT_DONE)
+            report_complaint(line);
+        if (result.code > code) {
+            code = result.code;
+            error = name + ": " + result.message;
+        }
+        changes.push_back(change_json(value, result));
+    }
+    wipe(pin, sizeof pin);
+    report_printer(queue, code, error, {{"changes", changes}});
+}

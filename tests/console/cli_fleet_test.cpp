@@ -1,0 +1,345 @@
+// vx318cli run as fleet tools run it: names beyond ASCII, partial
+// profiles, one JSON report and its exit code on every failure, two runs on
+// one printer, dry runs, backups, and printer text that tries to forge a
+// line.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "resources/resource.h"
+#include "tests/console/cli_run.h"
+#include "tests/settings/page_e2e.h"
+#include "tests/simctl/simctl.h"
+
+using namespace page_e2e;
+using nlohmann::json;
+
+namespace {
+
+// Code page 1252: 0xFC is u umlaut, 0xE9 e acute.
+const char KASSE[] = "Kasse B\xFC" "ro";
+const char KASSE_UTF8[] = "Kasse B\xC3\xBC" "ro";
+
+std::string profile_file(const char *name, const json &profile)
+{
+    const std::string path = scratch_dir("cli-fleet") + "\\" + name;
+    EXPECT_TRUE(write_text_file(path, profile.dump()));
+    return path;
+}
+
+TEST(CliFleet, NamesBeyondAsciiGoThroughJsonAsUtf8)
+{
+    store_known_values();
+    ASSERT_TRUE(add_driver_queue(KASSE, "USB001"));
+    ASSERT_TRUE(sim_set("devname", "VX318-\xE9"));
+    const std::string kasse = quoted(KASSE);
+
+    const CliResult get = run_cli("get " + kasse + " --json");
+    EXPECT_EQ(get.exit_code, 0u) << get.err;
+    const json printer = first_printer(get);
+    EXPECT_EQ(printer["queue"], KASSE_UTF8);
+    EXPECT_EQ(printer["settings"]["devname"], "VX318-\xC3\xA9");
+    EXPECT_EQ(run_cli("get " + kasse + " devname").out, "devname=VX318-\\xe9\n");
+
+    // Without --with-name nothing of the name is saved; with it, a name
+    // the rules refuse is left out and said.
+    const std::string file = scratch_dir("cli-fleet") + "\\kasse.json";
+    const CliResult saved = run_cli("save " + kasse + " \"" + file + "\" --json");
+    EXPECT_EQ(saved.exit_code, 0u) << saved.err;
+    EXPECT_EQ(json::parse(file_text(file))["settings"].count("devname"), 0u);
+    EXPECT_EQ(run_cli("diff " + kasse + " \"" + file + "\"").exit_code, 0u);
+    const CliResult named = run_cli("save " + kasse + " \"" + file + "\" --with-name --json");
+    EXPECT_EQ(named.exit_code, 4u);
+    EXPECT_EQ(first_printer(named)["error"].get<std::string>().rfind("devname: the printer holds a value outside", 0), 0u)
+        << named.out;
+    EXPECT_EQ(json::parse(file_text(file))["settings"].count("devname"), 0u);
+    EXPECT_EQ(json::parse(file_text(file))["settings"]["poweroff"], 42);
+
+    const std::string front = profile_file("front.json", {{"format_version", 1}, {"settings", {{"devname", "Front"}}}});
+    const CliResult diff = run_cli("diff " + kasse + " \"" + front + "\" --json");
+    EXPECT_EQ(diff.exit_code, 1u);
+    EXPECT_EQ(first_printer(diff)["differences"]["devname"]["printer"], "VX318-\xC3\xA9");
+    const CliResult applied = run_cli("apply \"" + front + "\" " + kasse + " --json");
+    EXPECT_EQ(applied.exit_code, 0u) << applied.err;
+    EXPECT_EQ(first_printer(applied)["queue"], KASSE_UTF8);
+    EXPECT_EQ(first_printer(applied)["changes"][0]["value"], "Front");
+    EXPECT_EQ(sim_get("devname"), "Front");
+}
+
+// One profile for a fleet: the settings it holds and nothing else.
+TEST(CliFleet, APartialProfileLeavesEveryOtherSettingAlone)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("poweroff", 5));
+    ASSERT_TRUE(sim_log_clear());
+    const std::string file = profile_file("partial.json", {{"format_version", 1}, {"settings", {{"poweroff", 42}}}});
+    const CliResult r = run_cli("apply \"" + file + "\" " + quoted(QUEUE_USB) + " --json");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(first_printer(r)["changed"], json::array({"poweroff"}));
+    // Each change names its own value.
+    const std::string done = resource_string(IDS_CHANGE_DONE);
+    EXPECT_EQ(first_printer(r)["changes"],
+              json::array({{{"setting", "poweroff"}, {"value", 42}, {"ok", true}, {"committed", true}, {"message", done}}}));
+    EXPECT_NE(r.err.find("poweroff=42: " + done + "\n"), std::string::npos) << r.err;
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(set_commands_sent(log), 1) << sim_hex_to_printer(log);
+    EXPECT_EQ(sim_count(log, "550B030D2A"), 1);
+    EXPECT_EQ(sim_count(log, READ_NAME), 0);
+    EXPECT_EQ(sim_get("devname"), "Desk 7");
+}
+
+struct FailureCase {
+    const char *what;
+    std::string args;
+    const char *fault;  // a simulator fault, or ""
+    long model;         // the model code the printer answers with
+    unsigned long exit_code;
+    std::string error_begins;
+};
+
+// Whatever fails, --json gives one object with the exit code and why.
+TEST(CliFleet, EveryFailureGivesOneJsonObjectWithItsExitCode)
+{
+    const std::string usb = quoted(QUEUE_USB);
+    const std::string alias = quoted(QUEUE_ALIAS);
+    const std::string profile = profile_file("one.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
+    const std::string model = resource_string(IDS_ERR_MODEL).substr(0, 30);
+    const std::string large = scratch_dir("cli-fleet") + "\\large.json";
+    ASSERT_TRUE(write_text_file(large, "{\"format_version\": 1, \"settings\": {}}" + std::string(65536, ' ')));
+    const std::string unread = "poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30);
+    const FailureCase cases[] = {
+        {"no command", "", "", 0x0318, 2, "no command given"},
+        {"get without a queue", "get", "", 0x0318, 2, "get needs a queue, or --all"},
+        {"bad wait", "get " + usb + " --wait=soon", "", 0x0318, 2, "--wait needs a whole number"},
+        {"missing profile", "diff " + usb + " \"C:\\no such.json\"", "", 0x0318, 2, "C:\\no such.json cannot be read"},
+        {"profile over 64 KB", "apply \"" + large + "\" " + usb, "", 0x0318, 2, large + " is larger than 64 KB"},
+        {"no such queue", "get \"No Such Printer\"", "", 0x0318, 3, "no printer queue named \"No Such Printer\""},
+        {"get on another model", "get " + usb + " poweroff", "", 0x0418, 3, model},
+        {"diff on another model", "diff " + alias + " \"" + profile + "\"", "", 0x0418, 3, model},
+        {"apply on another model", "apply \"" + profile + "\" " + usb, "", 0x0418, 3, model},
+        {"set on another model", "set " + usb + " poweroff=1", "", 0x0418, 3, "poweroff: " + model},
+        {"silent printer, get", "get " + alias + " poweroff", "silent", 0x0318, 4, unread},
+        {"silent printer, diff", "diff " + usb + " \"" + profile + "\"", "silent", 0x0318, 4, unread},
+        {"silent printer, reset", "reset " + alias + " --yes", "silent", 0x0318, 4,
+         "reset: " + resource_string(IDS_ERR_STATUS).substr(0, 30)},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        store_known_values();
+        ASSERT_TRUE(sim_set("model", c.model));
+        if (*c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        }
+        const CliResult r = run_cli(c.args + " --json --quiet");
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
+        EXPECT_EQ(r.err, "");
+        const json report = report_of(r);
+        ASSERT_TRUE(report["error"].is_string()) << r.out;
+        EXPECT_EQ(report["error"].get<std::string>().rfind(c.error_begins, 0), 0u) << report["error"];
+        EXPECT_EQ(set_commands_sent(sim_log()), 0);
+    }
+    store_known_values();
+}
+
+// While one run changes a printer, another waits for it, up to --wait.
+TEST(CliFleet, ASecondRunWaitsForTheFirstAndSaysBusyWhenItsWaitEnds)
+{
+    store_known_values();
+    const std::string alias = quoted(QUEUE_ALIAS);
+    CliResult first;
+    std::thread changing([&] { first = run_cli("set " + alias + " autosleep_off=1 --quiet"); });
+    for (int i = 0; i < 100 && sim_count(sim_log(), "550D0701") == 0; ++i)
+        Sleep(50);
+    const CliResult busy = run_cli("get " + alias + " poweroff --wait 1 --json");
+    const CliResult waited = run_cli("get " + alias + " poweroff --wait=30");
+    changing.join();
+    EXPECT_EQ(first.exit_code, 0u) << first.err;
+    EXPECT_EQ(busy.exit_code, 5u) << busy.out;
+    const std::string error = report_of(busy)["error"].get<std::string>();
+    EXPECT_EQ(error.rfind("queue \"VX-318 TGCOM\" is busy: " + resource_string(IDS_PRINTER_BUSY), 0), 0u) << error;
+    EXPECT_EQ(waited.exit_code, 0u) << waited.err;
+    EXPECT_EQ(waited.out, "poweroff=42\n");
+    // The waiting run spoke only once the change had ended.
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, STATUS), 2);
+    EXPECT_GT(sim_time_of(log, STATUS, 1), sim_time_of(log, COMMIT) + COMMIT_WAIT - EARLY);
+}
+
+TEST(CliFleet, DryRunSaysWhatWouldChangeAndSendsNoSet)
+{
+    store_known_values();
+    const std::string usb = quoted(QUEUE_USB);
+    const std::string file = profile_file("dry.json", {{"format_version", 1},
+                                                       {"settings", {{"poweroff", 30}, {"cmdsys", 3}}}});
+    const CliResult would = run_cli("apply \"" + file + "\" " + usb + " --dry-run --json");
+    EXPECT_EQ(would.exit_code, 1u) << would.err;
+    EXPECT_EQ(first_printer(would)["would_change"], json::array({"poweroff"}));
+    EXPECT_EQ(first_printer(would)["changed"], json::array());
+    EXPECT_EQ(run_cli("apply \"" + file + "\" " + usb + " --dry-run").out, "VX-318 USB: would change: poweroff\n");
+    ASSERT_TRUE(sim_set("poweroff", 30));
+    EXPECT_EQ(run_cli("apply \"" + file + "\" " + usb + " --dry-run").exit_code, 0u);
+    EXPECT_EQ(set_commands_sent(sim_log()), 0);
+    EXPECT_EQ(sim_get_number("poweroff"), 30);
+}
+
+// Two runs a second apart, or in the same second, keep both backups; a
+// folder that cannot be made stops the run before any printer.
+TEST(CliFleet, BackupsAreNeverOverwritten)
+{
+    store_known_values();
+    const std::string usb = quoted(QUEUE_USB);
+    const std::string dir = scratch_dir("cli-fleet") + "\\backups\\never";
+    const std::string to30 = profile_file("to30.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
+    const std::string to42 = profile_file("to42.json", {{"format_version", 1}, {"settings", {{"poweroff", 42}}}});
+    EXPECT_EQ(run_cli("apply \"" + to30 + "\" " + usb + " --backup \"" + dir + "\"").exit_code, 0u);
+    EXPECT_EQ(run_cli("apply \"" + to42 + "\" " + usb + " --backup=\"" + dir + "\"").exit_code, 0u);
+    const std::vector<std::string> names = files_in(dir);
+    ASSERT_EQ(names.size(), 2u);
+    int held_42 = 0;
+    int held_30 = 0;
+    for (const std::string &name : names) {
+        const long poweroff = json::parse(file_text(dir + "\\" + name))["settings"]["poweroff"].get<long>();
+        held_42 += poweroff == 42;
+        held_30 += poweroff == 30;
+    }
+    EXPECT_EQ(held_42, 1);
+    EXPECT_EQ(held_30, 1);
+
+    ASSERT_TRUE(sim_log_clear());
+    const std::string under_a_file = to30 + "\\backups";
+    const CliResult refused = run_cli("apply \"" + to42 + "\" " + usb + " --backup \"" + under_a_file + "\" --json");
+    EXPECT_EQ(refused.exit_code, 2u);
+    EXPECT_EQ(report_of(refused)["printers"], json::array());
+    EXPECT_TRUE(sim_log().empty());
+}
+
+// A value the printer holds outside the rules is not saved as a valid one.
+TEST(CliFleet, SaveLeavesOutAValueOutsideTheRulesAndSaysSo)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("cmdsys", 2));
+    const std::string file = scratch_dir("cli-fleet") + "\\odd.json";
+    const CliResult r = run_cli("save " + quoted(QUEUE_USB) + " \"" + file + "\" --json");
+    EXPECT_EQ(r.exit_code, 4u);
+    EXPECT_EQ(first_printer(r)["error"], "cmdsys: the printer holds a value outside the setting's rules; left out of the profile");
+    const json saved = json::parse(file_text(file));
+    EXPECT_EQ(saved["settings"].count("cmdsys"), 0u);
+    EXPECT_EQ(saved["settings"]["poweroff"], 42);
+    const CliResult diff = run_cli("diff " + quoted(QUEUE_USB) + " \"" + file + "\"");
+    EXPECT_EQ(diff.exit_code, 0u) << diff.err;
+}
+
+// A device name that holds a line end and a terminal command.
+TEST(CliFleet, PrinterTextCannotForgeALine)
+{
+    store_known_values();
+    const std::string name = "X\npin=off\x1b[2J";
+    ASSERT_TRUE(sim_fault("readback devname " + text_reply_hex(name)));
+    const CliResult text = run_cli("get " + quoted(QUEUE_USB) + " devname pin");
+    EXPECT_EQ(text.out, "devname=X\\x0apin=off\\x1b[2J\npin=on\n");
+    const CliResult js = run_cli("get " + quoted(QUEUE_USB) + " devname --json");
+    EXPECT_EQ(first_printer(js)["settings"]["devname"], name);
+    ASSERT_TRUE(sim_clear_faults());
+}
+
+// Files and the driver's registration: a file save cannot write stops it
+// before the printer is asked anything; each missing part of the driver
+// is exit 3.
+TEST(CliFleet, FileAndDriverFaultsGiveTheirExitCodes)
+{
+    store_known_values();
+    const std::string usb = quoted(QUEUE_USB);
+    const CliResult save = run_cli("save " + usb + " \"C:\\no\\such\\folder\\p.json\" --json");
+    EXPECT_EQ(save.exit_code, 2u);
+    EXPECT_EQ(report_of(save)["error"].get<std::string>().rfind("C:\\no\\such\\folder\\p.json cannot be written", 0), 0u);
+    EXPECT_TRUE(sim_log().empty());
+
+    const char key[] = "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0\\Quillon VX-318";
+    char info_dll[MAX_PATH] = "";
+    DWORD size = sizeof info_dll;
+    ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, key, "Info Dll", RRF_RT_REG_SZ, nullptr, info_dll, &size), ERROR_SUCCESS);
+    const auto set_info = [&](const char *value) {
+        HKEY h;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+                  ERROR_SUCCESS);
+        if (value)
+            RegSetValueExA(h, "Info Dll", 0, REG_SZ, reinterpret_cast<const BYTE *>(value), lstrlenA(value) + 1);
+        else
+            RegDeleteValueA(h, "Info Dll");
+        RegCloseKey(h);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        std::string error;
+    } cases[] = {
+        {"no information module", [&] { set_info("C:\\windows\\system32\\no-such-info.dll"); },
+         "Failed to load Driver Information File."},
+        {"no \"Info Dll\" value", [&] { set_info(nullptr); }, "Fault to load information file name."},
+        {"no driver key", [&] { RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0"); },
+         resource_string(IDS_NO_DRIVER_KEY)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const CliResult r = run_cli("get " + usb + " --json");
+        EXPECT_EQ(r.exit_code, 3u);
+        EXPECT_EQ(report_of(r)["error"], c.error);
+        set_info(info_dll);
+    }
+    EXPECT_TRUE(sim_log().empty());
+    EXPECT_EQ(run_cli("get " + usb + " poweroff").out, "poweroff=42\n");
+}
+
+// A change whose read-back never came may have left the value in the
+// printer unstored; a PIN state set before its code failed asks for a PIN.
+TEST(CliFleet, AChangeThatWasSentButNotStoredSaysSo)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_fault("noreply autosleep"));
+    const CliResult r = run_cli("set " + quoted(QUEUE_USB) + " autosleep=5 --json");
+    EXPECT_EQ(r.exit_code, 4u);
+    const json change = first_printer(r)["changes"][0];
+    EXPECT_EQ(change["committed"], false);
+    EXPECT_NE(change["message"].get<std::string>().find("switch the printer off and on"), std::string::npos) << change;
+    ASSERT_TRUE(sim_clear_faults());
+
+    ASSERT_TRUE(sim_set("pinstate", 1));
+    ASSERT_TRUE(sim_set("pincode", "Old1"));
+    ASSERT_TRUE(sim_fault("noreply pincode"));
+    const CliResult pin = run_cli("set " + quoted(QUEUE_USB) + " pin=on", "New234\n");
+    EXPECT_EQ(pin.exit_code, 4u);
+    EXPECT_NE(pin.out.find("The printer now asks for a PIN code and still holds its old code."), std::string::npos)
+        << pin.out;
+    EXPECT_EQ(sim_get_number("pinstate"), 0);
+    ASSERT_TRUE(sim_clear_faults());
+
+    // pin=off sends the state alone.
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult off = run_cli("set " + quoted(QUEUE_USB) + " pin=off");
+    EXPECT_EQ(off.exit_code, 0u) << off.err;
+    EXPECT_EQ(sim_get_number("pinstate"), 1);
+    EXPECT_EQ(sim_count(sim_log(), "550D0901"), 1);
+    EXPECT_EQ(sim_count(sim_log(), SET_PIN_CODE), 0);
+}
+
+TEST(CliFleet, UsageErrorsAreOneLineAndVersionIsTheBuildsOwn)
+{
+    const CliResult r = run_cli("frobnicate");
+    EXPECT_EQ(r.exit_code, 2u);
+    EXPECT_EQ(r.err, "vx318cli: unknown command frobnicate\nTry vx318cli --help for the commands and options.\n");
+    EXPECT_EQ(r.out, "");
+    const CliResult version = run_cli("--version");
+    EXPECT_EQ(version.exit_code, 0u);
+    EXPECT_EQ(version.out, std::string("vx318cli ") + VX318UT_VERSION + "\n");
+    const CliResult help = run_cli("-h");
+    EXPECT_NE(help.out.find("  5  busy: another run holds the printer\n"), std::string::npos) << help.out;
+}
+
+}  // namespace
