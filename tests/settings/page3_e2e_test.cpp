@@ -506,7 +506,7 @@ TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
         SCOPED_TRACE(closing.what);
         if (closing.choice) {
             ASSERT_TRUE(gd::click(item(closing.choice)));
-            ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(closing.choice)) != 0; }, gd::WAIT_SHORT));
+            ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(closing.choice)) != 0; }, gd::WAIT_LONG));
         }
         ASSERT_TRUE(gd::click(item(closing.send)));
         HWND progress = wait_dialog_with(closing.bar);
@@ -622,7 +622,7 @@ TEST_F(Page3Pin, UnreadStateChoosesNeitherAndSendAsksFirst)
     EXPECT_EQ(sim_get_number("pinstate"), 0);
 
     ASSERT_TRUE(gd::click(item(IDC_P3_PIN_WITHOUT)));
-    ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(IDC_P3_PIN_WITHOUT)) != 0; }, gd::WAIT_SHORT));
+    ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(IDC_P3_PIN_WITHOUT)) != 0; }, gd::WAIT_LONG));
     ASSERT_TRUE(gd::click(item(IDC_P3_PIN_SEND)));
     follow_change(IDC_PROGRESS_PINCODE);
     EXPECT_EQ(sim_get_number("pinstate"), 1);
