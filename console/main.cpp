@@ -15,6 +15,8 @@
 #include "console/device.h"
 #include "console/profile.h"
 #include "console/setting_names.h"
+#include "link/link.h"
+#include "link/modules.h"
 #include "link/port_redirect.h"
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
@@ -154,6 +156,9 @@ int open_queue(const char *queue)
     case QUEUE_NO_INFO_PATH:
         complain(TEXT_NO_INFO_PATH);
         return EXIT_QUEUE;
+    case QUEUE_NOT_INSTALLED:
+        print_message("", IDS_NO_DRIVER_KEY, 0);
+        return EXIT_QUEUE;
     case QUEUE_NO_INFO_MODULE:
         complain(TEXT_NO_INFO_MODULE);
         return EXIT_QUEUE;
@@ -162,6 +167,11 @@ int open_queue(const char *queue)
     }
     if (g_app.port_kind == PORT_UNSUPPORTED) {
         print_message("", IDS_READ_UNSUPPORTED, 0);
+        return EXIT_QUEUE;
+    }
+    if (g_app.port_kind == PORT_USB && !portlib_load()) {
+        complain(std::string("the USB port library ") + PORTLIB_FILE
+                 + " is not installed: put the maker's " + PORTLIB_FILE + " beside vx318cli.exe");
         return EXIT_QUEUE;
     }
     return EXIT_DONE;
@@ -720,8 +730,8 @@ BOOL WINAPI on_console_event(DWORD)
 
 int main(int argc, char **argv)
 {
-    // The current directory must never supply a DLL.
-    SetDllDirectoryA("");
+    // Neither the current folder nor PATH may supply a module.
+    restrict_module_search();
     Args args;
     const int parsed = parse_args(argc, argv, &args);
     if (parsed != EXIT_DONE)

@@ -52,7 +52,12 @@ void serial_close(HANDLE h);
 // parse.
 int serial_line_settings(DWORD baud, DCB *dcb);
 
-// The maker's port library, reached by ordinal.
+// The maker's port library, reached by ordinal. Loaded on first need from
+// the program's folder or the system folder; 0 when it is in neither (the
+// system's error code says why). Reads and writes load it themselves, and
+// fail as the library would when it cannot be loaded.
+extern const char PORTLIB_FILE[];
+int portlib_load(void);
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
 
