@@ -3,7 +3,6 @@
 #include <winspool.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "link/queue_info.h"
 
@@ -12,7 +11,6 @@ const char TEXT_NO_INFO_PATH[] = "Fault to load information file name.";
 const char TEXT_NO_INFO_MODULE[] = "Failed to load Driver Information File.";
 
 const char DRIVER_KEY[] = "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0";
-const char DRIVER_NAME[] = "Quillon VX-318";
 
 namespace {
 
@@ -77,26 +75,7 @@ private:
     HMODULE module_;
 };
 
-int starts_with(const char *text, const char *prefix, size_t length)
-{
-    return std::strncmp(text, prefix, length) == 0;
-}
-
 } // namespace
-
-PortKind classify_port(const char *port_name)
-{
-    if (starts_with(port_name, "USB", 3) || starts_with(port_name, "TGUSB", 5)) {
-        return PORT_USB;
-    }
-    if (starts_with(port_name, "TGCOM", 5)) {
-        return PORT_ALIAS_COM;
-    }
-    if (starts_with(port_name, "COM", 3)) {
-        return PORT_COM;
-    }
-    return PORT_UNSUPPORTED;
-}
 
 ModulePathRead read_module_path(HKEY root, const char *subkey, const char *name, char *buffer)
 {

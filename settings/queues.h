@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "link/modules.h"
+#include "link/queue_info.h"
 #include "state/app_state.h"
 
 // The three messages that cannot come from the resource module.
@@ -15,10 +16,6 @@ extern const char TEXT_NO_INFO_PATH[];
 extern const char TEXT_NO_INFO_MODULE[];
 
 extern const char DRIVER_KEY[];
-extern const char DRIVER_NAME[];
-
-// Port kind from the beginning of a queue's port name (case-sensitive).
-PortKind classify_port(const char *port_name);
 
 enum ModulePathRead {
     MODULE_PATH_READ,

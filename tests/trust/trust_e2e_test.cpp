@@ -1,7 +1,7 @@
-// What the programs load when someone who can write files has planted a
-// module: a port library in the folder they are started from or on PATH, a
-// resource module, an information module named by an "Info Dll" value of
-// another form.
+// What the programs load and act on when someone who can write files or the
+// user's registry has planted something: a port library in the folder they
+// are started from or on PATH, an "Info Dll" value of another form, notes
+// in the switch journal for queues the programs never switched.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -268,6 +268,81 @@ TEST_F(Planted, InfoDllIsTakenOnlyAsAPathOrANameInTheProgramOrSystemFolder)
         }
         app.kill();
         set_port(COM_QUEUE, page_e2e::COM_QUEUE_PORT);
+    }
+}
+
+// ---- the switch journal ----------------------------------------------------------
+
+const char JOURNAL[] = "Software\\vx318ut\\Switched queues";
+
+bool noted(const std::string &queue)
+{
+    return RegGetValueA(HKEY_CURRENT_USER, JOURNAL, queue.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr)
+           == ERROR_SUCCESS;
+}
+
+struct Note {
+    const char *what;
+    std::string note_queue;  // the queue the note names
+    const char *queue;       // the local queue behind it
+    const char *own_port;
+    const char *noted_port;
+    bool acted_on;
+};
+
+class SwitchJournal : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const Note &n : notes_) {
+            set_port(n.queue, n.own_port);
+            HKEY key;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                RegDeleteValueA(key, n.note_queue.c_str());
+                RegCloseKey(key);
+            }
+        }
+    }
+    std::vector<Note> notes_;
+};
+
+// Every queue is on "FILE:" with a note naming its port, as a killed run
+// would leave it; the next start gives back only what the program itself
+// could have taken, and drops every note.
+TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
+{
+    char computer[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = sizeof computer;
+    ASSERT_TRUE(GetComputerNameA(computer, &length));
+    notes_ = {
+        {"another driver", "Office Laser", "Office Laser", "COM6:", "COM6:", false},
+        {"a printer port", "VX-318 LPT", "VX-318 LPT", "LPT1:", "LPT1:", false},
+        {"a COM alias, never switched", "VX-318 TGCOM", "VX-318 TGCOM", "TGCOM5", "TGCOM5", false},
+        {"a share for a port", "VX-318 COM12", "VX-318 COM12", "COM12:", "\\\\elsewhere\\share", false},
+        {"a queue named with a server", std::string("\\\\") + computer + "\\VX-318 TGCOM12", "VX-318 TGCOM12",
+         "TGCOM12", "COM12:", false},
+        {"the program's own note", COM_QUEUE, COM_QUEUE, "COM6:", "COM6:", true},
+    };
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                             &key, nullptr));
+    for (const Note &n : notes_) {
+        ASSERT_EQ(n.own_port, page_e2e::queue_port(n.queue)) << n.what;
+        ASSERT_TRUE(set_port(n.queue, "FILE:")) << n.what;
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, n.note_queue.c_str(), 0, REG_SZ,
+                                                reinterpret_cast<const BYTE *>(n.noted_port),
+                                                lstrlenA(n.noted_port) + 1));
+    }
+    RegCloseKey(key);
+
+    const ConsoleRun run = run_console(bin_dir() + "\\vx318cli.exe", "list", bin_dir());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.code) << run.err;
+
+    for (const Note &n : notes_) {
+        SCOPED_TRACE(n.what);
+        EXPECT_EQ(n.acted_on ? n.noted_port : "FILE:", page_e2e::queue_port(n.queue));
+        EXPECT_FALSE(noted(n.note_queue));
     }
 }
 
