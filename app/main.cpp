@@ -5,6 +5,8 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "link/link.h"
+#include "link/modules.h"
 #include "link/port_redirect.h"
 #include "resources/resource.h"
 #include "state/app_state.h"
@@ -14,6 +16,14 @@ namespace {
 void report(const char *text, UINT icon)
 {
     MessageBoxA(nullptr, text, nullptr, MB_OK | icon);
+}
+
+// An error box of a resource string.
+void report_string(UINT id)
+{
+    char text[TEXT_MAX];
+    LoadStringA(g_app.resources, id, text, TEXT_MAX);
+    report(text, MB_ICONERROR);
 }
 
 int platform_flag(void)
@@ -54,9 +64,9 @@ int settle_queue(const char *command_line, QueueVerdict *verdict)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
 {
-    // The current directory must never supply a DLL: "Info Dll" may be a bare
-    // file name, and a planted one would run with the user's rights.
-    SetDllDirectoryA("");
+    // Neither the current folder nor PATH may supply a module: one planted
+    // there would run with the rights of whoever started the program.
+    restrict_module_search();
 
     // Before anything reads a queue's port: one that a killed run left on
     // "FILE:" would be taken for a port the program cannot serve.
@@ -72,9 +82,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
         return 0;
     }
     if (!driver_key_present()) {
-        char text[TEXT_MAX];
-        LoadStringA(g_app.resources, IDS_NO_DRIVER_KEY, text, TEXT_MAX);
-        report(text, MB_ICONERROR);
+        report_string(IDS_NO_DRIVER_KEY);
         return 0;
     }
     InitCommonControls();
@@ -88,8 +96,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
         report(TEXT_NO_INFO_PATH, MB_ICONERROR);
         return 0;
     }
+    if (verdict == QUEUE_NOT_INSTALLED) {
+        report_string(IDS_NO_DRIVER_KEY);
+        return 0;
+    }
     if (verdict == QUEUE_NO_INFO_MODULE) {
         report(TEXT_NO_INFO_MODULE, 0);
+    }
+    // Nothing could reach a USB printer without it.
+    if (g_app.port_kind == PORT_USB && !portlib_load()) {
+        report_string(IDS_NO_PORT_LIBRARY);
+        return 0;
     }
 
     DialogBoxParamA(g_app.resources, RES_MAIN, nullptr, main_proc, 0);

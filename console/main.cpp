@@ -13,6 +13,7 @@
 #include "console/commands.h"
 #include "console/options.h"
 #include "console/report.h"
+#include "link/modules.h"
 #include "link/port_redirect.h"
 #include "settings/queues.h"
 
@@ -120,8 +121,8 @@ void run(const Options &options)
 
 int main(int argc, char **argv)
 {
-    // The current directory must never supply a DLL.
-    SetDllDirectoryA("");
+    // Neither the current folder nor PATH may supply a module.
+    restrict_module_search();
     const std::vector<std::string> args(argv + 1, argv + argc);
     bool json = false;
     bool quiet = false;

@@ -2,6 +2,7 @@
 
 #include "console/report.h"
 #include "console/text.h"
+#include "link/link.h"
 #include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "settings/queues.h"
@@ -27,6 +28,9 @@ int open_queue(const std::string &queue, std::string *error)
     case QUEUE_NO_INFO_PATH:
         *error = TEXT_NO_INFO_PATH;
         return EXIT_QUEUE;
+    case QUEUE_NOT_INSTALLED:
+        *error = message_text(IDS_NO_DRIVER_KEY, 0);
+        return EXIT_QUEUE;
     case QUEUE_NO_INFO_MODULE:
         *error = TEXT_NO_INFO_MODULE;
         return EXIT_QUEUE;
@@ -35,6 +39,11 @@ int open_queue(const std::string &queue, std::string *error)
     }
     if (g_app.port_kind == PORT_UNSUPPORTED) {
         *error = message_text(IDS_READ_UNSUPPORTED, 0);
+        return EXIT_QUEUE;
+    }
+    if (g_app.port_kind == PORT_USB && !portlib_load()) {
+        *error = std::string("the USB port library ") + PORTLIB_FILE + " is not installed: put the maker's "
+                 + PORTLIB_FILE + " beside vx318cli.exe";
         return EXIT_QUEUE;
     }
     return EXIT_DONE;

@@ -73,8 +73,13 @@ void serial_use_calls(const SerialCalls *calls);
 // parse.
 int serial_line_settings(DWORD baud, DCB *dcb);
 
-// The maker's port library, reached by ordinal. A read whose count is
-// more than was asked for fails, with the count 0.
+// The maker's port library, reached by ordinal. Loaded on first need from
+// the program's folder or the system folder; 0 when it is in neither (the
+// system's error code says why). Reads and writes load it themselves, and
+// fail as the library would when it cannot be loaded. A read whose count
+// is more than was asked for fails, with the count 0.
+extern const char PORTLIB_FILE[];
+int portlib_load(void);
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
 

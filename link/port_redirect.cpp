@@ -95,12 +95,32 @@ DWORD read_notes(Note *notes, DWORD most)
     return count;
 }
 
+// Any process of the user can write a note, and a run with more rights
+// than that process would act on it: only a note the program itself could
+// have written is acted on, for a local queue of the driver it serves whose
+// own port is a plain COM port.
+int note_is_ours(const Note &note, const PRINTER_INFO_2A &info)
+{
+    const DWORD local = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK;
+    return (info.Attributes & local) == PRINTER_ATTRIBUTE_LOCAL && info.pDriverName
+           && lstrcmpA(info.pDriverName, DRIVER_NAME) == 0 && classify_port(note.port) == PORT_COM;
+}
+
 void act_on_note(const Note &note)
 {
+    // A name with a server part is another computer's queue.
+    if (note.queue[0] == '\\' && note.queue[1] == '\\') {
+        forget_switch(note.queue);
+        return;
+    }
     QueueInfo queue(note.queue, NULL);
     // A queue that cannot be read now is tried again at the next start.
     if (queue.info() == NULL)
         return;
+    if (!note_is_ours(note, *queue.info())) {
+        forget_switch(note.queue);
+        return;
+    }
     // One whose port someone has set since is no longer ours to change.
     const char *port = queue.info()->pPortName;
     if ((port && lstrcmpA(port, FILE_PORT) != 0) || set_queue_port(note.queue, note.port))

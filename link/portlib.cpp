@@ -1,12 +1,62 @@
 #include "link/link.h"
 
-// tgfilo.dll exports these by ordinal only (1 and 2); the names are ours,
-// given in tgfilo.def for the import library.
-extern "C" {
-__declspec(dllimport) DWORD WINAPI tgfilo_write(DWORD unit, const char *port_name, const void *buf,
-                                                DWORD len, DWORD *count, DWORD timeout_ms);
-__declspec(dllimport) DWORD WINAPI tgfilo_read(DWORD unit, const char *port_name, void *buf,
-                                               DWORD len, DWORD *count, DWORD timeout_ms);
+#include "link/modules.h"
+
+const char PORTLIB_FILE[] = "tgfilo.dll";
+
+namespace {
+
+// tgfilo.dll exports both entry points by ordinal only: 1 writes, 2 reads.
+typedef DWORD(WINAPI *PortlibEntry)(DWORD unit, const char *port_name, void *buf, DWORD len,
+                                    DWORD *count, DWORD timeout_ms);
+
+PortlibEntry s_write;
+PortlibEntry s_read;
+
+PortlibEntry entry(HMODULE module, WORD ordinal)
+{
+    FARPROC found = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
+    return reinterpret_cast<PortlibEntry>(reinterpret_cast<void (*)(void)>(found));
+}
+
+// Stand for the library's entry points; a call without the library fails
+// as one the library refused.
+DWORD tgfilo_write(DWORD unit, const char *port_name, const void *buf, DWORD len, DWORD *count,
+                   DWORD timeout_ms)
+{
+    if (!portlib_load())
+        return 0;
+    return s_write(unit, port_name, const_cast<void *>(buf), len, count, timeout_ms);
+}
+
+DWORD tgfilo_read(DWORD unit, const char *port_name, void *buf, DWORD len, DWORD *count,
+                  DWORD timeout_ms)
+{
+    if (!portlib_load())
+        return 0;
+    return s_read(unit, port_name, buf, len, count, timeout_ms);
+}
+
+}  // namespace
+
+int portlib_load(void)
+{
+    if (s_write && s_read)
+        return 1;
+    // Stays loaded for the rest of the run, as every USB exchange needs it.
+    HMODULE module = load_beside_program(PORTLIB_FILE);
+    if (!module)
+        return 0;
+    PortlibEntry write = entry(module, 1);
+    PortlibEntry read = entry(module, 2);
+    if (!write || !read) {
+        FreeLibrary(module);
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return 0;
+    }
+    s_write = write;
+    s_read = read;
+    return 1;
 }
 
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms)

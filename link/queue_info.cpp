@@ -1,5 +1,32 @@
 #include "link/queue_info.h"
 
+#include <cstring>
+
+const char DRIVER_NAME[] = "Quillon VX-318";
+
+namespace {
+
+int starts_with(const char *text, const char *prefix, size_t length)
+{
+    return std::strncmp(text, prefix, length) == 0;
+}
+
+}  // namespace
+
+PortKind classify_port(const char *port_name)
+{
+    if (starts_with(port_name, "USB", 3) || starts_with(port_name, "TGUSB", 5)) {
+        return PORT_USB;
+    }
+    if (starts_with(port_name, "TGCOM", 5)) {
+        return PORT_ALIAS_COM;
+    }
+    if (starts_with(port_name, "COM", 3)) {
+        return PORT_COM;
+    }
+    return PORT_UNSUPPORTED;
+}
+
 QueueInfo::QueueInfo(const char *printer_name, PRINTER_DEFAULTSA *defaults)
 {
     if (!OpenPrinterA(const_cast<char *>(printer_name), &handle_, defaults)) {

@@ -8,6 +8,14 @@
 
 #include <cstdlib>
 
+#include "state/app_state.h"
+
+// The only printer driver whose queues the programs serve.
+extern const char DRIVER_NAME[];
+
+// Port kind from the beginning of a queue's port name (case-sensitive).
+PortKind classify_port(const char *port_name);
+
 // Calls fill(buffer, size, &needed) first to learn the size, then with a
 // zero-filled buffer of the size asked for (so that a short read leaves no
 // stray pointers behind), and again while the call fails for want of room:

@@ -147,6 +147,7 @@
 #define IDS_ERR_RESET           2034
 #define IDS_READ_FAILED         2100
 #define IDS_READ_UNSUPPORTED    2101
+#define IDS_NO_PORT_LIBRARY     2102   // a USB queue, and tgfilo.dll nowhere it may load from
 #define IDS_RESET_UNSUPPORTED   2103
 #define IDS_NO_DRIVER_KEY       2200
 #define IDS_DEVNAME_BAD_CHAR    2201

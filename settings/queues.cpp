@@ -3,7 +3,6 @@
 #include <winspool.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "link/queue_info.h"
 
@@ -12,7 +11,6 @@ const char TEXT_NO_INFO_PATH[] = "Fault to load information file name.";
 const char TEXT_NO_INFO_MODULE[] = "Failed to load Driver Information File.";
 
 const char DRIVER_KEY[] = "SOFTWARE\\Quillon Industries, Ltd.\\Tagwise\\Driver\\3.0";
-const char DRIVER_NAME[] = "Quillon VX-318";
 
 namespace {
 
@@ -23,7 +21,7 @@ typedef int(WINAPI *DeviceCapabilitiesFn)(LPCSTR device, LPCSTR port, WORD capab
 
 class Library {
 public:
-    explicit Library(const char *path) : module_(LoadLibraryA(path)) {}
+    explicit Library(const char *path) : module_(load_named_module(path)) {}
     ~Library()
     {
         if (module_) {
@@ -38,78 +36,41 @@ private:
     HMODULE module_;
 };
 
-int starts_with(const char *text, const char *prefix, size_t length)
-{
-    return std::strncmp(text, prefix, length) == 0;
-}
-
 } // namespace
 
-PortKind classify_port(const char *port_name)
-{
-    if (starts_with(port_name, "USB", 3) || starts_with(port_name, "TGUSB", 5)) {
-        return PORT_USB;
-    }
-    if (starts_with(port_name, "TGCOM", 5)) {
-        return PORT_ALIAS_COM;
-    }
-    if (starts_with(port_name, "COM", 3)) {
-        return PORT_COM;
-    }
-    return PORT_UNSUPPORTED;
-}
-
-void directory_of(const char *path, char *dir)
-{
-    const char *cut = nullptr;
-    for (const char *p = path; *p; p = CharNextA(p)) {
-        if (!IsDBCSLeadByte(static_cast<BYTE>(*p)) && (*p == '\\' || *p == '/' || *p == ':')) {
-            cut = p;
-        }
-    }
-    int length = cut ? static_cast<int>(cut - path) : 0;
-    lstrcpynA(dir, path, (length < TEXT_MAX ? length : TEXT_MAX - 1) + 1);
-}
-
-int module_path_directory(const char *path, DWORD length, char *dir)
-{
-    if (length == 0 || length >= TEXT_MAX) {
-        return 0;
-    }
-    directory_of(path, dir);
-    return dir[0] != '\0';
-}
-
-int module_directory(char *dir)
-{
-    char path[TEXT_MAX];
-    return module_path_directory(path, GetModuleFileNameA(nullptr, path, TEXT_MAX), dir);
-}
-
-int read_registry_string(HKEY root, const char *subkey, const char *name, char *buffer)
+ModulePathRead read_module_path(HKEY root, const char *subkey, const char *name, char *buffer)
 {
     // Read access is all this needs; asking for more makes a standard user's
     // open fail and the driver look missing.
     HKEY key;
     if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-        return 0;
+        return MODULE_PATH_MISSING;
     }
     char value[TEXT_MAX];
     DWORD size = TEXT_MAX - 1;
-    LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(value), &size);
+    DWORD type = REG_NONE;
+    LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(value), &size);
     RegCloseKey(key);
+    if ((rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) && type != REG_SZ && type != REG_EXPAND_SZ) {
+        return MODULE_PATH_NOT_TEXT;
+    }
     if (rc != ERROR_SUCCESS) {
-        return 0;
+        return MODULE_PATH_MISSING;
     }
     // A value stored without its terminator still ends here.
     value[size] = '\0';
-    lstrcpynA(buffer, value, TEXT_MAX);
-    return 1;
+    if (type == REG_SZ) {
+        lstrcpynA(buffer, value, TEXT_MAX);
+        return MODULE_PATH_READ;
+    }
+    // The ANSI form may write one character more than the size it is given.
+    const DWORD expanded = ExpandEnvironmentStringsA(value, buffer, TEXT_MAX - 1);
+    return expanded > 0 && expanded < TEXT_MAX - 1 ? MODULE_PATH_READ : MODULE_PATH_MISSING;
 }
 
 int driver_key_present(void)
 {
-    // Read access, as in read_registry_string.
+    // Read access, as in read_module_path.
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, DRIVER_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return 0;
@@ -191,7 +152,9 @@ int load_resource_module(void)
         return 0;
     }
     lstrcatA(path, "\\vx318ut.dll");
-    g_app.resources = LoadLibraryA(path);
+    // Its dialogs, strings, menu and icon are all the program takes from it:
+    // mapped as an image of resources, none of its code can run.
+    g_app.resources = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     return g_app.resources != nullptr;
 }
 
@@ -209,8 +172,13 @@ QueueVerdict learn_queue(const QueueList &queues, const char *name)
 
     char key[TEXT_MAX * 2];
     wsprintfA(key, "%s\\%s", DRIVER_KEY, g_app.driver_name);
-    if (!read_registry_string(HKEY_LOCAL_MACHINE, key, "Info Dll", g_app.info_dll_path)) {
+    switch (read_module_path(HKEY_LOCAL_MACHINE, key, "Info Dll", g_app.info_dll_path)) {
+    case MODULE_PATH_MISSING:
         return QUEUE_NO_INFO_PATH;
+    case MODULE_PATH_NOT_TEXT:
+        return QUEUE_NOT_INSTALLED;
+    case MODULE_PATH_READ:
+        break;
     }
     if (!query_model_code(g_app.info_dll_path, g_app.printer_name, &g_app.model_code)) {
         g_app.model_code = 0xFFFF;

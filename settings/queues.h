@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "link/modules.h"
+#include "link/queue_info.h"
 #include "state/app_state.h"
 
 // The three messages that cannot come from the resource module.
@@ -15,28 +17,17 @@ extern const char TEXT_NO_INFO_PATH[];
 extern const char TEXT_NO_INFO_MODULE[];
 
 extern const char DRIVER_KEY[];
-extern const char DRIVER_NAME[];
 
-// Port kind from the beginning of a queue's port name (case-sensitive).
-PortKind classify_port(const char *port_name);
+enum ModulePathRead {
+    MODULE_PATH_READ,
+    MODULE_PATH_MISSING,   // no such key or value, or too long for BUFFER
+    MODULE_PATH_NOT_TEXT,  // a value of another type: no driver wrote it
+};
 
-// Directory part of PATH, without the separator that ends it, into DIR
-// (TEXT_MAX characters); "" when PATH holds no separator. Double-byte
-// characters are stepped over whole, so a trail byte that looks like a
-// backslash is not taken for one.
-void directory_of(const char *path, char *dir);
-
-// Directory of the module file PATH, LENGTH characters as the system gave
-// them, into DIR. 0 when it cannot be told: the path did not fit TEXT_MAX
-// characters (the system cut it) or holds no separator.
-int module_path_directory(const char *path, DWORD length, char *dir);
-
-// Directory of the program's own file, as above.
-int module_directory(char *dir);
-
-// Reads string value NAME of ROOT\SUBKEY into BUFFER (TEXT_MAX
-// characters). 1 on success; a value too long for the buffer is a failure.
-int read_registry_string(HKEY root, const char *subkey, const char *name, char *buffer);
+// Reads the path of a module from value NAME of ROOT\SUBKEY into BUFFER
+// (TEXT_MAX characters): a string as it is, an expandable string with its
+// environment variables put in.
+ModulePathRead read_module_path(HKEY root, const char *subkey, const char *name, char *buffer);
 
 // 1 when the driver registration key exists and can be read.
 int driver_key_present(void);
@@ -72,7 +63,9 @@ private:
 };
 
 // Asks the driver information module at PATH for the model code of
-// PRINTER. 0 when the module cannot be loaded or lacks the export.
+// PRINTER. 0 when the module cannot be loaded or lacks the export. A bare
+// file name is looked for in the program's folder and the system folder,
+// a full path loads from there; any other name does not load.
 int query_model_code(const char *path, const char *printer, DWORD *model_code);
 
 // Loads vx318ut.dll from the program's own folder into g_app.resources.
@@ -81,6 +74,7 @@ int load_resource_module(void);
 enum QueueVerdict {
     QUEUE_OK,
     QUEUE_NO_INFO_PATH,    // the driver's "Info Dll" value cannot be read
+    QUEUE_NOT_INSTALLED,   // "Info Dll" is no string: the driver key's message
     QUEUE_NO_INFO_MODULE,  // the module gave no model code: 0xFFFF stands in
 };
 

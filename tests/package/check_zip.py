@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks a release zip: exactly the two programs, the resource module, the
-read-me and the licence; both programs reach the port library by ordinal and
-need no MinGW runtime DLL; the resource module holds no code. Prints the
-sizes."""
+read-me and the licence; neither program imports the port library (they load
+it when a USB queue needs it, from their own folder or the system folder
+only) and neither needs a MinGW runtime DLL; the resource module holds no
+code. Prints the sizes."""
 import struct
 import sys
 import zipfile
@@ -73,18 +74,12 @@ class Image:
 
 
 def check_program(name, data):
-    found = Image(data).imports()
-    for dll, entries in found.items():
+    for dll in Image(data).imports():
         if dll == PORT_LIBRARY:
-            ordinals = sorted(e for e in entries if isinstance(e, int))
-            named = [e for e in entries if not isinstance(e, int)]
-            if named or ordinals != [1, 2]:
-                fail(f"{PORT_LIBRARY} must be imported by ordinals 1 and 2 only, "
-                     f"got ordinals {ordinals} and names {named}")
-        elif dll not in SYSTEM_DLLS:
+            fail(f"{name} imports {PORT_LIBRARY}: the system would look for it "
+                 f"before the program starts, in the current folder and on PATH too")
+        if dll not in SYSTEM_DLLS:
             fail(f"{name} needs {dll}, which Windows does not bring")
-    if PORT_LIBRARY not in found:
-        fail(f"{name} does not import {PORT_LIBRARY}")
 
 
 def check_resources(data):
