@@ -17,9 +17,31 @@ int failed(Line &line)
     return 0;
 }
 
+// Exactly len bytes within timeout_ms.
+int take_exact(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    Clock &clock = *line.clock;
+    const std::uint32_t start = clock.now();
+    std::uint32_t done = 0;
+    while (done < len) {
+        const std::uint32_t left = time_left(clock, start, timeout_ms);
+        if (left == 0)
+            return failed(line);
+        std::uint32_t n = 0;
+        // A failed call is as good as an empty one: the port may recover
+        // before the deadline.
+        if (!line.transport->read(dst + done, len - done, left, &n))
+            continue;
+        if (n > len - done)
+            return failed(line);
+        done += n;
+    }
+    return 1;
+}
+
 }  // namespace
 
-Line line_on(Transport &transport, Clock &clock)
+Line line_on(LinkTransport &transport, Clock &clock)
 {
     const Line line = {&transport, &clock, false, false, false};
     return line;
@@ -58,25 +80,23 @@ int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::ui
     return 1;
 }
 
+int line_take_head(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    return take_exact(line, dst, len, timeout_ms);
+}
+
+int line_reply_ends(Line &line)
+{
+    unsigned char extra = 0;
+    std::uint32_t n = 0;
+    if (line.transport->read(&extra, 1, 0, &n) && n > 0)
+        return failed(line);
+    return 1;
+}
+
 int line_take(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
 {
-    Clock &clock = *line.clock;
-    const std::uint32_t start = clock.now();
-    std::uint32_t done = 0;
-    while (done < len) {
-        const std::uint32_t left = time_left(clock, start, timeout_ms);
-        if (left == 0)
-            return failed(line);
-        std::uint32_t n = 0;
-        // A failed call is as good as an empty one: the port may recover
-        // before the deadline.
-        if (!line.transport->read(dst + done, len - done, left, &n))
-            continue;
-        if (n > len - done)
-            return failed(line);
-        done += n;
-    }
-    return 1;
+    return take_exact(line, dst, len, timeout_ms) && line_reply_ends(line);
 }
 
 int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_SIZE], std::uint32_t budget_ms)
@@ -104,6 +124,8 @@ int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_S
         if (status_frame_take(&frame, n))
             break;
     }
+    if (!line_reply_ends(line))
+        return 0;
     for (int i = 0; i < STATUS_REPLY_SIZE; ++i)
         out[i] = frame.buf[i];
     line.status_answered = true;

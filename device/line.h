@@ -17,22 +17,32 @@
 enum { RESYNC_QUIET_MS = 500, RESYNC_MAX_MS = 3000 };
 
 struct Line {
-    Transport *transport;
+    LinkTransport *transport;
     Clock *clock;
     bool out_of_step;     // a reply was not taken whole
     bool lost;            // it never fell quiet again: nothing more is sent
     bool status_answered; // the last status request brought its block
 };
 
-Line line_on(Transport &transport, Clock &clock);
+Line line_on(LinkTransport &transport, Clock &clock);
 
 // Sends a command, first discarding what a failed exchange left behind.
 // 1 when all of it went within timeout_ms; 0 on a lost line.
 int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms);
 
-// Exactly len bytes within timeout_ms, or 0 with the line out of step.
-// dst may hold some of the bytes after a failure; callers never use them.
+// A whole reply: exactly len bytes within timeout_ms, with nothing after
+// them, or 0 with the line out of step. dst may hold some of the bytes
+// after a failure; callers never use them.
 int line_take(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms);
+
+// The head of a reply whose length it tells (a text's length byte): as
+// line_take, but more may follow.
+int line_take_head(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms);
+
+// Whether a reply has ended: a byte waiting already after it means a stray
+// byte came before it, or the printer said more than was asked; then 0,
+// with the line out of step.
+int line_reply_ends(Line &line);
 
 // Drops what is waiting and whatever comes until the line has been quiet
 // for RESYNC_QUIET_MS. 0, with the line lost, when it never falls quiet.

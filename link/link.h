@@ -84,8 +84,9 @@ int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeo
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
 
 // An open serial connection as a transport: its reads end within the port
-// time-outs of serial_open, whatever the budget; discard purges the port.
-class SerialPort : public Transport {
+// time-outs of serial_open, whatever the budget, but a read with none takes
+// only what the port holds already; discard purges the port.
+class SerialPort : public LinkTransport {
 public:
     explicit SerialPort(HANDLE h) : h_(h) {}
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms) override;
@@ -117,6 +118,10 @@ struct SerialLine {
     SerialLine(const SerialLine &) = delete;
     SerialLine &operator=(const SerialLine &) = delete;
 };
+
+// The line settings of baud written again before a status request. 0, with
+// the port's errors cleared, when they cannot be read or parsed.
+int serial_refresh_line(HANDLE h, DWORD baud);
 
 // The line settings refreshed, then the status request of the line.
 int request_status_serial(HANDLE h, Line &line, DWORD baud, unsigned char out[STATUS_REPLY_SIZE]);

@@ -85,7 +85,7 @@ namespace {
 
 // The port library on the port name of its latest use. It can drop nothing
 // at once: what waits in it goes by the line's drain.
-class PortLibrary : public Transport {
+class PortLibrary : public LinkTransport {
 public:
     const char *port_name = "";
 

@@ -158,9 +158,22 @@ int SerialPort::write(const unsigned char *bytes, std::uint32_t len, std::uint32
     return timed_write(h_, bytes, len, &moved, timeout_ms);
 }
 
-// One ReadFile call: the port time-outs end it within about 100 ms.
-int SerialPort::read(unsigned char *dst, std::uint32_t want, std::uint32_t, std::uint32_t *count)
+// One ReadFile call: the port time-outs end it within about 100 ms. With
+// no budget, only for what the port holds already.
+int SerialPort::read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count)
 {
+    if (budget_ms == 0) {
+        DWORD errors = 0;
+        COMSTAT held;
+        memset(&held, 0, sizeof held);
+        *count = 0;
+        if (!ClearCommError(h_, &errors, &held))
+            return 0;
+        if (held.cbInQue == 0)
+            return 1;
+        if (held.cbInQue < want)
+            want = held.cbInQue;
+    }
     DWORD n = 0;
     const int ok = ReadFile(h_, dst, want, &n, NULL) != 0;
     *count = ok ? n : 0;

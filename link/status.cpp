@@ -4,7 +4,7 @@
 #include "protocol/commands.h"
 #include "protocol/status_frame.h"
 
-int request_status_serial(HANDLE h, Line &line, DWORD baud, unsigned char out[STATUS_REPLY_SIZE])
+int serial_refresh_line(HANDLE h, DWORD baud)
 {
     DWORD errors = 0;
     DCB dcb;
@@ -15,7 +15,12 @@ int request_status_serial(HANDLE h, Line &line, DWORD baud, unsigned char out[ST
         return 0;
     }
     SetCommState(h, &dcb);
-    return line_request_status(line, true, out, serial_status_budget(baud));
+    return 1;
+}
+
+int request_status_serial(HANDLE h, Line &line, DWORD baud, unsigned char out[STATUS_REPLY_SIZE])
+{
+    return serial_refresh_line(h, baud) && line_request_status(line, true, out, serial_status_budget(baud));
 }
 
 int request_status_serial(HANDLE h, DWORD baud, unsigned char out[STATUS_REPLY_SIZE])

@@ -7,90 +7,52 @@
 
 namespace {
 
-// One setting of the fill: a byte read into a number, or a text read into
-// a text.
-struct Step {
-    FillStep step;
-    const ByteRead *byte_read;
+// Where each step's value lives in g_app: a number or a text.
+struct Slot {
     DWORD *number;
-    const TextRead *text_read;
     char *text;
 };
 
-// In the order of the printer traffic. The PIN state is unknown rather than
-// 0 after a failed read: 0 is the state "with a PIN code", which a failed
-// read says nothing about.
-const Step STEPS[FILL_STEPS] = {
-    {FILL_POWEROFF, &READ_POWEROFF, &g_app.poweroff_current, NULL, NULL},
-    {FILL_CMDSYS, &READ_CMDSYS, &g_app.cmdsys_current, NULL, NULL},
-    {FILL_AUTOSLEEP, &READ_AUTOSLEEP, &g_app.autosleep_current, NULL, NULL},
-    {FILL_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF, &g_app.sleep_off_current, NULL, NULL},
-    {FILL_POWERSAVE, &READ_POWERSAVE, &g_app.powersave_current, NULL, NULL},
-    {FILL_DEVNAME, NULL, NULL, &READ_DEVNAME, g_app.devname_current},
-    {FILL_PIN_STATE, &READ_PIN_STATE, &g_app.pin_state_current, NULL, NULL},
-    {FILL_FIND, &READ_FIND, &g_app.find_current, NULL, NULL},
-    {FILL_ADDRESS, NULL, NULL, &READ_ADDRESS, g_app.address},
+const Slot SLOTS[FILL_STEPS] = {
+    {&g_app.poweroff_current, NULL},  {&g_app.cmdsys_current, NULL},   {&g_app.autosleep_current, NULL},
+    {&g_app.sleep_off_current, NULL}, {&g_app.powersave_current, NULL}, {NULL, g_app.devname_current},
+    // Unknown rather than 0 after a failed read: 0 is the state "with a PIN
+    // code", which a failed read says nothing about.
+    {&g_app.pin_state_current, NULL}, {&g_app.find_current, NULL},     {NULL, g_app.address},
 };
 
-// Where the fill reads: the serial connection's line, or the port library
-// (usb); neither when nothing is to be read.
-struct Source {
-    bool usb;
-    Line *serial;
-};
-
-int read_step(const Source &from, const Step &s)
+void store_and_tell(void *context, FillStep step, FillPhase phase)
 {
-    if (from.usb) {
-        if (s.byte_read != NULL)
-            return byte_usb_read(*s.byte_read, g_app.port_name, s.number, COMMAND_TIMEOUT_MS);
-        return text_usb_read(*s.text_read, g_app.port_name, s.text, COMMAND_TIMEOUT_MS);
+    AppFill &fill = *static_cast<AppFill *>(context);
+    const Slot &slot = SLOTS[step];
+    if (phase == FILL_BEFORE) {
+        if (slot.number != NULL)
+            *slot.number = VALUE_UNKNOWN;
+        else
+            lstrcpynA(slot.text, g_app.placeholder, TEXT_MAX);
+    } else if (phase == FILL_READ) {
+        if (slot.number != NULL)
+            *slot.number = fill.values.number[step];
+        else
+            lstrcpynA(slot.text, fill.values.text[step], TEXT_MAX);
     }
-    if (from.serial == NULL)
-        return 0;
-    if (s.byte_read != NULL)
-        return byte_exchange(*from.serial, *s.byte_read, s.number, COMMAND_TIMEOUT_MS);
-    return text_exchange(*from.serial, *s.text_read, s.text, COMMAND_TIMEOUT_MS);
-}
-
-void tell(const FillView &view, FillStep step, FillPhase phase)
-{
-    if (view.tell != NULL)
-        view.tell(view.context, step, phase);
-}
-
-void fill_step(const Source &from, const FillView &view, const Step &s)
-{
-    if (s.number != NULL)
-        *s.number = VALUE_UNKNOWN;
-    else
-        lstrcpynA(s.text, g_app.placeholder, TEXT_MAX);
-    tell(view, s.step, FILL_BEFORE);
-    tell(view, s.step, read_step(from, s) ? FILL_READ : FILL_UNREAD);
+    if (fill.view.tell != NULL)
+        fill.view.tell(fill.view.context, step, phase);
 }
 
 }  // namespace
 
-void fill_sequence(Line *serial, const FillView &view)
+FillView app_fill_view(AppFill *fill)
 {
-    Source from = {g_app.port_kind == PORT_USB, serial};
-    for (const Step &s : STEPS) {
-        fill_step(from, view, s);
-        // Only the first status request says whether the printer answers.
-        if (from.usb && s.step == FILL_POWEROFF && !usb_line(g_app.port_name).status_answered)
-            from.usb = false;
-    }
-}
-
-void fill_unknown(const FillView &view)
-{
-    const Source none = {false, NULL};
-    for (const Step &s : STEPS)
-        fill_step(none, view, s);
+    const FillView view = {store_and_tell, fill};
+    return view;
 }
 
 int read_whole_device(const FillView &view)
 {
+    AppFill fill = {};
+    fill.view = view;
+    const FillView into_app = app_fill_view(&fill);
     const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
     if (!switch_port_to_file())
         return 0;
@@ -98,11 +60,15 @@ int read_whole_device(const FillView &view)
     if (port != INVALID_HANDLE_VALUE) {
         {
             SerialLine line(port);
-            fill_sequence(&line.line, view);
+            DeviceLink d = serial_link(line.line);
+            fill_sequence(&d, fill.values, into_app);
         }
         serial_close(port);
+    } else if (g_app.port_kind == PORT_USB) {
+        DeviceLink d = usb_link();
+        fill_sequence(&d, fill.values, into_app);
     } else {
-        fill_sequence(NULL, view);
+        fill_sequence(NULL, fill.values, into_app);
     }
     restore_port();
     return 1;

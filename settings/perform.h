@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "device/operations.h"
+
 enum Change {
     CHANGE_POWEROFF,
     CHANGE_CMDSYS,
@@ -15,18 +17,6 @@ enum Change {
     CHANGE_PINCODE,
     CHANGE_DEVICEFIND,
     CHANGE_COUNT
-};
-
-// What a change tells and asks the one who runs it. Both are called on the
-// thread that runs the change.
-class ChangeObserver {
-public:
-    virtual void progress(int percent) = 0;
-    // The firmware question (string id); true to go on with the change.
-    virtual bool ask(UINT text_id) = 0;
-
-protected:
-    ~ChangeObserver() = default;
 };
 
 struct ChangeOutcome {

@@ -16,9 +16,10 @@ namespace {
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
 const ChangeSpec INIT_SPEC = {
-    RES_INIT, IDC_PROGRESS_INIT, true, NULL, IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET,
-    NULL, ITEM_POWEROFF, NULL, NULL, NULL, {0, 0, 0}, {0, 0, 0}, WORKER_DONE_SERIAL, true,
-    USB_STATUS_BUDGET_MS};
+    RES_INIT, IDC_PROGRESS_INIT, true, NULL,
+    {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET, NULL, ITEM_POWEROFF, NULL, {0, 0, 0}, {0, 0, 0},
+     OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+    NULL, NULL};
 
 // The change of the one progress dialog that can be open, set before the
 // dialog starts its worker and unchanged until the dialog has ended.
@@ -137,7 +138,7 @@ INT_PTR on_init(HWND dialog)
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
             restore_port();
-            show_formatted(dialog, change.error_set, error, MB_ICONERROR);
+            show_formatted(dialog, change.device.error_set, error, MB_ICONERROR);
             mark_unknown(change);
             EndDialog(dialog, 0);
             return TRUE;

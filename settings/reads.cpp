@@ -2,70 +2,10 @@
 
 #include "link/link.h"
 #include "link/port_redirect.h"
-#include "protocol/input_rules.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 
-const ByteRead READ_POWEROFF = {ITEM_POWEROFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_CMDSYS = {ITEM_CMDSYS, DECODE_RAW, CMDSYS_STATUS_BUDGET_MS, true};
-const ByteRead READ_AUTOSLEEP = {ITEM_AUTOSLEEP, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_AUTOSLEEP_OFF = {ITEM_AUTOSLEEP_OFF, DECODE_RAW, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_POWERSAVE = {ITEM_SHARED_08, DECODE_POWERSAVE, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_PIN_STATE = {ITEM_PIN_STATE, DECODE_PIN_STATE, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_FIND = {ITEM_SHARED_08, DECODE_FIND, USB_STATUS_BUDGET_MS, true};
-const ByteRead READ_FIND_IN_CHANGE = {ITEM_SHARED_08, DECODE_FIND, USB_STATUS_BUDGET_MS, false};
-
-// A name reads as its first 12 characters on a serial port, and whole (as
-// far as the receive buffer goes) through the port library.
-const TextRead READ_DEVNAME = {ITEM_DEVNAME, DEVNAME_MAX, TEXT_REPLY_KEPT};
-const TextRead READ_PIN_CODE = {ITEM_PINCODE, TEXT_REPLY_KEPT, TEXT_REPLY_KEPT};
-const TextRead READ_ADDRESS = {ITEM_ADDRESS, ADDRESS_TEXT_SIZE - 1, ADDRESS_TEXT_SIZE - 1};
-
 namespace {
-
-int ask(Line &line, Item item, DWORD timeout_ms)
-{
-    unsigned char command[COMMAND_MAX];
-    const std::uint32_t len = static_cast<std::uint32_t>(build_read(item, command));
-    return line_send(line, command, len, timeout_ms);
-}
-
-int byte_over(Line &line, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
-{
-    unsigned char reply = 0;
-    if (!ask(line, read.item, timeout_ms) || !line_take(line, &reply, 1, timeout_ms))
-        return 0;
-    *dst = decode_byte(read.decode, reply);
-    return 1;
-}
-
-// The reply of a text item, whole, with the length it announced.
-int text_reply_over(Line &line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length,
-                    DWORD timeout_ms)
-{
-    return ask(line, item, timeout_ms)
-           && take_text_reply([&line, timeout_ms](unsigned char *p, std::uint32_t n) {
-                  return line_take(line, p, n, timeout_ms) != 0;
-              }, reply, length);
-}
-
-int text_over(Line &line, const TextRead &read, unsigned keep, char dst[TEXT_MAX], DWORD timeout_ms)
-{
-    unsigned char reply[TEXT_REPLY_SIZE] = {};
-    int ok = 0;
-    if (item_spec(read.item).reply == REPLY_ADDRESS) {
-        ok = ask(line, read.item, timeout_ms) && line_take(line, reply, ADDRESS_SIZE, timeout_ms);
-        if (ok)
-            format_address(reply, dst);
-    } else {
-        ok = text_reply_over(line, read.item, reply, NULL, timeout_ms);
-        if (ok)
-            text_of_reply(reply, keep, dst);
-    }
-    // The reply may have been a PIN code.
-    wipe(reply, sizeof reply);
-    return ok;
-}
 
 // Keeps the failed step's error code for the caller's message across the
 // close, which may overwrite it.
@@ -77,7 +17,7 @@ int close_failed(HANDLE port)
     return 0;
 }
 
-// Runs exchange(line) on a connection of serial_open_checked before closing
+// Runs exchange(link) on a connection of serial_open_checked before closing
 // it again.
 template <class Exchange>
 int serial_read(Exchange exchange)
@@ -88,7 +28,8 @@ int serial_read(Exchange exchange)
     int ok = 0;
     {
         SerialLine serial(port);
-        ok = exchange(serial.line);
+        DeviceLink d = serial_link(serial.line);
+        ok = exchange(d);
     }
     if (!ok)
         return close_failed(port);
@@ -96,18 +37,37 @@ int serial_read(Exchange exchange)
     return 1;
 }
 
-// What a USB read sends before its own command.
-int usb_prologue(Line &line, DWORD status_budget_ms, bool mode_switch)
+int byte_read_on(DeviceLink &d, const ByteRead &read, DWORD *dst)
 {
-    unsigned char status[STATUS_REPLY_SIZE];
-    if (!line_request_status(line, false, status, status_budget_ms) || !check_model(status, g_app.model_code))
+    std::uint32_t value = 0;
+    if (!read_byte(d, read, &value))
         return 0;
-    if (mode_switch)
-        line_send(line, CMD_MODE_SWITCH, sizeof CMD_MODE_SWITCH, COMMAND_TIMEOUT_MS);
+    *dst = value;
+    return 1;
+}
+
+int text_read_on(DeviceLink &d, const TextRead &read, char dst[TEXT_MAX])
+{
+    char text[DEVICE_TEXT_SIZE] = {};
+    if (!read_text(d, read, text))
+        return 0;
+    lstrcpynA(dst, text, TEXT_MAX);
     return 1;
 }
 
 }  // namespace
+
+DeviceLink serial_link(Line &line)
+{
+    const DeviceLink d = {&line, false, g_app.model_code};
+    return d;
+}
+
+DeviceLink usb_link(void)
+{
+    const DeviceLink d = {&usb_line(g_app.port_name), true, g_app.model_code};
+    return d;
+}
 
 HANDLE serial_open_checked(void)
 {
@@ -125,46 +85,26 @@ HANDLE serial_open_checked(void)
     return port;
 }
 
-int byte_exchange(Line &line, const ByteRead &read, DWORD *dst, DWORD timeout_ms)
-{
-    return byte_over(line, read, dst, timeout_ms);
-}
-
 int byte_serial_read(const ByteRead &read, DWORD *dst)
 {
-    return serial_read([&](Line &line) { return byte_exchange(line, read, dst, COMMAND_TIMEOUT_MS); });
+    return serial_read([&](DeviceLink &d) { return byte_read_on(d, read, dst); });
 }
 
-int byte_usb_read(const ByteRead &read, const char *port_name, DWORD *dst, DWORD timeout_ms)
+int byte_usb_read(const ByteRead &read, DWORD *dst)
 {
-    Line &line = usb_line(port_name);
-    return usb_prologue(line, read.usb_status_budget_ms, read.usb_mode_switch)
-           && byte_over(line, read, dst, timeout_ms);
-}
-
-int text_exchange(Line &line, const TextRead &read, char dst[TEXT_MAX], DWORD timeout_ms)
-{
-    return text_over(line, read, read.serial_keep, dst, timeout_ms);
+    DeviceLink d = usb_link();
+    return byte_read_on(d, read, dst);
 }
 
 int text_serial_read(const TextRead &read, char dst[TEXT_MAX])
 {
-    return serial_read([&](Line &line) { return text_exchange(line, read, dst, COMMAND_TIMEOUT_MS); });
+    return serial_read([&](DeviceLink &d) { return text_read_on(d, read, dst); });
 }
 
-int text_usb_read(const TextRead &read, const char *port_name, char dst[TEXT_MAX], DWORD timeout_ms)
+int text_usb_read(const TextRead &read, char dst[TEXT_MAX])
 {
-    Line &line = usb_line(port_name);
-    return usb_prologue(line, USB_STATUS_BUDGET_MS, true) && text_over(line, read, read.usb_keep, dst, timeout_ms);
-}
-
-int text_read_back(Line *line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length)
-{
-    if (line != NULL)
-        return text_reply_over(*line, item, reply, length, COMMAND_TIMEOUT_MS);
-    Line &usb = usb_line(g_app.port_name);
-    return usb_prologue(usb, USB_STATUS_BUDGET_MS, true)
-           && text_reply_over(usb, item, reply, length, COMMAND_TIMEOUT_MS);
+    DeviceLink d = usb_link();
+    return text_read_on(d, read, dst);
 }
 
 int read_by_port_kind(ReadFn read, void *context, DWORD *error)
@@ -209,7 +149,7 @@ int read_byte_by_transport(bool usb, void *context)
 {
     const ByteReadCall *call = static_cast<const ByteReadCall *>(context);
     if (usb)
-        return byte_usb_read(*call->read, g_app.port_name, call->current, COMMAND_TIMEOUT_MS);
+        return byte_usb_read(*call->read, call->current);
     return byte_serial_read(*call->read, call->current);
 }
 
@@ -222,7 +162,7 @@ int read_text_by_transport(bool usb, void *context)
 {
     const TextReadCall *call = static_cast<const TextReadCall *>(context);
     if (usb)
-        return text_usb_read(*call->read, g_app.port_name, call->current, COMMAND_TIMEOUT_MS);
+        return text_usb_read(*call->read, call->current);
     return text_serial_read(*call->read, call->current);
 }
 

@@ -32,7 +32,7 @@ struct Piece {
 // read waits for the next due byte, at most its budget and never more than
 // 100 ms (a serial read's own time-out), then gives what is due. Serial can
 // drop what has come at once; the port library cannot.
-class ScriptedPrinter : public Transport {
+class ScriptedPrinter : public LinkTransport {
 public:
     ScriptedPrinter(VirtualClock &clock, bool serial) : clock_(clock), serial_(serial) {}
 
@@ -163,7 +163,8 @@ TEST_P(Exchange, InStepTheNextCommandGoesAtOnce)
 }
 
 // A reply in pieces within its budget is whole; one that stays short is a
-// failed read at its deadline.
+// failed read at its deadline, and one with more bytes than asked for (or a
+// stray byte before it) fails as soon as they are there.
 TEST_P(Exchange, ReplyIsTakenOnlyWhole)
 {
     const struct {
@@ -175,6 +176,8 @@ TEST_P(Exchange, ReplyIsTakenOnlyWhole)
         {"six bytes in three pieces", {{5, {0}}, {200, {0x1B, 0x2C}}, {480, {0x3D, 0x4E, 0x5F}}}, 1},
         {"three of six", {{5, {0, 0x1B, 0x2C}}}, 0},
         {"the last one late", {{5, {0, 0x1B, 0x2C, 0x3D, 0x4E}}, {600, {0x5F}}}, 0},
+        {"one byte more", {{5, {0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x77}}}, 0},
+        {"a stray byte first", {{5, {0x3F, 0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}}}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,10 +188,9 @@ TEST_P(Exchange, ReplyIsTakenOnlyWhole)
         const std::uint32_t start = f.clock.t;
         EXPECT_EQ(c.result, line_take(f.line, reply, 6, 500));
         EXPECT_LE(f.clock.t - start, 500u);
+        EXPECT_EQ(c.result == 0, f.line.out_of_step);
         if (c.result) {
             EXPECT_EQ((Bytes{0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}), Bytes(reply, reply + 6));
-        } else {
-            EXPECT_EQ(f.clock.t - start, 500u);
         }
     }
 }

@@ -1,0 +1,643 @@
+// Every operation on both port kinds under every fault at every step, on a
+// virtual clock, against the simulator's own printer model (tools/vx318sim,
+// written from the byte tables apart from the product). Each case is checked
+// for the same properties, not against an expectation of its own: a value
+// reported is the printer's or none, a commit follows only a read-back that
+// came back exactly, a failure is a failure with its message and a success
+// a success, nothing but the protocol's commands follows a failure, and the
+// operation ends within its budgets.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/operations.h"
+#include "printer.h"
+
+namespace {
+
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class VirtualClock : public Clock {
+public:
+    std::uint32_t t = 100000;
+    std::uint32_t now() override { return t; }
+    void wait(std::uint32_t ms) override { t += ms; }
+};
+
+// What happens to one reply of the printer.
+enum FaultKind {
+    F_NONE,
+    F_DROP,      // no answer
+    F_LATE,      // the whole answer after its budget
+    F_CUT,       // the first `at` bytes, the rest never
+    F_CUT_LATE,  // the first `at` bytes, the rest after the budget
+    F_LONGER,    // one byte more than the reply
+    F_NOISE,     // a stray byte before it
+    F_SILENT,    // no answer to this command nor to any after it
+    F_KINDS
+};
+
+const char *const FAULT_NAMES[F_KINDS] = {"none", "drop", "late", "cut", "cut-late", "longer", "noise", "silent"};
+
+struct Fault {
+    FaultKind kind;
+    int reply;  // which of the printer's replies, from 0
+    int at;     // where F_CUT and F_CUT_LATE cut
+};
+
+// What the printer got and how each reply went.
+struct ReplyNote {
+    Bytes command;
+    Bytes reply;
+    bool intact;  // sent whole and within its budget
+};
+
+// The simulated printer behind a transport of either kind, with one fault
+// on one of its replies.
+class ModelPort : public LinkTransport {
+public:
+    ModelPort(Printer &printer, VirtualClock &clock, bool usb, Fault fault, bool commit_fails)
+        : printer_(printer), clock_(clock), usb_(usb), fault_(fault), commit_fails_(commit_fails)
+    {
+    }
+
+    std::vector<Bytes> sent;
+    std::vector<ReplyNote> replies;
+    bool commit_sent = false;
+    size_t replies_before_commit = 0;
+
+    int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
+    {
+        const Bytes command(bytes, bytes + len);
+        sent.push_back(command);
+        if (command == Bytes{0x55, 0x0D, 0x03}) {
+            if (commit_fails_)
+                return 0;
+            commit_sent = true;
+            replies_before_commit = replies.size();
+        }
+        const std::vector<Piece> pieces = printer_feed(printer_, usb_ ? USB : SERIAL, command, clock_.t);
+        // The model answers a command in one piece at most here.
+        for (const Piece &p : pieces)
+            queue_reply(command, p.bytes);
+        return 1;
+    }
+
+    int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
+    {
+        const std::uint32_t wait = usb_ ? budget_ms : (budget_ms < 100 ? budget_ms : 100);
+        if (incoming_.empty() || incoming_.front().due > clock_.t) {
+            const std::uint32_t until = clock_.t + wait;
+            clock_.t = !incoming_.empty() && incoming_.front().due < until ? incoming_.front().due : until;
+        }
+        std::uint32_t n = 0;
+        while (n < want && !incoming_.empty() && incoming_.front().due <= clock_.t) {
+            dst[n++] = incoming_.front().byte;
+            incoming_.pop_front();
+        }
+        *count = n;
+        return 1;
+    }
+
+    void discard() override
+    {
+        while (!usb_ && !incoming_.empty() && incoming_.front().due <= clock_.t)
+            incoming_.pop_front();
+    }
+
+private:
+    struct Due {
+        std::uint32_t due;
+        unsigned char byte;
+    };
+
+    // The reader's budget for the reply to command, which a late reply
+    // misses by 200 ms.
+    std::uint32_t budget_of(const Bytes &command) const
+    {
+        if (command[0] == 0x1B)
+            return usb_ ? 2000 : 500;
+        if (command[1] == 0x0E)
+            return command[2] == 0x01 ? 3000 : 2000;
+        return 500;
+    }
+
+    void push(std::uint32_t due, const Bytes &bytes, size_t from, size_t to)
+    {
+        // Bytes never overtake those sent before them.
+        if (!incoming_.empty() && incoming_.back().due > due)
+            due = incoming_.back().due;
+        for (size_t i = from; i < to; ++i)
+            incoming_.push_back({due, bytes[i]});
+    }
+
+    void queue_reply(const Bytes &command, const Bytes &reply)
+    {
+        const int index = static_cast<int>(replies.size());
+        const bool faulted = fault_.kind != F_NONE && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
+        const FaultKind kind = faulted ? fault_.kind : F_NONE;
+        const std::uint32_t late = clock_.t + budget_of(command) + 200;
+        const size_t at = static_cast<size_t>(fault_.at) < reply.size() ? fault_.at : reply.size();
+        replies.push_back({command, reply, kind == F_NONE});
+        switch (kind) {
+        case F_NONE:
+            push(clock_.t + 2, reply, 0, reply.size());
+            break;
+        case F_DROP:
+        case F_SILENT:
+            break;
+        case F_LATE:
+            push(late, reply, 0, reply.size());
+            break;
+        case F_CUT:
+            push(clock_.t + 2, reply, 0, at);
+            break;
+        case F_CUT_LATE:
+            push(clock_.t + 2, reply, 0, at);
+            push(late, reply, at, reply.size());
+            break;
+        case F_LONGER: {
+            Bytes longer = reply;
+            longer.push_back(0x37);
+            push(clock_.t + 2, longer, 0, longer.size());
+            break;
+        }
+        case F_NOISE: {
+            Bytes noisy = reply;
+            noisy.insert(noisy.begin(), 0x3F);
+            push(clock_.t + 2, noisy, 0, noisy.size());
+            break;
+        }
+        case F_KINDS:
+            break;
+        }
+    }
+
+    Printer &printer_;
+    VirtualClock &clock_;
+    bool usb_;
+    Fault fault_;
+    bool commit_fails_;
+    std::deque<Due> incoming_;
+};
+
+class Answers : public ChangeObserver {
+public:
+    explicit Answers(bool go_on) : go_on_(go_on) {}
+    void progress(int) override {}
+    bool ask(std::uint32_t) override
+    {
+        asked = true;
+        return go_on_;
+    }
+    bool asked = false;
+
+private:
+    bool go_on_;
+};
+
+const OperationIds IDS = {2011, 2006, 2600, 2602};
+const std::uint32_t RESET_FAILED = 2034, RESET_REFUSED = 2601;
+const std::uint32_t MODEL = 0x0318;
+
+// The factory values of the model, as the pages show them: the byte tables'
+// decodings written out.
+struct Truth {
+    std::uint32_t number[FILL_STEPS];
+    const char *text[FILL_STEPS];
+};
+const Truth FACTORY = {{60, 1, 30, 6, 1, 0, 1, 1, 0},
+                       {nullptr, nullptr, nullptr, nullptr, nullptr, "VX318-0A1B", nullptr, nullptr,
+                        "00:1B:2C:3D:4E:5F"}};
+
+// The changes, with the value each sends and the model's item key.
+struct ChangeCase {
+    const char *name;
+    DeviceChange change;
+    std::uint32_t pending;
+    const char *pending_text;
+    const char *key;
+    int fill_step;  // the step whose value the change stores
+};
+
+const ChangeCase CHANGES[] = {
+    {"poweroff", {2012, 2013, 2014, change_one_byte, ITEM_POWEROFF, &READ_POWEROFF, {1500, 0, 500}, {500, 0, 500},
+                  OUTCOME_DONE, false, USB_STATUS_BUDGET_MS}, 45, nullptr, "poweroff", FILL_POWEROFF},
+    {"cmdsys", {2015, 2016, 2017, change_one_byte, ITEM_CMDSYS, &READ_CMDSYS, {0, 0, 500}, {500, 0, 500},
+                OUTCOME_DONE, false, CMDSYS_STATUS_BUDGET_MS}, 3, nullptr, "cmdsys", FILL_CMDSYS},
+    {"autosleep", {2018, 2019, 2020, change_one_byte, ITEM_AUTOSLEEP, &READ_AUTOSLEEP, {1500, 0, 3000},
+                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 12, nullptr, "autosleep",
+     FILL_AUTOSLEEP},
+    {"autosleep_off", {2021, 2022, 2023, change_one_byte, ITEM_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF,
+                       {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     18, nullptr, "autosleep_off", FILL_AUTOSLEEP_OFF},
+    {"powersave", {2024, 2025, 2026, change_powersave, ITEM_SHARED_08, &READ_POWERSAVE, {1500, 1500, 3000},
+                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 2, nullptr, "shared",
+     FILL_POWERSAVE},
+    {"devname", {2027, 2028, 2029, change_devname, ITEM_DEVNAME, nullptr, {1500, 1500, 3000}, {500, 0, 3000},
+                 OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, "Front Desk 1", "devname", FILL_DEVNAME},
+    {"pin state", {2030, 2031, 2032, change_pin, ITEM_PIN_STATE, &READ_PIN_STATE, {1500, 1500, 3000},
+                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 1, "Ab12cd", "pinstate",
+     FILL_PIN_STATE},
+    {"pin code", {2030, 2031, 2032, change_pin, ITEM_PIN_STATE, &READ_PIN_STATE, {1500, 1500, 3000},
+                  {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, "Ab12cd", "pincode",
+     FILL_PIN_STATE},
+    {"find", {2024, 2025, 2026, change_find, ITEM_SHARED_08, &READ_FIND, {1500, 1500, 3500}, {500, 0, 3000},
+              OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, nullptr, "shared", FILL_FIND},
+};
+
+// Printer-side faults that hold for the whole operation.
+enum ModelFault {
+    M_NONE,
+    M_OTHER_MODEL,
+    M_OLD_FIRMWARE,       // the user says go on
+    M_OLD_FIRMWARE_NO,    // the user says no
+    M_BAD_VERSION,
+    M_GATE_SHUT,
+    M_READBACK_BYTE,      // the read-back differs in a byte
+    M_READBACK_LONGER,    // or in length
+    M_READBACK_SHORTER,
+    M_SET_IGNORED,        // the printer keeps its value
+    M_COMMIT_FAILS,
+    M_KINDS
+};
+
+const char *const MODEL_FAULT_NAMES[M_KINDS] = {"none", "other model", "old firmware", "old firmware, no",
+                                                "bad version", "gate shut", "read-back byte", "read-back longer",
+                                                "read-back shorter", "set ignored", "commit fails"};
+
+struct Case {
+    std::string op;
+    bool usb;
+    ModelFault model;
+    Fault fault;
+    std::string name() const
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s on %s, %s, %s at reply %d (cut %d)", op.c_str(), usb ? "USB" : "serial",
+                      MODEL_FAULT_NAMES[model], FAULT_NAMES[fault.kind], fault.reply, fault.at);
+        return text;
+    }
+};
+
+// One run: the model, the port and the line of one case.
+struct Bench {
+    Printer printer;
+    VirtualClock clock;
+    ModelPort port;
+    Line line;
+    DeviceLink d;
+    std::uint32_t start;
+
+    Bench(const Case &c)
+        : port(printer, clock, c.usb, c.fault, c.model == M_COMMIT_FAILS),
+          line(line_on(port, clock)), d{&line, c.usb, MODEL}, start(clock.t)
+    {
+        if (c.model == M_OTHER_MODEL)
+            printer.settings.model = 0x0418;
+        if (c.model == M_OLD_FIRMWARE || c.model == M_OLD_FIRMWARE_NO)
+            printer.settings.version = "101";
+        if (c.model == M_BAD_VERSION)
+            printer.settings.version = "1x5";
+        if (c.model == M_GATE_SHUT)
+            printer.settings.gate = 0;
+    }
+
+    std::uint32_t elapsed() const { return clock.t - start; }
+};
+
+std::vector<std::string> failures;
+long cases_run = 0;
+
+void check(bool holds, const Case &c, const char *property)
+{
+    if (!holds && failures.size() < 40)
+        failures.push_back(c.name() + ": " + property);
+}
+
+// Without any fault, every operation does its work.
+bool faultless(const Case &c)
+{
+    return c.model == M_NONE && c.fault.kind == F_NONE;
+}
+
+// The value a read gave against the model's truth.
+bool value_is_true(int step, std::uint32_t number, const char *text)
+{
+    if (FACTORY.text[step] != nullptr)
+        return std::strcmp(text, FACTORY.text[step]) == 0;
+    return number == FACTORY.number[step];
+}
+
+const ByteRead *const BYTE_READS[FILL_STEPS] = {&READ_POWEROFF, &READ_CMDSYS, &READ_AUTOSLEEP, &READ_AUTOSLEEP_OFF,
+                                                &READ_POWERSAVE, nullptr, &READ_PIN_STATE, &READ_FIND, nullptr};
+const TextRead *const TEXT_READS[FILL_STEPS] = {nullptr, nullptr, nullptr, nullptr, nullptr, &READ_DEVNAME,
+                                                nullptr, nullptr, &READ_ADDRESS};
+
+// Bytes after the failed step: only what the protocol prescribes. A read
+// that failed sends nothing more of its own.
+std::vector<int> lengths_of(const ModelPort &port)
+{
+    std::vector<int> lengths;
+    for (const ReplyNote &r : port.replies)
+        lengths.push_back(static_cast<int>(r.reply.size()));
+    return lengths;
+}
+
+std::vector<int> run_read(const Case &c, int step)
+{
+    Bench b(c);
+    std::uint32_t number = 0xDEAD;
+    char text[DEVICE_TEXT_SIZE] = "untouched";
+    const int ok = BYTE_READS[step] != nullptr ? read_byte(b.d, *BYTE_READS[step], &number)
+                                               : read_text(b.d, *TEXT_READS[step], text);
+    check(ok || !faultless(c), c, "a read without faults failed");
+    if (ok)
+        check(value_is_true(step, number, text), c, "a read gave a value the printer does not hold");
+    else
+        check(number == 0xDEAD && std::strcmp(text, "untouched") == 0, c, "a failed read wrote its destination");
+    check(b.elapsed() <= 2000 + 500 + 500 + RESYNC_MAX_MS + 1000, c, "a read outlasted its budgets");
+    check(!b.port.commit_sent, c, "a read sent a commit");
+    return lengths_of(b.port);
+}
+
+struct FillRecord {
+    FillValues *values;
+    bool told_read[FILL_STEPS];
+};
+
+void note_fill(void *context, FillStep step, FillPhase phase)
+{
+    FillRecord &r = *static_cast<FillRecord *>(context);
+    if (phase == FILL_READ)
+        r.told_read[step] = true;
+}
+
+std::vector<int> run_fill(const Case &c)
+{
+    Bench b(c);
+    FillValues values = {};
+    FillRecord record = {&values, {}};
+    const FillView view = {note_fill, &record};
+    fill_sequence(&b.d, values, view);
+    for (int step = 0; step < FILL_STEPS; ++step) {
+        check(record.told_read[step] || !faultless(c), c, "a fill without faults left a setting unread");
+        if (record.told_read[step])
+            check(value_is_true(step, values.number[step], values.text[step]), c,
+                  "the fill showed a value the printer does not hold");
+    }
+    check(b.elapsed() <= 9 * (2000 + 1000 + RESYNC_MAX_MS), c, "the fill outlasted its budgets");
+    check(!b.port.commit_sent, c, "the fill sent a commit");
+    return lengths_of(b.port);
+}
+
+// The bytes the model holds for a change's item after it, as the change's
+// own decode reads them.
+bool model_holds(Printer &p, const ChangeCase &cc)
+{
+    const Settings &s = p.settings;
+    switch (cc.fill_step) {
+    case FILL_POWEROFF:
+        return s.poweroff == cc.pending;
+    case FILL_CMDSYS:
+        return s.cmdsys == cc.pending;
+    case FILL_AUTOSLEEP:
+        return s.autosleep == cc.pending;
+    case FILL_AUTOSLEEP_OFF:
+        return s.autosleep_off == cc.pending;
+    // The other half of the shared byte stays as the printer said it was.
+    case FILL_POWERSAVE:
+        return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending;
+    case FILL_FIND:
+        return decode_byte(DECODE_FIND, s.shared) == cc.pending;
+    case FILL_DEVNAME:
+        return s.devname == cc.pending_text;
+    case FILL_PIN_STATE:
+        return s.pinstate == cc.pending && (cc.pending != 0 || s.pincode == cc.pending_text);
+    }
+    return false;
+}
+
+// Whether the last read-back before the commit came whole and on time and
+// said exactly what was sent: for a PIN code, the code's own read-back too.
+bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
+{
+    unsigned char command[COMMAND_MAX];
+    const Item item = cc.change.readback != nullptr ? cc.change.readback->item : cc.change.item;
+    const Bytes state_read(command, command + build_read(item, command));
+    const bool code = cc.change.item == ITEM_PIN_STATE && cc.pending == 0;
+    const Bytes code_read(command, command + build_read(ITEM_PINCODE, command));
+    bool state_seen = false, code_seen = !code;
+    for (size_t i = port.replies_before_commit; i-- > 0;) {
+        const ReplyNote &r = port.replies[i];
+        if (!state_seen && r.command == state_read) {
+            if (!r.intact)
+                return false;
+            if (cc.pending_text != nullptr && cc.change.item == ITEM_DEVNAME) {
+                const std::string text = cc.pending_text;
+                if (r.reply != (Bytes{static_cast<unsigned char>(text.size())} + Bytes(text.begin(), text.end())))
+                    return false;
+            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending) {
+                return false;
+            }
+            state_seen = true;
+        }
+        if (!code_seen && r.command == code_read) {
+            const std::string text = cc.pending_text;
+            if (!r.intact || r.reply != (Bytes{static_cast<unsigned char>(text.size())} + Bytes(text.begin(), text.end())))
+                return false;
+            code_seen = true;
+        }
+    }
+    return state_seen && code_seen;
+}
+
+void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
+{
+    Bytes right;
+    if (cc.change.item == ITEM_DEVNAME || std::string(cc.key) == "pincode") {
+        const std::string text = cc.pending_text;
+        right.push_back(static_cast<unsigned char>(text.size()));
+        right.insert(right.end(), text.begin(), text.end());
+    } else {
+        const std::uint32_t byte = cc.fill_step == FILL_POWERSAVE ? 3 + cc.pending
+                                   : cc.fill_step == FILL_FIND    ? 3 * cc.pending + 1
+                                                                  : cc.pending;
+        right.push_back(static_cast<unsigned char>(byte));
+    }
+    Bytes wrong = right;
+    if (m == M_READBACK_BYTE) {
+        wrong.back() ^= 0x20;
+        if (wrong.size() == 1 && cc.fill_step == FILL_PIN_STATE)
+            wrong.back() = cc.pending == 0 ? 1 : 0;
+    } else if (m == M_READBACK_LONGER) {
+        if (wrong.size() == 1)
+            wrong.back() += 1;
+        else {
+            wrong.push_back('x');
+            wrong[0] += 1;
+        }
+    } else {
+        if (wrong.size() == 1)
+            wrong.back() -= 1;
+        else {
+            wrong.pop_back();
+            wrong[0] -= 1;
+        }
+    }
+    if (cc.fill_step == FILL_PIN_STATE && wrong.size() == 1 && wrong[0] != 0 && cc.pending != 0)
+        wrong[0] = 0;
+    p.faults.readback[cc.key] = wrong;
+}
+
+std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
+{
+    Bench b(c);
+    if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
+        apply_readback_fault(b.printer, cc, c.model);
+    if (c.model == M_SET_IGNORED) {
+        b.printer.faults.ignore_set[cc.key] = true;
+        if (std::string(cc.key) == "pincode")
+            b.printer.faults.ignore_set["pincode"] = true;
+    }
+    Answers answers(c.model != M_OLD_FIRMWARE_NO);
+    ChangeValues values = {};
+    values.pending = cc.pending;
+    values.pending_text = cc.pending_text;
+    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+    const OperationResult r = run_change(cc.change, run);
+
+    const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    check(done || !faultless(c), c, "a change without faults did not go through");
+    check(r.code == OUTCOME_FAILED || r.code == OUTCOME_STOPPED || done, c, "an outcome that is none");
+    check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failure without its message");
+    check(!done || r.text_id == 0, c, "a success with a failure's message");
+    const bool commits = item_spec(cc.change.item).commit;
+    if (done) {
+        check(model_holds(b.printer, cc), c, "success reported for a value the printer does not hold");
+        check(!commits || b.printer.commits == 1, c, "success reported without the commit");
+    }
+    if (!done)
+        check(b.printer.commits == 0, c, "a commit after a failure or a stop");
+    if (b.printer.commits > 0) {
+        check(model_holds(b.printer, cc), c, "a commit for a value the printer does not hold");
+        check(read_back_matched(b.port, cc), c, "a commit after a read-back that did not come back exactly");
+    }
+    if (values.current_known)
+        check(values.current == cc.pending, c, "a current value learned that is not the one sent");
+    if (values.autosleep_known) {
+        // What the printer answers for AUTOSLEEP, a read-back fault included.
+        const auto answer = b.printer.faults.readback.find("autosleep");
+        const std::uint32_t held = answer != b.printer.faults.readback.end() ? answer->second[0] : 30;
+        check(values.autosleep == held, c, "an AUTOSLEEP value the printer does not hold");
+    }
+    check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
+    return lengths_of(b.port);
+}
+
+std::vector<int> run_reset_case(const Case &c)
+{
+    Bench b(c);
+    b.printer.settings.poweroff = 45;
+    Answers answers(c.model != M_OLD_FIRMWARE_NO);
+    ChangeValues values = {};
+    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+    FillValues reread = {};
+    FillRecord record = {&reread, {}};
+    const FillView view = {note_fill, &record};
+    const OperationResult r = run_reset(run, RESET_FAILED, RESET_REFUSED, reread, view);
+    const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    check(done || !faultless(c), c, "a reset without faults did not go through");
+    check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failed reset without its message");
+    if (done) {
+        check(b.printer.resets == 1 && b.printer.commits == 1, c, "a reset reported done that was not committed");
+    } else {
+        check(b.printer.commits == 0, c, "a commit after a failed or stopped reset");
+    }
+    if (!c.usb && done) {
+        for (int step = 0; step < FILL_STEPS; ++step) {
+            if (record.told_read[step])
+                check(value_is_true(step, reread.number[step], reread.text[step]), c,
+                      "the re-read showed a value the printer does not hold");
+        }
+    }
+    check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS), c, "a reset outlasted its budgets");
+    return lengths_of(b.port);
+}
+
+std::vector<Fault> faults_for(const std::vector<int> &lengths)
+{
+    std::vector<Fault> out;
+    for (int k = 0; k < static_cast<int>(lengths.size()); ++k) {
+        for (FaultKind kind : {F_DROP, F_LATE, F_LONGER, F_NOISE, F_SILENT})
+            out.push_back({kind, k, 0});
+        for (int at = 1; at < lengths[k]; ++at) {
+            out.push_back({F_CUT, k, at});
+            out.push_back({F_CUT_LATE, k, at});
+        }
+    }
+    return out;
+}
+
+// Runs one case, checks its properties and gives the lengths of the replies
+// the printer sent.
+typedef std::function<std::vector<int>(const Case &)> Operation;
+
+struct Op {
+    std::string name;
+    Operation run;
+    std::vector<ModelFault> model_faults;
+};
+
+const std::vector<ModelFault> READ_FAULTS = {M_NONE, M_OTHER_MODEL};
+const std::vector<ModelFault> CHANGE_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO, M_BAD_VERSION,
+                                               M_GATE_SHUT, M_READBACK_BYTE, M_READBACK_LONGER, M_READBACK_SHORTER,
+                                               M_SET_IGNORED, M_COMMIT_FAILS};
+const std::vector<ModelFault> RESET_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO,
+                                              M_BAD_VERSION, M_GATE_SHUT, M_COMMIT_FAILS};
+
+std::vector<Op> operations()
+{
+    std::vector<Op> ops;
+    for (int step = 0; step < FILL_STEPS; ++step)
+        ops.push_back({"read " + std::to_string(step), [step](const Case &c) { return run_read(c, step); },
+                       READ_FAULTS});
+    ops.push_back({"fill", [](const Case &c) { return run_fill(c); }, READ_FAULTS});
+    for (const ChangeCase &cc : CHANGES)
+        ops.push_back({std::string("change ") + cc.name, [&cc](const Case &c) { return run_change_case(c, cc); },
+                       CHANGE_FAULTS});
+    ops.push_back({"reset", [](const Case &c) { return run_reset_case(c); }, RESET_FAULTS});
+    return ops;
+}
+
+TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
+{
+    for (const Op &op : operations()) {
+        for (bool usb : {false, true}) {
+            for (ModelFault model : op.model_faults) {
+                const Case plain = {op.name, usb, model, {F_NONE, 0, 0}};
+                const std::vector<int> lengths = op.run(plain);
+                ++cases_run;
+                for (const Fault &fault : faults_for(lengths)) {
+                    op.run(Case{op.name, usb, model, fault});
+                    ++cases_run;
+                }
+            }
+        }
+    }
+    std::printf("fault matrix: %ld cases\n", cases_run);
+    for (const std::string &f : failures)
+        ADD_FAILURE() << f;
+    EXPECT_GT(cases_run, 1000);
+}
+
+}  // namespace
