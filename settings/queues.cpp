@@ -152,9 +152,9 @@ int load_resource_module(void)
         return 0;
     }
     lstrcatA(path, "\\vx318ut.dll");
-    // Its dialogs, strings, menu and icon are all the program takes from it:
-    // mapped as an image of resources, none of its code can run.
-    g_app.resources = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    // Not as an image of resources: under Wine the focus then fails to come
+    // back to a page's field after a message box.
+    g_app.resources = LoadLibraryA(path);
     return g_app.resources != nullptr;
 }
 

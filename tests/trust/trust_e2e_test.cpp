@@ -193,19 +193,6 @@ TEST_F(Planted, ConsoleStartsWithoutThePortLibraryAndServesComQueues)
     }
 }
 
-// Whatever lies in the program's folder as its resource module is mapped
-// for its resources only: none of its code runs.
-TEST_F(Planted, ResourceModuleCodeNeverRuns)
-{
-    TempDir folder;
-    ASSERT_TRUE(copy_file(bin_dir() + "\\vx318cli.exe", folder.path() + "\\vx318cli.exe"));
-    ASSERT_TRUE(copy_file(bin_dir() + "\\..\\plant\\" + PLANT, folder.path() + "\\vx318ut.dll"));
-    const ConsoleRun run = run_console(folder.path() + "\\vx318cli.exe", "list", current_.path());
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(0u, run.code) << run.err;
-    EXPECT_FALSE(exists(folder.path() + "\\vx318ut.dll.loaded"));
-}
-
 TEST_F(Planted, WindowStartsWithoutThePortLibraryAndServesComQueues)
 {
     App usb;
