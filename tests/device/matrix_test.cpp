@@ -70,7 +70,6 @@ public:
     {
     }
 
-    std::vector<Bytes> sent;
     std::vector<ReplyNote> replies;
     bool commit_sent = false;
     size_t replies_before_commit = 0;
@@ -78,7 +77,6 @@ public:
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
         const Bytes command(bytes, bytes + len);
-        sent.push_back(command);
         if (command == Bytes{0x55, 0x0D, 0x03}) {
             if (commit_fails_)
                 return 0;
@@ -194,12 +192,7 @@ class Answers : public ChangeObserver {
 public:
     explicit Answers(bool go_on) : go_on_(go_on) {}
     void progress(int) override {}
-    bool ask(std::uint32_t) override
-    {
-        asked = true;
-        return go_on_;
-    }
-    bool asked = false;
+    bool ask(std::uint32_t) override { return go_on_; }
 
 private:
     bool go_on_;
@@ -370,8 +363,8 @@ std::vector<int> run_read(const Case &c, int step)
     return lengths_of(b.port);
 }
 
+// Which steps a fill told as read.
 struct FillRecord {
-    FillValues *values;
     bool told_read[FILL_STEPS];
 };
 
@@ -386,7 +379,7 @@ std::vector<int> run_fill(const Case &c)
 {
     Bench b(c);
     FillValues values = {};
-    FillRecord record = {&values, {}};
+    FillRecord record = {};
     const FillView view = {note_fill, &record};
     fill_sequence(&b.d, values, view);
     for (int step = 0; step < FILL_STEPS; ++step) {
@@ -552,7 +545,7 @@ std::vector<int> run_reset_case(const Case &c)
     ChangeValues values = {};
     ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
     FillValues reread = {};
-    FillRecord record = {&reread, {}};
+    FillRecord record = {};
     const FillView view = {note_fill, &record};
     const OperationResult r = run_reset(run, RESET_FAILED, RESET_REFUSED, reread, view);
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
