@@ -123,7 +123,9 @@ int chosen_pin_state(HWND page, DWORD *state)
         return 1;
     }
     show_error_text(page, IDS_PIN_CHOOSE);
-    SetFocus(GetDlgItem(page, IDC_P3_PIN_WITHOUT));
+    // Not onto a choice: an automatic radio button that gets the focus from
+    // the keyboard checks itself, and that would make the choice for the user.
+    SetFocus(GetDlgItem(page, IDC_P3_PIN_SEND));
     return 0;
 }
 
