@@ -141,12 +141,6 @@ int load_profile(const std::string &path, Profile *profile)
     return 1;
 }
 
-void report_session_failure(const std::string &queue, const std::string &prefix, const QueueSession &session)
-{
-    report_complaint(prefix + session.error());
-    report_printer(queue, session.code(), session.error(), json::object());
-}
-
 std::string line_prefix(const std::string &queue, size_t queues)
 {
     return queues > 1 ? without_controls(queue) + ": " : "";

@@ -49,8 +49,7 @@ void get_one(const std::string &queue, const Options &options, const bool wanted
     const std::string prefix = line_prefix(queue, queues);
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
-        report_complaint(prefix + session.error());
-        report_printer(queue, session.code(), session.error(), json::object());
+        report_session_failure(queue, prefix, session);
         return;
     }
     Reading readings[SETTING_COUNT];
@@ -138,8 +137,7 @@ void command_reset(const Options &options)
     const std::string &queue = options.words[1];
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
-        report_complaint(session.error());
-        report_printer(queue, session.code(), session.error(), json::object());
+        report_session_failure(queue, "", session);
         return;
     }
     Reading readings[SETTING_COUNT];

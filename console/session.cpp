@@ -96,6 +96,12 @@ json value_json(const NewValue &value)
 
 }  // namespace
 
+void report_session_failure(const std::string &queue, const std::string &prefix, const QueueSession &session)
+{
+    report_complaint(prefix + session.error());
+    report_printer(queue, session.code(), session.error(), json::object());
+}
+
 QueueSession::QueueSession(const std::string &queue, const Options &options) : code_(EXIT_DONE), locked_(false)
 {
     code_ = open_queue(queue, &error_);

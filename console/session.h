@@ -31,6 +31,9 @@ private:
     bool locked_;
 };
 
+// Reports a queue the session could not open, prefix before the complaint.
+void report_session_failure(const std::string &queue, const std::string &prefix, const QueueSession &session);
+
 // The queues a command works on: those named, or with --all every queue of
 // the driver on a port the program serves. Gives "" or a usage error.
 std::string queues_of(const Options &options, const std::vector<std::string> &named,

@@ -97,8 +97,7 @@ void command_set(const Options &options)
     const std::string &queue = options.words[1];
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
-        report_complaint(session.error());
-        report_printer(queue, session.code(), session.error(), json::object());
+        report_session_failure(queue, "", session);
         return;
     }
 
