@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/resources/bin_file.h"
+#include "tests/resources/dialog_template.h"
 
 namespace {
 
@@ -142,6 +143,10 @@ void expect_manifest(HMODULE module)
     };
     for (const char *part : needed)
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    // The program's own identity carries the build's version, not one
+    // written into the manifest by hand.
+    const std::string identity = std::string("name=\"Quillon.VX318.Utility\" version=\"") + VX318UT_VERSION + "\"";
+    EXPECT_NE(manifest.find(identity), std::string::npos) << identity;
 }
 
 TEST(ProgramResources, ScriptGivesIconVersionAndManifest)
@@ -164,6 +169,20 @@ TEST(ProgramResources, ResourceModuleShowsTheProgramIcon)
         EXPECT_EQ(module_images[i].size, program_images[i].size);
         EXPECT_TRUE(module_images[i].data == program_images[i].data) << module_images[i].size;
     }
+}
+
+TEST(ProgramResources, AboutBoxShowsTheBuildsVersion)
+{
+    HMODULE dll = LoadLibraryExA(bin_file("vx318ut.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(dll, nullptr);
+    DialogTemplate about;
+    const int read = read_dialog_template(dll, RES_ABOUT, &about);
+    FreeLibrary(dll);
+    ASSERT_EQ(read, 1);
+    int shown = 0;
+    for (const TemplateItem &item : about.items)
+        shown += item.text == std::string("Version ") + VX318UT_VERSION;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(ProgramResources, ProgramFileCarriesThem)
