@@ -139,13 +139,9 @@ void act_on_note(const Note &note)
         return;
     }
     QueueInfo queue(note.queue, NULL);
-    // A queue that cannot be read now is tried again at the next start; one
-    // that does not exist has nothing to give back.
-    if (queue.info() == NULL) {
-        if (queue.handle() == NULL && GetLastError() == ERROR_INVALID_PRINTER_NAME)
-            forget_switch(note.queue);
+    // A queue that cannot be read now is tried again at the next start.
+    if (queue.info() == NULL)
         return;
-    }
     if (!note_is_ours(note, *queue.info())) {
         forget_switch(note.queue);
         return;

@@ -296,9 +296,8 @@ protected:
 };
 
 // Every queue is on "FILE:" with a note naming its port, as a killed run
-// would leave it, and notes name queues that are not there; the next start
-// gives back only what the program itself could have taken, and drops every
-// note.
+// would leave it; the next start gives back only what the program itself
+// could have taken, and drops every note.
 TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
 {
     char computer[MAX_COMPUTERNAME_LENGTH + 1];
@@ -314,8 +313,7 @@ TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
         {"a COM port pooled with a printer port", "VX-318 USB", "VX-318 USB", "USB001", "COM6:,LPT1:", false},
         {"a COM port's name running on into a share", "VX-318 TGUSB", "VX-318 TGUSB", "TGUSB001",
          "COM6:\\\\elsewhere\\share", false},
-        {"a queue that does not exist", "VX-318 gone", nullptr, nullptr, "COM6:", false},
-        {"a note that is no string", "VX-318 number", nullptr, nullptr, std::string("\x06\0\0\0", 4), false,
+        {"a note that is no string", "VX-318 TGCOM12", nullptr, nullptr, std::string("\x06\0\0\0", 4), false,
          REG_DWORD},
         {"the program's own note", COM_QUEUE, COM_QUEUE, "COM6:", "COM6:", true},
         {"the program's own note of a pool of COM ports", "VX-318 lower", "VX-318 lower", "com6:", "COM5:,COM12:",
