@@ -11,8 +11,12 @@ typedef BOOL(WINAPI *SetDefaultDllDirectoriesFn)(DWORD flags);
 const DWORD SEARCH_PROGRAM_AND_SYSTEM = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
 const DWORD SEARCH_OWN_AND_SYSTEM = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
 
+int s_use_search_flags = 1;
+
 SetDefaultDllDirectoriesFn set_default_dll_directories(void)
 {
+    if (!s_use_search_flags)
+        return nullptr;
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
     return reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void (*)(void)>(found));
@@ -85,6 +89,11 @@ int module_directory(char *dir)
 {
     char path[TEXT_MAX];
     return module_path_directory(path, GetModuleFileNameA(nullptr, path, TEXT_MAX), dir);
+}
+
+void module_search_flags_use(int use)
+{
+    s_use_search_flags = use;
 }
 
 void restrict_module_search(void)

@@ -24,6 +24,11 @@ int module_directory(char *dir);
 // folder and the system folder only, where the system can do so.
 void restrict_module_search(void);
 
+// Whether SetDefaultDllDirectories and the search flags of LoadLibraryExA
+// are used where the system has them (1, as the programs run) or taken for
+// missing (0), so that a test can try the way of a system without them.
+void module_search_flags_use(int use);
+
 // Loads FILE_NAME, a bare file name, from the program's folder or else the
 // system folder. Null when it is in neither.
 HMODULE load_beside_program(const char *file_name);

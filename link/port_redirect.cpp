@@ -84,15 +84,39 @@ DWORD read_notes(Note *notes, DWORD most)
         DWORD type = 0;
         const LONG rc = RegEnumValueA(key, i, note.queue, &queue_size, NULL, &type,
                                       reinterpret_cast<BYTE *>(note.port), &port_size);
-        if (rc == ERROR_NO_MORE_ITEMS)
-            break;
-        if (rc != ERROR_SUCCESS || type != REG_SZ)
+        // A value too long for a note is passed over; any other failure
+        // (the key deleted meanwhile) would come again for every index.
+        if (rc == ERROR_MORE_DATA)
             continue;
-        note.port[port_size] = '\0';
+        if (rc != ERROR_SUCCESS)
+            break;
+        // A value of another type is no note of the program's: without a
+        // port, it is dropped as one that names none.
+        note.port[type == REG_SZ ? port_size : 0] = '\0';
         ++count;
     }
     RegCloseKey(key);
     return count;
+}
+
+// The ports of a COM queue as the spooler names them: "COM1:", or a list
+// of such, "COM1:,COM2:". Classifying by the beginning alone would let a
+// note give a queue "COM1:,LPT1:" or "COM1:\\server\share" as well.
+int is_com_port_list(const char *port)
+{
+    for (const char *p = port;; ++p) {
+        if (classify_port(p) != PORT_COM || p[3] < '0' || p[3] > '9')
+            return 0;
+        p += 3;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p == ':')
+            ++p;
+        if (*p == '\0')
+            return 1;
+        if (*p != ',')
+            return 0;
+    }
 }
 
 // Any process of the user can write a note, and a run with more rights
@@ -103,13 +127,14 @@ int note_is_ours(const Note &note, const PRINTER_INFO_2A &info)
 {
     const DWORD local = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK;
     return (info.Attributes & local) == PRINTER_ATTRIBUTE_LOCAL && info.pDriverName
-           && lstrcmpA(info.pDriverName, DRIVER_NAME) == 0 && classify_port(note.port) == PORT_COM;
+           && lstrcmpA(info.pDriverName, DRIVER_NAME) == 0 && is_com_port_list(note.port);
 }
 
 void act_on_note(const Note &note)
 {
-    // A name with a server part is another computer's queue.
-    if (note.queue[0] == '\\' && note.queue[1] == '\\') {
+    // A name with a server part is another computer's queue; an empty one
+    // names none.
+    if (note.queue[0] == '\0' || (note.queue[0] == '\\' && note.queue[1] == '\\')) {
         forget_switch(note.queue);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "link/link.h"
 #include "settings/queues.h"
 #include "tests/resources/bin_file.h"
 
@@ -75,7 +76,6 @@ protected:
         old_path_ = environment("PATH");
         ASSERT_TRUE(SetCurrentDirectoryA(current_.path().c_str()));
         ASSERT_TRUE(SetEnvironmentVariableA("PATH", (on_path_.path() + ";" + old_path_).c_str()));
-        restrict_module_search();
     }
     void TearDown() override
     {
@@ -93,6 +93,7 @@ protected:
 
 TEST_F(InfoModule, LoadsOnlyFromItsFullPathOrTheProgramAndSystemFolders)
 {
+    restrict_module_search();
     const std::string below_name = below_.path().substr(below_.path().rfind('\\') + 1);
     const std::string drive = current_.path().substr(0, 2);
     struct Case {
@@ -123,6 +124,32 @@ TEST_F(InfoModule, LoadsOnlyFromItsFullPathOrTheProgramAndSystemFolders)
         EXPECT_FALSE(below_.loaded(PLANT));
         EXPECT_FALSE(on_path_.loaded(PLANT));
         DeleteFileA((named_.path() + "\\" + PLANT + ".loaded").c_str());
+    }
+}
+
+// A system without SetDefaultDllDirectories: modules still load from the
+// program's folder and by their full paths, and the current folder and PATH
+// still supply none. A process that has restricted its search cannot undo
+// it, so this runs in a process of its own.
+TEST_F(InfoModule, WithoutSearchFlagsLoadsByFullPathsOnly)
+{
+    ASSERT_TRUE(current_.plant(PORTLIB_FILE));
+    ASSERT_TRUE(on_path_.plant(PORTLIB_FILE));
+    module_search_flags_use(0);
+    restrict_module_search();
+    DWORD model = 0;
+    EXPECT_EQ(0, query_model_code(PLANT, "VX-318 USB", &model));
+    EXPECT_EQ(1, query_model_code("vx318info.dll", "VX-318 USB", &model));
+    EXPECT_EQ(1, query_model_code((named_.path() + "\\" + PLANT).c_str(), "VX-318 USB", &model));
+    EXPECT_TRUE(named_.loaded(PLANT));
+    ASSERT_EQ(1, portlib_load());
+    module_search_flags_use(1);
+    char loaded[MAX_PATH] = "";
+    GetModuleFileNameA(GetModuleHandleA(PORTLIB_FILE), loaded, MAX_PATH);
+    EXPECT_EQ(bin_file(PORTLIB_FILE), loaded);
+    for (const std::string &name : {std::string(PLANT), std::string(PORTLIB_FILE)}) {
+        EXPECT_FALSE(current_.loaded(name)) << name;
+        EXPECT_FALSE(on_path_.loaded(name)) << name;
     }
 }
 

@@ -271,10 +271,11 @@ bool noted(const std::string &queue)
 struct Note {
     const char *what;
     std::string note_queue;  // the queue the note names
-    const char *queue;       // the local queue behind it
+    const char *queue;       // the local queue behind it; null for none
     const char *own_port;
-    const char *noted_port;
+    std::string noted_port;
     bool acted_on;
+    DWORD type = REG_SZ;
 };
 
 class SwitchJournal : public ::testing::Test {
@@ -282,7 +283,8 @@ protected:
     void TearDown() override
     {
         for (const Note &n : notes_) {
-            set_port(n.queue, n.own_port);
+            if (n.queue)
+                set_port(n.queue, n.own_port);
             HKEY key;
             if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
                 RegDeleteValueA(key, n.note_queue.c_str());
@@ -308,17 +310,26 @@ TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
         {"a share for a port", "VX-318 COM12", "VX-318 COM12", "COM12:", "\\\\elsewhere\\share", false},
         {"a queue named with a server", std::string("\\\\") + computer + "\\VX-318 TGCOM12", "VX-318 TGCOM12",
          "TGCOM12", "COM12:", false},
+        {"a COM port pooled with a printer port", "VX-318 USB", "VX-318 USB", "USB001", "COM6:,LPT1:", false},
+        {"a COM port's name running on into a share", "VX-318 TGUSB", "VX-318 TGUSB", "TGUSB001",
+         "COM6:\\\\elsewhere\\share", false},
+        {"a note that is no string", "VX-318 TGCOM12", nullptr, nullptr, std::string("\x06\0\0\0", 4), false,
+         REG_DWORD},
         {"the program's own note", COM_QUEUE, COM_QUEUE, "COM6:", "COM6:", true},
+        {"the program's own note of a pool of COM ports", "VX-318 lower", "VX-318 lower", "com6:", "COM5:,COM12:",
+         true},
     };
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                                              &key, nullptr));
     for (const Note &n : notes_) {
-        ASSERT_EQ(n.own_port, page_e2e::queue_port(n.queue)) << n.what;
-        ASSERT_TRUE(set_port(n.queue, "FILE:")) << n.what;
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, n.note_queue.c_str(), 0, REG_SZ,
-                                                reinterpret_cast<const BYTE *>(n.noted_port),
-                                                lstrlenA(n.noted_port) + 1));
+        if (n.queue) {
+            ASSERT_EQ(n.own_port, page_e2e::queue_port(n.queue)) << n.what;
+            ASSERT_TRUE(set_port(n.queue, "FILE:")) << n.what;
+        }
+        const DWORD size = static_cast<DWORD>(n.noted_port.size() + (n.type == REG_SZ));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, n.note_queue.c_str(), 0, n.type,
+                                                reinterpret_cast<const BYTE *>(n.noted_port.c_str()), size));
     }
     RegCloseKey(key);
 
@@ -328,7 +339,9 @@ TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
 
     for (const Note &n : notes_) {
         SCOPED_TRACE(n.what);
-        EXPECT_EQ(n.acted_on ? n.noted_port : "FILE:", page_e2e::queue_port(n.queue));
+        if (n.queue) {
+            EXPECT_EQ(n.acted_on ? n.noted_port : "FILE:", page_e2e::queue_port(n.queue));
+        }
         EXPECT_FALSE(noted(n.note_queue));
     }
 }
