@@ -79,9 +79,24 @@ public:
     std::vector<Bytes> refused;
     std::vector<Bytes> written;
 
+    // The PIN code's set command as the product handed it over, looked at
+    // again when the next command goes out, while the change still runs.
+    const unsigned char *pin_command = nullptr;
+    std::uint32_t pin_command_len = 0;
+    int pin_commands_seen_wiped = 0;
+
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
+        if (pin_command != nullptr) {
+            pin_commands_seen_wiped += std::all_of(pin_command, pin_command + pin_command_len,
+                                                   [](unsigned char b) { return b == 0; });
+            pin_command = nullptr;
+        }
         const Bytes command(bytes, bytes + len);
+        if (len > 3 && bytes[0] == 0x55 && bytes[1] == 0x0D && bytes[2] == 0x01) {
+            pin_command = bytes;
+            pin_command_len = len;
+        }
         for (const Bytes &prefix : refused) {
             if (command.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), command.begin()))
                 return 0;
@@ -786,6 +801,26 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
             for (int step = 0; step < FILL_STEPS; ++step)
                 EXPECT_EQ(last[step], FILL_UNREAD) << "step " << step;
         }
+    }
+}
+
+
+// The PIN code's set command holds the code: it is wiped before the
+// read-back is asked for, on either port kind.
+TEST(PinCode, SetCommandIsWipedBeforeItsReadBack)
+{
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "serial");
+        Bench b(Case{"pin code", usb, M_NONE, {F_NONE, 0, 0}});
+        Answers answers(true);
+        ChangeValues values = {};
+        values.pending = 0;
+        values.pending_text = "Ab12cd";
+        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+        const OperationResult r = run_change(change_named("pin code").change, run);
+        EXPECT_EQ(r.code, usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL);
+        EXPECT_EQ(b.printer.settings.pincode, "Ab12cd");
+        EXPECT_EQ(b.port.pin_commands_seen_wiped, 1);
     }
 }
 
