@@ -125,6 +125,8 @@ TEST(CliFleet, EveryFailureGivesOneJsonObjectWithItsExitCode)
         {"apply on another model", "apply \"" + profile + "\" " + usb, "", "model", 0x0418, 3, model},
         {"set on another model", "set " + usb + " poweroff=1", "", "model", 0x0418, 3, "poweroff: " + model},
         {"silent printer, get", "get " + alias + " poweroff", "silent", "", 0, 4, unread},
+        {"silent printer, set", "set " + alias + " poweroff=5", "silent", "", 0, 4,
+         "poweroff: " + resource_string(IDS_ERR_STATUS).substr(0, 30)},
         {"silent printer, diff", "diff " + usb + " \"" + profile + "\"", "silent", "", 0, 4, unread},
         {"silent printer, reset", "reset " + alias + " --yes", "silent", "", 0, 4,
          "reset: " + resource_string(IDS_ERR_STATUS).substr(0, 30)},
