@@ -191,13 +191,12 @@ TEST(CliFirmware, QuestionStopsWithoutYesAndGoesOnWithIt)
     EXPECT_EQ(sim_get_number("autosleep_off"), 1);
 }
 
-TEST(CliFailure, SilentPrinterFailsWithItsMessageAndUnreadableValues)
+// A silent printer's read, as JSON and as text; its other commands are rows
+// of CliFleet.EveryFailureGivesOneJsonObjectWithItsExitCode.
+TEST(CliFailure, SilentPrinterLeavesItsValuesUnreadable)
 {
     store_known_values();
     ASSERT_TRUE(sim_fault("silent"));
-    const CliResult set = run_cli(std::string("set ") + quoted(QUEUE_ALIAS) + " poweroff=5");
-    EXPECT_EQ(set.exit_code, 4u);
-    EXPECT_NE(set.out.find(formatted(IDS_ERR_STATUS, 0).substr(0, 30)), std::string::npos) << set.out;
     const CliResult get = run_cli(std::string("get ") + quoted(QUEUE_ALIAS) + " poweroff --json");
     EXPECT_EQ(get.exit_code, 4u);
     const nlohmann::json printer = first_printer(get);

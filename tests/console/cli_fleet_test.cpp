@@ -96,8 +96,9 @@ TEST(CliFleet, APartialProfileLeavesEveryOtherSettingAlone)
 struct FailureCase {
     const char *what;
     std::string args;
-    const char *fault;  // a simulator fault, or ""
-    long model;         // the model code the printer answers with
+    const char *fault;    // a simulator fault, or ""
+    const char *setting;  // a printer setting that differs from the known values, or ""
+    long value;
     unsigned long exit_code;
     std::string error_begins;
 };
@@ -113,25 +114,34 @@ TEST(CliFleet, EveryFailureGivesOneJsonObjectWithItsExitCode)
     ASSERT_TRUE(write_text_file(large, "{\"format_version\": 1, \"settings\": {}}" + std::string(65536, ' ')));
     const std::string unread = "poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30);
     const FailureCase cases[] = {
-        {"no command", "", "", 0x0318, 2, "no command given"},
-        {"get without a queue", "get", "", 0x0318, 2, "get needs a queue, or --all"},
-        {"bad wait", "get " + usb + " --wait=soon", "", 0x0318, 2, "--wait needs a whole number"},
-        {"missing profile", "diff " + usb + " \"C:\\no such.json\"", "", 0x0318, 2, "C:\\no such.json cannot be read"},
-        {"profile over 64 KB", "apply \"" + large + "\" " + usb, "", 0x0318, 2, large + " is larger than 64 KB"},
-        {"no such queue", "get \"No Such Printer\"", "", 0x0318, 3, "no printer queue named \"No Such Printer\""},
-        {"get on another model", "get " + usb + " poweroff", "", 0x0418, 3, model},
-        {"diff on another model", "diff " + alias + " \"" + profile + "\"", "", 0x0418, 3, model},
-        {"apply on another model", "apply \"" + profile + "\" " + usb, "", 0x0418, 3, model},
-        {"set on another model", "set " + usb + " poweroff=1", "", 0x0418, 3, "poweroff: " + model},
-        {"silent printer, get", "get " + alias + " poweroff", "silent", 0x0318, 4, unread},
-        {"silent printer, diff", "diff " + usb + " \"" + profile + "\"", "silent", 0x0318, 4, unread},
-        {"silent printer, reset", "reset " + alias + " --yes", "silent", 0x0318, 4,
+        {"no command", "", "", "", 0, 2, "no command given"},
+        {"get without a queue", "get", "", "", 0, 2, "get needs a queue, or --all"},
+        {"bad wait", "get " + usb + " --wait=soon", "", "", 0, 2, "--wait needs a whole number"},
+        {"missing profile", "diff " + usb + " \"C:\\no such.json\"", "", "", 0, 2, "C:\\no such.json cannot be read"},
+        {"profile over 64 KB", "apply \"" + large + "\" " + usb, "", "", 0, 2, large + " is larger than 64 KB"},
+        {"no such queue", "get \"No Such Printer\"", "", "", 0, 3, "no printer queue named \"No Such Printer\""},
+        {"get on another model", "get " + usb + " poweroff", "", "model", 0x0418, 3, model},
+        {"diff on another model", "diff " + alias + " \"" + profile + "\"", "", "model", 0x0418, 3, model},
+        {"apply on another model", "apply \"" + profile + "\" " + usb, "", "model", 0x0418, 3, model},
+        {"set on another model", "set " + usb + " poweroff=1", "", "model", 0x0418, 3, "poweroff: " + model},
+        {"silent printer, get", "get " + alias + " poweroff", "silent", "", 0, 4, unread},
+        {"silent printer, set", "set " + alias + " poweroff=5", "silent", "", 0, 4,
+         "poweroff: " + resource_string(IDS_ERR_STATUS).substr(0, 30)},
+        {"silent printer, diff", "diff " + usb + " \"" + profile + "\"", "silent", "", 0, 4, unread},
+        {"silent printer, reset", "reset " + alias + " --yes", "silent", "", 0, 4,
          "reset: " + resource_string(IDS_ERR_STATUS).substr(0, 30)},
+        // A shut apply gate stops a change and a reset, --yes or not.
+        {"set on a shut gate", "set " + usb + " autosleep_off=1 --yes", "", "gate", 0, 4,
+         "autosleep_off: " + resource_string(IDS_CHANGE_STOPPED).substr(0, 30)},
+        {"reset on a shut gate", "reset " + usb + " --yes", "", "gate", 0, 4,
+         "reset: " + resource_string(IDS_RESET_STOPPED).substr(0, 30)},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.what);
         store_known_values();
-        ASSERT_TRUE(sim_set("model", c.model));
+        if (*c.setting) {
+            ASSERT_TRUE(sim_set(c.setting, c.value));
+        }
         if (*c.fault) {
             ASSERT_TRUE(sim_fault(c.fault));
         }
@@ -143,6 +153,7 @@ TEST(CliFleet, EveryFailureGivesOneJsonObjectWithItsExitCode)
         ASSERT_TRUE(report["error"].is_string()) << r.out;
         EXPECT_EQ(report["error"].get<std::string>().rfind(c.error_begins, 0), 0u) << report["error"];
         EXPECT_EQ(set_commands_sent(sim_log()), 0);
+        EXPECT_EQ(sim_get_number("resets"), 0);
     }
     store_known_values();
 }

@@ -8,6 +8,7 @@
 // operation ends within its budgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -73,16 +74,40 @@ public:
     std::vector<ReplyNote> replies;
     bool commit_sent = false;
     size_t replies_before_commit = 0;
+    // Writes the port refuses, by their first bytes, and every command
+    // that reached the printer.
+    std::vector<Bytes> refused;
+    std::vector<Bytes> written;
+
+    // The PIN code's set command as the product handed it over, looked at
+    // again when the next command goes out, while the change still runs.
+    const unsigned char *pin_command = nullptr;
+    std::uint32_t pin_command_len = 0;
+    int pin_commands_seen_wiped = 0;
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
+        if (pin_command != nullptr) {
+            pin_commands_seen_wiped += std::all_of(pin_command, pin_command + pin_command_len,
+                                                   [](unsigned char b) { return b == 0; });
+            pin_command = nullptr;
+        }
         const Bytes command(bytes, bytes + len);
+        if (len > 3 && bytes[0] == 0x55 && bytes[1] == 0x0D && bytes[2] == 0x01) {
+            pin_command = bytes;
+            pin_command_len = len;
+        }
+        for (const Bytes &prefix : refused) {
+            if (command.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), command.begin()))
+                return 0;
+        }
         if (command == Bytes{0x55, 0x0D, 0x03}) {
             if (commit_fails_)
                 return 0;
             commit_sent = true;
             replies_before_commit = replies.size();
         }
+        written.push_back(command);
         const std::vector<Piece> pieces = printer_feed(printer_, usb_ ? USB : SERIAL, command, clock_.t);
         // The model answers a command in one piece at most here.
         for (const Piece &p : pieces)
@@ -191,8 +216,13 @@ private:
 class Answers : public ChangeObserver {
 public:
     explicit Answers(bool go_on) : go_on_(go_on) {}
+    std::vector<std::uint32_t> asked;
     void progress(int) override {}
-    bool ask(std::uint32_t) override { return go_on_; }
+    bool ask(std::uint32_t text_id) override
+    {
+        asked.push_back(text_id);
+        return go_on_;
+    }
 
 private:
     bool go_on_;
@@ -631,6 +661,167 @@ TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
     for (const std::string &f : failures)
         ADD_FAILURE() << f;
     EXPECT_GT(cases_run, 1000);
+}
+
+
+// ---- each failure path once, with its own message ---------------------------
+
+// Where the matrix asks only that a failure has a message, these ask for
+// the message itself, and for what the printer got and the user was asked.
+struct PathCase {
+    const char *what;
+    const char *op;          // a change of CHANGES by name, or "reset"
+    bool usb;
+    ModelFault model;
+    Bytes refused;           // a write the port refuses, by its first bytes
+    const char *unanswered;  // the item whose reads go unanswered, or ""
+    Outcome code;
+    std::uint32_t text_id;
+    int asks;                // firmware questions (each string 2600)
+    int resets;
+    int commits;
+};
+
+const ChangeCase &change_named(const char *name)
+{
+    for (const ChangeCase &cc : CHANGES) {
+        if (std::strcmp(cc.name, name) == 0)
+            return cc;
+    }
+    ADD_FAILURE() << "no change " << name;
+    return CHANGES[0];
+}
+
+// The phase each step of a reset's re-read was told last.
+void note_last_phase(void *context, FillStep step, FillPhase phase)
+{
+    static_cast<FillPhase *>(context)[step] = phase;
+}
+
+const Bytes SET_POWEROFF = {0x55, 0x0B, 0x03, 0x0D}, SET_CMDSYS = {0x55, 0x0B, 0x03, 0x0B},
+            SET_AUTOSLEEP = {0x55, 0x0D, 0x06}, SET_SLEEP_OFF = {0x55, 0x0D, 0x07},
+            SET_SHARED = {0x55, 0x0D, 0x08}, SET_NAME = {0x55, 0x0D, 0x00}, SET_PIN_CODE = {0x55, 0x0D, 0x01},
+            SET_PIN_STATE = {0x55, 0x0D, 0x09}, RESET = {0x55, 0x0D, 0x02};
+
+const PathCase PATHS[] = {
+    // A set command the port refuses to write: the change's own "cannot be
+    // sent" message, nothing read back, no commit.
+    {"poweroff set refused", "poweroff", true, M_NONE, SET_POWEROFF, "", OUTCOME_FAILED, 2012, 0, 0, 0},
+    {"cmdsys set refused", "cmdsys", true, M_NONE, SET_CMDSYS, "", OUTCOME_FAILED, 2015, 0, 0, 0},
+    {"autosleep set refused", "autosleep", true, M_NONE, SET_AUTOSLEEP, "", OUTCOME_FAILED, 2018, 0, 0, 0},
+    {"autosleep_off set refused", "autosleep_off", true, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, 2021, 0, 0, 0},
+    {"autosleep_off set refused", "autosleep_off", false, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, 2021, 0, 0, 0},
+    {"powersave set refused", "powersave", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, 2024, 0, 0, 0},
+    {"devname set refused", "devname", true, M_NONE, SET_NAME, "", OUTCOME_FAILED, 2027, 0, 0, 0},
+    {"pin state set refused", "pin code", true, M_NONE, SET_PIN_STATE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
+    {"pin code set refused", "pin code", true, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
+    {"pin code set refused", "pin code", false, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
+    {"find set refused", "find", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, 2024, 0, 0, 0},
+    // A read-back that never comes after a set.
+    {"autosleep_off read-back unanswered", "autosleep_off", true, M_NONE, {}, "autosleep_off", OUTCOME_FAILED,
+     2022, 0, 0, 0},
+    {"autosleep_off read-back unanswered", "autosleep_off", false, M_NONE, {}, "autosleep_off", OUTCOME_FAILED,
+     2022, 0, 0, 0},
+    {"devname read-back unanswered", "devname", false, M_NONE, {}, "devname", OUTCOME_FAILED, 2028, 0, 0, 0},
+    {"pin code read-back unanswered", "pin code", true, M_NONE, {}, "pincode", OUTCOME_FAILED, 2031, 0, 0, 0},
+    // A commit the port does not take: the read-back's message.
+    {"autosleep_off commit not taken", "autosleep_off", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2022, 0, 0,
+     0},
+    {"autosleep_off commit not taken", "autosleep_off", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2022, 0, 0,
+     0},
+    {"devname commit not taken", "devname", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2028, 0, 0, 0},
+    // Another model answers: its message, and nothing after the status.
+    {"change on another model", "autosleep_off", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
+    {"change on another model", "autosleep_off", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
+    {"reset on another model", "reset", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
+    {"reset on another model", "reset", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
+    // Older firmware: the question through the port library only, and only
+    // for the 0x0D group; OK goes on, Cancel stops without a message.
+    {"change on old firmware, OK", "autosleep_off", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, 0, 1, 0, 1},
+    {"change on old firmware, Cancel", "autosleep_off", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, 0, 1, 0,
+     0},
+    {"change on old firmware, serial", "autosleep_off", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, 0, 0,
+     0, 1},
+    {"poweroff on old firmware", "poweroff", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE, 0, 0, 0, 0},
+    {"reset on old firmware, OK", "reset", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, 0, 1, 1, 1},
+    {"reset on old firmware, Cancel", "reset", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, 0, 1, 0, 0},
+    {"reset on old firmware, serial", "reset", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, 0, 0, 1, 1},
+    // A shut apply gate: each its own warning.
+    {"change on a shut gate", "autosleep_off", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, 2602, 0, 0, 0},
+    {"reset on a shut gate", "reset", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, 2601, 0, 0, 0},
+    // The reset's writes.
+    {"reset command refused", "reset", true, M_NONE, RESET, "", OUTCOME_FAILED, 2034, 0, 0, 0},
+    {"reset command refused", "reset", false, M_NONE, RESET, "", OUTCOME_FAILED, 2034, 0, 0, 0},
+    {"reset commit not taken", "reset", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2034, 0, 1, 0},
+    {"reset commit not taken", "reset", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2034, 0, 1, 0},
+};
+
+TEST(FailurePaths, EachEndsWithItsOwnMessage)
+{
+    for (const PathCase &p : PATHS) {
+        const Case c = {p.op, p.usb, p.model, {F_NONE, 0, 0}};
+        SCOPED_TRACE(std::string(p.what) + (p.usb ? " on USB" : " on serial"));
+        Bench b(c);
+        if (!p.refused.empty())
+            b.port.refused.push_back(p.refused);
+        if (*p.unanswered)
+            b.printer.faults.no_reply[p.unanswered] = true;
+        b.printer.settings.autosleep = 45;
+        Answers answers(p.model != M_OLD_FIRMWARE_NO);
+        ChangeValues values = {};
+        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+        FillPhase last[FILL_STEPS];
+        std::fill(last, last + FILL_STEPS, FILL_BEFORE);
+        OperationResult r;
+        const bool reset = std::strcmp(p.op, "reset") == 0;
+        if (reset) {
+            FillValues reread = {};
+            r = run_reset(run, RESET_FAILED, RESET_REFUSED, reread, FillView{note_last_phase, last});
+        } else {
+            const ChangeCase &cc = change_named(p.op);
+            values.pending = cc.pending;
+            values.pending_text = cc.pending_text;
+            r = run_change(cc.change, run);
+        }
+        EXPECT_EQ(r.code, p.code);
+        EXPECT_EQ(r.text_id, p.text_id);
+        EXPECT_EQ(answers.asked, std::vector<std::uint32_t>(p.asks, 2600));
+        EXPECT_EQ(b.printer.resets, p.resets);
+        EXPECT_EQ(b.printer.commits, p.commits);
+        if (p.model == M_OTHER_MODEL) {
+            EXPECT_EQ(b.port.written, std::vector<Bytes>{Bytes({0x1B, 0x69, 0x53})});
+        }
+        if (p.model == M_GATE_SHUT) {
+            // The AUTOSLEEP value read again after the refusal.
+            EXPECT_TRUE(values.autosleep_known);
+            EXPECT_EQ(values.autosleep, 45u);
+        }
+        if (reset && !p.usb && p.model == M_COMMIT_FAILS) {
+            // The values read after a reset that was not committed may be gone.
+            for (int step = 0; step < FILL_STEPS; ++step)
+                EXPECT_EQ(last[step], FILL_UNREAD) << "step " << step;
+        }
+    }
+}
+
+
+// The PIN code's set command holds the code: it is wiped before the
+// read-back is asked for, on either port kind.
+TEST(PinCode, SetCommandIsWipedBeforeItsReadBack)
+{
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "serial");
+        Bench b(Case{"pin code", usb, M_NONE, {F_NONE, 0, 0}});
+        Answers answers(true);
+        ChangeValues values = {};
+        values.pending = 0;
+        values.pending_text = "Ab12cd";
+        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+        const OperationResult r = run_change(change_named("pin code").change, run);
+        EXPECT_EQ(r.code, usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL);
+        EXPECT_EQ(b.printer.settings.pincode, "Ab12cd");
+        EXPECT_EQ(b.port.pin_commands_seen_wiped, 1);
+    }
 }
 
 }  // namespace

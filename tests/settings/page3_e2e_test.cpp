@@ -476,41 +476,46 @@ protected:
     }
 };
 
-TEST_F(Page3Lpt, ReadsShowOnlyTheUnsupportedMessage)
-{
-    for (const FailedRead &read : {FailedRead{"devname", IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW},
-                                   FailedRead{"pinstate", IDC_P3_PIN_READ, IDC_P3_PIN_SHOW}}) {
-        SCOPED_TRACE(read.item);
-        expect_read_unsupported(read.button, read.display);
-    }
-    EXPECT_TRUE(sim_log().empty());
-}
-
-// The change dialogs start no worker, so only closing them ends them; as
-// nothing was sent, no box may say the setting was changed.
-TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
+// The change dialogs of every page start no worker, so only a command ends
+// them; as nothing was sent, no box may say the setting was changed.
+TEST_F(Page3Lpt, ChangeDialogsEndOnlyOnACommandWithoutSayingDone)
 {
     struct Closing {
         const char *what;
+        int page;
         int send;
         int bar;
         int display;
         bool escape;
-        int choice;  // nothing read, so the PIN state is chosen first
+        int choice;  // nothing read, so a PIN state is chosen first
+        int combo;   // or a list item
+        int index;
     } closings[] = {
-        {"name", IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, IDC_P3_DEVNAME_SHOW, true, 0},
-        {"PIN state", IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, IDC_P3_PIN_SHOW, false, IDC_P3_PIN_WITHOUT},
+        {"auto sleep off, Escape", 1, IDC_P2_SLEEPOFF_SEND, IDC_PROGRESS_AUTOSLEEP_OFF, IDC_P2_SLEEPOFF_SHOW, true, 0,
+         IDC_P2_SLEEPOFF_COMBO, 4},
+        {"auto sleep off, close", 1, IDC_P2_SLEEPOFF_SEND, IDC_PROGRESS_AUTOSLEEP_OFF, IDC_P2_SLEEPOFF_SHOW, false, 0,
+         IDC_P2_SLEEPOFF_COMBO, 4},
+        {"name", 2, IDC_P3_DEVNAME_SEND, IDC_PROGRESS_DEVNAME, IDC_P3_DEVNAME_SHOW, true, 0, 0, 0},
+        {"PIN state", 2, IDC_P3_PIN_SEND, IDC_PROGRESS_PINCODE, IDC_P3_PIN_SHOW, false, IDC_P3_PIN_WITHOUT, 0, 0},
+        {"discoverability", 3, IDC_P4_FIND_SEND, IDC_PROGRESS_DEVICEFIND, IDC_P4_FIND_SHOW, false, 0,
+         IDC_P4_FIND_COMBO, 1},
     };
     ASSERT_TRUE(gd::set_text(item(IDC_P3_DEVNAME_EDIT), "Front Desk 1"));
     for (const Closing &closing : closings) {
         SCOPED_TRACE(closing.what);
+        show_page(closing.page);
         if (closing.choice) {
             ASSERT_TRUE(gd::click(item(closing.choice)));
             ASSERT_TRUE(gd::wait_until([&] { return gd::is_checked(item(closing.choice)) != 0; }, gd::WAIT_LONG));
         }
+        if (closing.combo) {
+            ASSERT_TRUE(gd::choose_combo_item(item(closing.combo), closing.index));
+        }
         ASSERT_TRUE(gd::click(item(closing.send)));
         HWND progress = wait_dialog_with(closing.bar);
         ASSERT_NE(progress, nullptr);
+        Sleep(1000);
+        EXPECT_TRUE(gd::is_visible(progress));
         if (closing.escape)
             gd::press_escape(progress);
         else
@@ -520,6 +525,7 @@ TEST_F(Page3Lpt, ChangeDialogsEndOnTheirCloseWithoutSayingDone)
         EXPECT_EQ(shown(closing.display), resource_string(IDS_PLACEHOLDER));
     }
     EXPECT_TRUE(sim_log().empty());
+    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
 }
 
 }  // namespace

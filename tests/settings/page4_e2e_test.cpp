@@ -190,38 +190,4 @@ TEST_F(Page4Usb, ShowsTheValuesReadFromThePrinter)
     EXPECT_TRUE(gd::screenshot(main_window(), "page4"));
 }
 
-// ---- a port the program cannot reach -------------------------------------------
-
-class Page4Lpt : public Page4 {
-protected:
-    void SetUp() override
-    {
-        Page4::SetUp();
-        start(QUEUE_LPT);
-    }
-};
-
-TEST_F(Page4Lpt, ReadsShowOnlyTheUnsupportedMessage)
-{
-    const int reads[][2] = {{IDC_P4_FIND_READ, IDC_P4_FIND_SHOW}, {IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW}};
-    for (const auto &read : reads) {
-        expect_read_unsupported(read[0], read[1]);
-    }
-    EXPECT_TRUE(sim_log().empty());
-}
-
-// The dialog starts no worker, so only closing it ends it; the flag is then
-// still unknown.
-TEST_F(Page4Lpt, ChangeDialogEndsOnItsCloseWithThePlaceholder)
-{
-    send_flag(1);
-    HWND progress = wait_dialog_with(IDC_PROGRESS_DEVICEFIND);
-    ASSERT_NE(progress, nullptr);
-    PostMessageA(progress, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    EXPECT_TRUE(no_box_for(1000));
-    EXPECT_EQ(shown(IDC_P4_FIND_SHOW), resource_string(IDS_PLACEHOLDER));
-    EXPECT_TRUE(sim_log().empty());
-}
-
 }  // namespace

@@ -414,47 +414,30 @@ INSTANTIATE_TEST_SUITE_P(Failing, ComQueue, ::testing::ValuesIn(SETTINGS),
                              return std::string(info.param->name);
                          });
 
-// ---- the firmware question ------------------------------------------------------------
-
-TEST_F(Pages, CancellingTheFirmwareQuestionLeavesAutoSleepAsItWas)
-{
-    start_on(QUEUE_USB, AUTOSLEEP);
-    read(AUTOSLEEP);
-    ASSERT_EQ(display(AUTOSLEEP), "30");
-    ASSERT_TRUE(sim_log_clear());
-    ASSERT_TRUE(sim_set("version", "101"));
-
-    send(AUTOSLEEP, {"40", 0});
-    HWND progress = wait_dialog_with(AUTOSLEEP.progress);
-    ASSERT_NE(progress, nullptr);
-    const Box question = wait_box();
-    ASSERT_NE(question.window, nullptr);
-    EXPECT_EQ(question.info.text, resource_string(IDS_FIRMWARE_ASK));
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
-    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    EXPECT_TRUE(no_box_for(1500));
-
-    EXPECT_EQ(display(AUTOSLEEP), "30");
-    EXPECT_EQ(sim_get_number("autosleep"), 30);
-    EXPECT_EQ(sim_count(sim_log(), AUTOSLEEP.set_hex), 0);
-}
-
 // ---- a port the program cannot reach, and the pages as they open ----------------------
 
 TEST_F(Pages, UnsupportedPortRefusesEveryRead)
 {
     start(QUEUE_LPT, 0);
-    for (const Setting *s : SETTINGS) {
-        SCOPED_TRACE(s->name);
-        show_page(s->page);
-        read_button(s->read, s->display);
-        const Box box = wait_box();
-        ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.info.text, resource_string(IDS_READ_UNSUPPORTED));
-        EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
-        close_box(box);
-        wait_shown_again(s->display);
-        EXPECT_EQ(display(*s), resource_string(IDS_PLACEHOLDER));
+    struct Read {
+        const char *name;
+        int page, button, display;
+    };
+    std::vector<Read> reads;
+    for (const Setting *s : SETTINGS)
+        reads.push_back({s->name, s->page, s->read, s->display});
+    const Read others[] = {
+        {"AutoSleepOff", 1, IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW},
+        {"DevName", 2, IDC_P3_DEVNAME_READ, IDC_P3_DEVNAME_SHOW},
+        {"PinState", 2, IDC_P3_PIN_READ, IDC_P3_PIN_SHOW},
+        {"Find", 3, IDC_P4_FIND_READ, IDC_P4_FIND_SHOW},
+        {"Address", 3, IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW},
+    };
+    reads.insert(reads.end(), std::begin(others), std::end(others));
+    for (const Read &r : reads) {
+        SCOPED_TRACE(r.name);
+        show_page(r.page);
+        expect_read_unsupported(r.button, r.display);
     }
     EXPECT_TRUE(sim_log().empty());
 }

@@ -10,6 +10,7 @@ using namespace page_e2e;
 namespace {
 
 const char READ_AUTOSLEEP[] = "550D86";
+const char SET_AUTOSLEEP[] = "550D06";
 const char SET_18[] = "550D0712";
 const char SET_ANY[] = "550D07";
 
@@ -160,34 +161,56 @@ TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
     expect_queue_restored();
 }
 
-TEST_P(SleepOffPorts, PrinterSwitchedOffFailsTheChangeAndTheRead)
+// A printer switched off, and one that answers as another model than the
+// driver's: the change says which, and the read fails.
+TEST_P(SleepOffPorts, PrinterThatCannotServeFailsTheChangeAndTheRead)
 {
-    ASSERT_TRUE(sim_fault("silent"));
-    send_choice(4);
-    HWND progress = wait_progress();
-    ASSERT_NE(progress, nullptr);
-    Box box = wait_box();
-    expect_error(box, IDS_ERR_STATUS);
-    close_box(box);
-    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
-    expect_queue_restored();
+    const struct {
+        const char *what;
+        const char *fault;  // or the model code differs
+        UINT change_message;
+    } cases[] = {
+        {"switched off", "silent", IDS_ERR_STATUS},
+        {"another model", nullptr, IDS_ERR_MODEL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_reset());
+        if (c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        } else {
+            ASSERT_TRUE(sim_set("model", 0x0418));
+        }
+        send_choice(4);
+        // Another model is found so fast that the progress dialog may not
+        // have been shown yet; the message is its own box all the same.
+        Box box = wait_box();
+        ASSERT_NE(box.window, nullptr);
+        HWND progress = GetWindow(box.window, GW_OWNER);
+        EXPECT_NE(GetDlgItem(progress, IDC_PROGRESS_AUTOSLEEP_OFF), nullptr);
+        expect_error(box, c.change_message);
+        close_box(box);
+        ASSERT_TRUE(gd::wait_until([&] { return !IsWindow(progress); }, gd::WAIT_LONG));
+        EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
+        expect_queue_restored();
 
-    bool saw_file_port = false;
-    read_button();
-    if (is_com()) {
-        // The read holds the port for the status request's budget; the
-        // queue points at "FILE:" meanwhile.
-        gd::wait_until([&] { return saw_file_port = queue_port(QUEUE_COM) == "FILE:"; }, 3000);
-        EXPECT_TRUE(saw_file_port);
+        bool saw_file_port = false;
+        read_button();
+        if (is_com() && c.fault) {
+            // The read holds the port for the status request's budget; the
+            // queue points at "FILE:" meanwhile.
+            gd::wait_until([&] { return saw_file_port = queue_port(QUEUE_COM) == "FILE:"; }, 3000);
+            EXPECT_TRUE(saw_file_port);
+        }
+        box = wait_box();
+        expect_error(box, IDS_READ_FAILED);
+        expect_queue_restored();
+        close_box(box);
+        wait_shown_again();
+        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
+        EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 6);
     }
-    box = wait_box();
-    expect_error(box, IDS_READ_FAILED);
-    expect_queue_restored();
-    close_box(box);
-    wait_shown_again();
-    EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
-    EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
 }
 
 TEST_P(SleepOffPorts, EscapeDuringAChangeIsIgnored)
@@ -256,48 +279,6 @@ INSTANTIATE_TEST_SUITE_P(Kind, SleepOffPortKinds, ::testing::ValuesIn(KINDS),
                          [](const ::testing::TestParamInfo<KindCase> &info) {
                              return std::string(info.param.name);
                          });
-
-// ---- a port the program cannot reach -------------------------------------------
-
-class SleepOffUnsupported : public SleepOff {
-protected:
-    void SetUp() override
-    {
-        SleepOff::SetUp();
-        start(QUEUE_LPT);
-    }
-};
-
-TEST_F(SleepOffUnsupported, ReadShowsOnlyTheUnsupportedMessage)
-{
-    expect_read_unsupported(IDC_P2_SLEEPOFF_READ, IDC_P2_SLEEPOFF_SHOW);
-    EXPECT_TRUE(sim_log().empty());
-}
-
-TEST_F(SleepOffUnsupported, ChangeDialogStartsNothingAndEndsOnACommand)
-{
-    struct Closing {
-        const char *how;
-        bool escape;
-    } closings[] = {{"Escape", true}, {"close", false}};
-    for (const Closing &closing : closings) {
-        SCOPED_TRACE(closing.how);
-        send_choice(4);
-        HWND progress = wait_progress();
-        ASSERT_NE(progress, nullptr);
-        Sleep(1000);
-        EXPECT_TRUE(gd::is_visible(progress));
-        if (closing.escape)
-            gd::press_escape(progress);
-        else
-            PostMessageA(progress, WM_SYSCOMMAND, SC_CLOSE, 0);
-        EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-        EXPECT_TRUE(no_box_for(500));
-        EXPECT_EQ(shown(), resource_string(IDS_PLACEHOLDER));
-    }
-    EXPECT_TRUE(sim_log().empty());
-    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-}
 
 // ---- a serial device that is not there -----------------------------------------
 
@@ -394,26 +375,57 @@ protected:
     }
 };
 
-TEST_F(SleepOffFirmware, OldFirmwareAsksAndCancelSendsNothing)
+// Older firmware, or a reply that holds no three-digit version, asks first;
+// Cancel then sends nothing and leaves the page as the opening read filled
+// it, for either setting of the page that asks.
+TEST_F(SleepOffFirmware, CancellingTheQuestionSendsNothing)
 {
-    ASSERT_TRUE(sim_set("version", "101"));
-    send_choice(4);
-    HWND progress = wait_progress();
-    ASSERT_NE(progress, nullptr);
-    const Box question = wait_question();
-    ASSERT_NE(question.window, nullptr);
-    EXPECT_EQ(GetWindow(question.window, GW_OWNER), progress);
-    ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
-    EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    EXPECT_TRUE(no_box_for(1000));
+    const struct {
+        const char *what;
+        const char *version;
+        const char *fault;
+        bool autosleep;  // the AUTOSLEEP change, else AUTOSLEEP_OFF
+    } cases[] = {
+        {"old version", "101", nullptr, false},
+        {"old version, auto sleep", "101", nullptr, true},
+        {"old version in two pieces", "101", "split 1 300", false},
+        {"no digit in front", "/98", nullptr, false},
+        {"two bytes", "19", "versionshort 2", false},
+        {"empty", "", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_reset());
+        ASSERT_TRUE(sim_set("version", c.version));
+        if (c.fault) {
+            ASSERT_TRUE(sim_fault(c.fault));
+        }
+        if (c.autosleep) {
+            ASSERT_TRUE(gd::set_text(item(IDC_P2_AUTOSLEEP_EDIT), "40"));
+            ASSERT_TRUE(gd::click(item(IDC_P2_AUTOSLEEP_SEND)));
+        } else {
+            send_choice(4);
+        }
+        HWND progress = wait_dialog_with(c.autosleep ? IDC_PROGRESS_AUTOSLEEP : IDC_PROGRESS_AUTOSLEEP_OFF);
+        ASSERT_NE(progress, nullptr);
+        const Box question = wait_question();
+        ASSERT_NE(question.window, nullptr);
+        EXPECT_EQ(GetWindow(question.window, GW_OWNER), progress);
+        ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
+        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
 
-    const std::vector<WireChunk> log = sim_log();
-    EXPECT_EQ(sim_count(log, VERSION_QUERY), 1);
-    EXPECT_EQ(sim_count(log, GATE_QUERY), 0);
-    EXPECT_EQ(sim_count(log, SET_ANY), 0);
-    EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-    // A stopped change leaves the page as the opening read filled it.
-    EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
+        const std::vector<WireChunk> log = sim_log();
+        EXPECT_EQ(sim_count(log, VERSION_QUERY), 1);
+        EXPECT_EQ(sim_count(log, GATE_QUERY), 0);
+        EXPECT_EQ(sim_count(log, SET_ANY), 0);
+        EXPECT_EQ(sim_count(log, SET_AUTOSLEEP), 0);
+        EXPECT_EQ(sim_get_number("autosleep_off"), 6);
+        EXPECT_EQ(sim_get_number("autosleep"), 30);
+        // A stopped change leaves the page as the opening read filled it.
+        EXPECT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 3));
+        EXPECT_EQ(PageTest::shown(IDC_P2_AUTOSLEEP_SHOW), "30");
+    }
+    EXPECT_TRUE(no_box_for(1000));
 }
 
 TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
@@ -425,39 +437,6 @@ TEST_F(SleepOffFirmware, OldFirmwareAsksAndOkChanges)
 
 // Replies that arrive other than whole and in time.
 class SleepOffOddReplies : public SleepOffFirmware {};
-
-// Only three digits are a firmware version; any other reply is no version,
-// and the change asks first.
-TEST_F(SleepOffOddReplies, VersionWithoutThreeDigitsAsks)
-{
-    const struct {
-        const char *what;
-        const char *version;
-        const char *fault;
-    } cases[] = {
-        {"old version in two pieces", "101", "split 1 300"},
-        {"no digit in front", "/98", nullptr},
-        {"two bytes", "19", "versionshort 2"},
-        {"empty", "", nullptr},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(sim_reset());
-        ASSERT_TRUE(sim_set("version", c.version));
-        if (c.fault) {
-            ASSERT_TRUE(sim_fault(c.fault));
-        }
-        send_choice(4);
-        HWND progress = wait_progress();
-        ASSERT_NE(progress, nullptr);
-        const Box question = wait_question();
-        ASSERT_NE(question.window, nullptr);
-        ASSERT_TRUE(gd::answer_message_box(question.window, IDCANCEL));
-        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-        EXPECT_EQ(sim_count(sim_log(), SET_ANY), 0);
-        EXPECT_EQ(sim_get_number("autosleep_off"), 6);
-    }
-}
 
 // A printer slow to wake answers one status request after its budget: the
 // read that asked fails, and the late block is taken neither for the answer
