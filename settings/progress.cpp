@@ -46,6 +46,17 @@ FillView s_refusals;
 // it only after the worker thread has ended.
 DWORD s_worker_error;
 
+// Whether the dialog switched the queue's port and holds its lock. A dialog
+// that started no worker ends on the user's command and must let go then.
+bool s_port_held;
+
+void let_go_of_port(void)
+{
+    if (s_port_held)
+        restore_port();
+    s_port_held = false;
+}
+
 // The worker's last message, with the error code of the step that ended it.
 DWORD post_final(HWND dialog, WPARAM code, LPARAM arg, DWORD error)
 {
@@ -124,6 +135,7 @@ INT_PTR on_init(HWND dialog)
         EndDialog(dialog, RESULT_STOPPED);
         return TRUE;
     }
+    s_port_held = true;
 
     LPTHREAD_START_ROUTINE worker = NULL;
     if (g_app.port_kind == PORT_USB)
@@ -137,7 +149,7 @@ INT_PTR on_init(HWND dialog)
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
-            restore_port();
+            let_go_of_port();
             show_formatted(dialog, change.device.error_set, error, MB_ICONERROR);
             mark_unknown(change);
             EndDialog(dialog, 0);
@@ -181,7 +193,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     WaitForSingleObject(g_app.worker, INFINITE);
     // The queue has its port back before any message: the user may leave
     // the box up for good, or end the program or the session from it.
-    restore_port();
+    let_go_of_port();
     const DWORD error = s_worker_error;
     if (code == WORKER_FAILED)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
@@ -208,8 +220,10 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
         if (wparam != IDOK && wparam != IDCANCEL)
             return FALSE;
         // A running worker ends the dialog through its final message.
-        if (g_app.worker == NULL)
+        if (g_app.worker == NULL) {
+            let_go_of_port();
             EndDialog(dialog, static_cast<INT_PTR>(wparam));
+        }
         return TRUE;
     default:
         if (msg == WM_WORKER)

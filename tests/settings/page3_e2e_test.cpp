@@ -2,6 +2,7 @@
 // the simulated printer, on every kind of queue port.
 #include <functional>
 
+#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
@@ -523,6 +524,9 @@ TEST_F(Page3Lpt, ChangeDialogsEndOnlyOnACommandWithoutSayingDone)
         EXPECT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
         EXPECT_TRUE(no_box_for(2500));
         EXPECT_EQ(shown(closing.display), resource_string(IDS_PLACEHOLDER));
+        // The program that is still running has let go of the queue.
+        EXPECT_EQ(take_queue_lock(QUEUE_LPT, 0), 1);
+        release_queue_lock();
     }
     EXPECT_TRUE(sim_log().empty());
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
