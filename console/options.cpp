@@ -95,7 +95,9 @@ std::string parse_options(const std::vector<std::string> &args, Options *out)
         std::string value;
         if (equals != std::string::npos) {
             value = word.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
+            // An option after it is one left without its value, not a
+            // folder named --json.
             value = args[++i];
         } else {
             return name + " needs a value";

@@ -200,7 +200,7 @@ const char *kind_of(const json &value)
         return "a list";
     if (value.is_object())
         return "an object";
-    return "a number";
+    return value.is_number_float() ? "a fraction" : "a number";
 }
 
 std::string take_text(const json &object, const char *field, std::string *out)
@@ -222,9 +222,12 @@ std::string take_setting(const json &value, int setting, Profile *out)
         if (!value.is_string())
             return field + ": must be a text, not " + kind_of(value);
         text = value.get<std::string>();
+        // The rules below see the text only up to a zero byte.
+        if (text.find('\0') != std::string::npos)
+            return field + ": may hold only the ASCII characters from space to ~";
     } else {
         if (!value.is_number_integer())
-            return field + ": must be a whole number, not " + (value.is_number() ? "a fraction" : kind_of(value));
+            return field + ": must be a whole number, not " + kind_of(value);
         text = value.dump();
     }
     std::uint32_t number = 0;
@@ -254,9 +257,12 @@ std::string take_setting(const json &value, int setting, Profile *out)
 std::string take_settings(const json &settings, Profile *profile)
 {
     for (const auto &item : settings.items()) {
-        const int setting = setting_of(item.key().c_str());
+        // A name with a zero byte in it is none of the settings, whatever
+        // comes before that byte.
+        const std::string &name = item.key();
+        const int setting = name.find('\0') == std::string::npos ? setting_of(name.c_str()) : -1;
         if (setting < 0 || !in_profile(setting))
-            return "settings." + shown_name(item.key()) + ": unknown field";
+            return "settings." + shown_name(name) + ": unknown field";
         const std::string fault = take_setting(item.value(), setting, profile);
         if (!fault.empty())
             return fault;
@@ -301,6 +307,10 @@ std::string parse_profile(const std::string &bytes, Profile *out)
         return "settings: missing";
     if (!settings->is_object())
         return std::string("settings: must be an object, not ") + kind_of(*settings);
+    // With nothing to compare, diff would call a printer that is switched
+    // off compliant without asking it anything.
+    if (settings->empty())
+        return "settings: holds no setting";
     fault = take_settings(*settings, &profile);
     if (!fault.empty())
         return fault;

@@ -141,6 +141,26 @@ int load_profile(const std::string &path, Profile *profile)
     return 1;
 }
 
+// The queues and the profile of diff and apply: the profile's file is the
+// word at file_at, the queues the others after the command. Gives 0 once a
+// fault has been reported.
+int queues_and_profile(const Options &options, size_t file_at, const char *usage, std::vector<std::string> *queues,
+                       Profile *profile)
+{
+    if (options.words.size() < 2) {
+        report_usage(usage);
+        return 0;
+    }
+    std::vector<std::string> named(options.words.begin() + 1, options.words.end());
+    named.erase(named.begin() + static_cast<std::ptrdiff_t>(file_at - 1));
+    const std::string fault = queues_of(options, named, queues);
+    if (!fault.empty()) {
+        report_usage(fault);
+        return 0;
+    }
+    return load_profile(options.words[file_at], profile);
+}
+
 std::string line_prefix(const std::string &queue, size_t queues)
 {
     return queues > 1 ? without_controls(queue) + ": " : "";
@@ -219,19 +239,9 @@ void command_save(const Options &options)
 // diff QUEUE... FILE, or diff FILE --all.
 void command_diff(const Options &options)
 {
-    if (options.words.size() < 2) {
-        report_usage("diff needs a queue and a file");
-        return;
-    }
-    const std::string &path = options.words.back();
     std::vector<std::string> queues;
-    const std::string fault = queues_of(options, {options.words.begin() + 1, options.words.end() - 1}, &queues);
-    if (!fault.empty()) {
-        report_usage(fault);
-        return;
-    }
     Profile wanted;
-    if (!load_profile(path, &wanted))
+    if (!queues_and_profile(options, options.words.size() - 1, "diff needs a queue and a file", &queues, &wanted))
         return;
     for (const std::string &queue : queues) {
         const std::string prefix = line_prefix(queue, queues.size());
@@ -353,19 +363,9 @@ Applied apply_to(const Profile &wanted, const std::string &queue, const Options 
 // apply FILE QUEUE..., or apply FILE --all.
 void command_apply(const Options &options)
 {
-    if (options.words.size() < 2) {
-        report_usage("apply needs a file and at least one queue");
-        return;
-    }
-    const std::string &path = options.words[1];
     std::vector<std::string> queues;
-    const std::string fault = queues_of(options, {options.words.begin() + 2, options.words.end()}, &queues);
-    if (!fault.empty()) {
-        report_usage(fault);
-        return;
-    }
     Profile wanted;
-    if (!load_profile(path, &wanted))
+    if (!queues_and_profile(options, 1, "apply needs a file and at least one queue", &queues, &wanted))
         return;
     std::string folder_fault;
     if (options.backup_given && !options.dry_run && !make_folder(options.backup, &folder_fault)) {

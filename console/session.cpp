@@ -104,19 +104,21 @@ void report_session_failure(const std::string &queue, const std::string &prefix,
 
 QueueSession::QueueSession(const std::string &queue, const Options &options) : code_(EXIT_DONE), locked_(false)
 {
-    code_ = open_queue(queue, &error_);
-    if (code_ != EXIT_DONE)
-        return;
-    locked_ = take_queue_lock(g_app.printer_name, 0) != 0;
+    // The lock comes before the queue's port is read: a run that holds it
+    // may have pointed a COM queue at "FILE:", and gives it back before it
+    // lets go.
+    locked_ = take_queue_lock(queue.c_str(), 0) != 0;
     if (!locked_ && options.wait_seconds > 0) {
-        report_progress(queue + ": another program is using the printer; waiting up to "
+        report_progress(without_controls(queue) + ": another program is using the printer; waiting up to "
                         + std::to_string(options.wait_seconds) + " s");
-        locked_ = take_queue_lock(g_app.printer_name, options.wait_seconds * 1000UL) != 0;
+        locked_ = take_queue_lock(queue.c_str(), options.wait_seconds * 1000UL) != 0;
     }
     if (!locked_) {
         code_ = EXIT_BUSY;
         error_ = "queue \"" + escaped(queue) + "\" is busy: " + message_text(IDS_PRINTER_BUSY, 0);
+        return;
     }
+    code_ = open_queue(queue, &error_);
 }
 
 QueueSession::~QueueSession()
@@ -139,8 +141,10 @@ std::string queues_of(const Options &options, const std::vector<std::string> &na
     if (options.all) {
         if (!named.empty())
             return command + " takes either queues or --all";
+        // A COM queue is on "FILE:" while another run talks to its printer:
+        // it is waited for, not left out.
         for (const QueueEntry &q : driver_queues()) {
-            if (q.kind != PORT_UNSUPPORTED)
+            if (q.kind != PORT_UNSUPPORTED || lstrcmpiA(q.port.c_str(), "FILE:") == 0)
                 queues->push_back(q.name);
         }
         return "";

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "link/port_redirect.h"
+#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/console/cli_run.h"
 #include "tests/settings/page_e2e.h"
@@ -180,6 +182,42 @@ TEST(CliFleet, ASecondRunWaitsForTheFirstAndSaysBusyWhenItsWaitEnds)
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(sim_count(log, STATUS), 2);
     EXPECT_GT(sim_time_of(log, STATUS, 1), sim_time_of(log, COMMIT) + COMMIT_WAIT - EARLY);
+}
+
+// A COM queue is on "FILE:" while another run, here this test, talks to
+// its printer: a run that comes then waits for it, whether it names the
+// queue or takes --all, and reads its own port once it is back.
+TEST(CliFleet, AComQueueAnotherRunHasPointedAtFileIsBusyNotWrong)
+{
+    store_known_values();
+    const std::string com = quoted(QUEUE_COM);
+    ASSERT_EQ(take_queue_lock(QUEUE_COM, 0), 1);
+    struct GiveBack {
+        ~GiveBack() { set_queue_port(QUEUE_COM, COM_QUEUE_PORT); }
+    } give_back;
+    ASSERT_EQ(set_queue_port(QUEUE_COM, "FILE:"), 1);
+    const CliResult named = run_cli("get " + com + " poweroff --wait 1 --json --quiet");
+    const CliResult all = run_cli("get --all poweroff --wait 1 --json --quiet");
+    CliResult waited;
+    std::thread waiting([&] { waited = run_cli("get " + com + " poweroff --wait=30"); });
+    Sleep(2000);
+    EXPECT_EQ(set_queue_port(QUEUE_COM, COM_QUEUE_PORT), 1);
+    release_queue_lock();
+    waiting.join();
+
+    EXPECT_EQ(named.exit_code, 5u) << named.out;
+    EXPECT_EQ(report_of(named)["error"].get<std::string>().rfind("queue \"VX-318 COM\" is busy", 0), 0u) << named.out;
+    json held;
+    const json every = report_of(all);
+    for (const json &printer : every["printers"]) {
+        if (printer["queue"] == QUEUE_COM)
+            held = printer;
+    }
+    EXPECT_EQ(held["exit_code"], 5) << all.out;
+    EXPECT_EQ(all.exit_code, 5u) << all.out;
+    EXPECT_EQ(waited.exit_code, 0u) << waited.err;
+    EXPECT_EQ(waited.out, "poweroff=42\n");
+    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
 }
 
 TEST(CliFleet, DryRunSaysWhatWouldChangeAndSendsNoSet)

@@ -84,6 +84,8 @@ TEST(Options, RefusalsNameTheOptionAndNeverWhatFollowsItsEquals)
         {"get Q --wait 1.5", "--wait needs a whole number of seconds from 0 to 86400"},
         {"get Q --wait=", "--wait needs a whole number of seconds from 0 to 86400"},
         {"apply p Q --backup", "--backup needs a value"},
+        {"apply p Q --backup --json", "--backup needs a value"},
+        {"get Q --wait --quiet", "--wait needs a value"},
         {"apply p Q --backup=", "--backup needs a folder"},
     };
     for (const auto &c : cases) {

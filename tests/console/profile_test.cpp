@@ -87,9 +87,11 @@ TEST(Profile, FaultsAreRefusedNamingTheField)
         {"unknown version", [](json &p) { p["format_version"] = 2; }, "format_version: unknown version 2"},
         {"version as text", [](json &p) { p["format_version"] = "1"; }, "format_version: must be a whole number, not a text"},
         {"no version", [](json &p) { p.erase("format_version"); }, "format_version: missing"},
+        {"version as fraction", [](json &p) { p["format_version"] = 1.0; }, "format_version: must be a whole number, not a fraction"},
         {"address as number", [](json &p) { p["address"] = 5; }, "address: must be a text, not a number"},
         {"no settings", [](json &p) { p.erase("settings"); }, "settings: missing"},
         {"settings as list", [](json &p) { p["settings"] = json::array(); }, "settings: must be an object, not a list"},
+        {"no setting at all", [](json &p) { p["settings"] = json::object(); }, "settings: holds no setting"},
         {"unknown top field", [](json &p) { p["colour"] = 1; }, "colour: unknown field"},
         {"pin in a profile", [](json &p) { p["settings"]["pin"] = true; }, "settings.pin: unknown field"},
         {"unknown setting", [](json &p) { p["settings"]["volume"] = 3; }, "settings.volume: unknown field"},
@@ -133,6 +135,12 @@ TEST(Profile, HostileTextsAreRefusedBeforeAnyValueIsBuilt)
         {"a setting twice", R"({"format_version":1,"settings":{"poweroff":1,"poweroff":2}})",
          "settings.poweroff: given twice"},
         {"a field twice", R"({"format_version":1,"format_version":1,"settings":{}})", "format_version: given twice"},
+        // A zero byte would end the name where the rules and the printer
+        // look, and let a setting be given twice under two names.
+        {"a zero byte in the device name", R"({"format_version":1,"settings":{"devname":"AB\u0000CD"}})",
+         "settings.devname: may hold only the ASCII characters from space to ~"},
+        {"a setting's name and a zero byte", R"({"format_version":1,"settings":{"poweroff":1,"poweroff\u0000x":2}})",
+         "settings.poweroff\\x00x: unknown field"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,9 +6,11 @@
 #include <winspool.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/port_redirect.h"
+#include "link/queue_lock.h"
 #include "state/app_state.h"
 
 namespace {
@@ -143,6 +145,44 @@ TEST(SwitchJournal, RepairAtStartGivesBackOnlyWhatIsStillOnFile)
             EXPECT_EQ(note_of(c.queue), c.note_after);
         }
     }
+}
+
+// A note whose queue's lock another run holds, from its switch to its
+// restore, is that run's own: the repair leaves the note and the port alone.
+TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
+{
+    const char queue[] = "VX-318 COM held";
+    ASSERT_TRUE(add_queue(queue, "COM6:"));
+    serve(queue, "COM6:");
+    ASSERT_EQ(set_queue_port(queue, "FILE:"), 1);
+    ASSERT_TRUE(write_note(queue, "COM6:"));
+
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    int held = 0;
+    std::thread holder([&] {
+        held = take_queue_lock(queue, 0);
+        SetEvent(taken);
+        WaitForSingleObject(done, INFINITE);
+        if (held)
+            release_queue_lock();
+    });
+    WaitForSingleObject(taken, INFINITE);
+    restore_queues_left_switched();
+    const std::string port_while_held = port_of(queue);
+    const std::string note_while_held = note_of(queue);
+    SetEvent(done);
+    holder.join();
+    CloseHandle(taken);
+    CloseHandle(done);
+
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(port_while_held, "FILE:");
+    EXPECT_EQ(note_while_held, "COM6:");
+    // Once it has let go, the next start gives the port back.
+    restore_queues_left_switched();
+    EXPECT_EQ(port_of(queue), "COM6:");
+    EXPECT_EQ(note_of(queue), "");
 }
 
 }  // namespace
