@@ -37,25 +37,6 @@ std::string utf8_of_ansi(const std::string &ansi)
     return utf8;
 }
 
-int ansi_of_utf8(const std::string &utf8, std::string *ansi)
-{
-    if (utf8.empty()) {
-        ansi->clear();
-        return 1;
-    }
-    const std::vector<wchar_t> wide = wide_of(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
-    if (wide.empty())
-        return 0;
-    const int size = static_cast<int>(wide.size());
-    BOOL lost = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, NULL, 0, NULL, &lost);
-    if (length <= 0 || lost)
-        return 0;
-    ansi->assign(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, &(*ansi)[0], length, NULL, NULL);
-    return 1;
-}
-
 namespace {
 
 std::string escaped_below(const std::string &text, unsigned first_kept_high)

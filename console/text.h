@@ -8,10 +8,6 @@
 // Windows and the printer give texts in the system's code page (ANSI).
 std::string utf8_of_ansi(const std::string &ansi);
 
-// Gives 1 with the text in *ansi, or 0 when it is not UTF-8 or holds a
-// character the system's code page lacks.
-int ansi_of_utf8(const std::string &utf8, std::string *ansi);
-
 // Control bytes (below space, and DEL) as \xNN, everything else as it is:
 // a name from the system on one line of its own.
 std::string without_controls(const std::string &text);

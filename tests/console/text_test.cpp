@@ -30,17 +30,12 @@ TEST(ConsoleText, PrinterBytesNeverMakeALineOrATerminalCommand)
 
 // Wine's and Western Windows' code page is 1252: 0xE9 is e acute, 0xFC u
 // umlaut.
-TEST(ConsoleText, AnsiTextBecomesUtf8AndBack)
+TEST(ConsoleText, AnsiTextBecomesUtf8)
 {
     ASSERT_EQ(GetACP(), 1252u);
     EXPECT_EQ(utf8_of_ansi("Kasse B\xFCro"), "Kasse B\xC3\xBCro");
     EXPECT_EQ(utf8_of_ansi("VX318-\xE9"), "VX318-\xC3\xA9");
     EXPECT_EQ(utf8_of_ansi(""), "");
-    std::string ansi;
-    ASSERT_EQ(ansi_of_utf8("Kasse B\xC3\xBCro", &ansi), 1);
-    EXPECT_EQ(ansi, "Kasse B\xFCro");
-    EXPECT_EQ(ansi_of_utf8("\xC3", &ansi), 0);                   // cut short
-    EXPECT_EQ(ansi_of_utf8("\xE4\xB8\xAD", &ansi), 0);           // a character 1252 lacks
 }
 
 }  // namespace
