@@ -20,7 +20,7 @@ struct Line {
     LinkTransport *transport;
     Clock *clock;
     bool out_of_step;     // a reply was not taken whole
-    bool lost;            // it never fell quiet again: nothing more is sent
+    bool lost;            // it never fell quiet again: the operation sends nothing more
     bool status_answered; // the last status request brought its block
 };
 
