@@ -8,6 +8,7 @@
 // operation ends within its budgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -43,14 +44,16 @@ enum FaultKind {
     F_LONGER,    // one byte more than the reply
     F_NOISE,     // a stray byte before it
     F_SILENT,    // no answer to this command nor to any after it
+    F_UNWRITTEN, // the command is not taken: its write fails
     F_KINDS
 };
 
-const char *const FAULT_NAMES[F_KINDS] = {"none", "drop", "late", "cut", "cut-late", "longer", "noise", "silent"};
+const char *const FAULT_NAMES[F_KINDS] = {"none",  "drop",  "late",   "cut",      "cut-late",
+                                          "longer", "noise", "silent", "unwritten"};
 
 struct Fault {
     FaultKind kind;
-    int reply;  // which of the printer's replies, from 0
+    int reply;  // which of the printer's replies, from 0; for F_UNWRITTEN which command
     int at;     // where F_CUT and F_CUT_LATE cut
 };
 
@@ -59,6 +62,7 @@ struct ReplyNote {
     Bytes command;
     Bytes reply;
     bool intact;  // sent whole and within its budget
+    size_t write;  // the command's place among the writes
 };
 
 // The simulated printer behind a transport of either kind, with one fault
@@ -71,12 +75,17 @@ public:
     }
 
     std::vector<ReplyNote> replies;
+    // Every command the operation tried to write, taken or not.
+    std::vector<Bytes> written;
     bool commit_sent = false;
     size_t replies_before_commit = 0;
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
         const Bytes command(bytes, bytes + len);
+        written.push_back(command);
+        if (fault_.kind == F_UNWRITTEN && static_cast<int>(written.size()) - 1 == fault_.reply)
+            return 0;
         if (command == Bytes{0x55, 0x0D, 0x03}) {
             if (commit_fails_)
                 return 0;
@@ -141,11 +150,12 @@ private:
     void queue_reply(const Bytes &command, const Bytes &reply)
     {
         const int index = static_cast<int>(replies.size());
-        const bool faulted = fault_.kind != F_NONE && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
+        const bool faulted = fault_.kind != F_NONE && fault_.kind != F_UNWRITTEN
+                             && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
         const FaultKind kind = faulted ? fault_.kind : F_NONE;
         const std::uint32_t late = clock_.t + budget_of(command) + 200;
         const size_t at = static_cast<size_t>(fault_.at) < reply.size() ? fault_.at : reply.size();
-        replies.push_back({command, reply, kind == F_NONE});
+        replies.push_back({command, reply, kind == F_NONE, written.size() - 1});
         switch (kind) {
         case F_NONE:
             push(clock_.t + 2, reply, 0, reply.size());
@@ -175,6 +185,7 @@ private:
             push(clock_.t + 2, noisy, 0, noisy.size());
             break;
         }
+        case F_UNWRITTEN:
         case F_KINDS:
             break;
         }
@@ -276,8 +287,9 @@ struct Case {
     std::string name() const
     {
         char text[160];
-        std::snprintf(text, sizeof text, "%s on %s, %s, %s at reply %d (cut %d)", op.c_str(), usb ? "USB" : "serial",
-                      MODEL_FAULT_NAMES[model], FAULT_NAMES[fault.kind], fault.reply, fault.at);
+        std::snprintf(text, sizeof text, "%s on %s, %s, %s at %s %d (cut %d)", op.c_str(), usb ? "USB" : "serial",
+                      MODEL_FAULT_NAMES[model], FAULT_NAMES[fault.kind], fault.kind == F_UNWRITTEN ? "command" : "reply",
+                      fault.reply, fault.at);
         return text;
     }
 };
@@ -336,17 +348,78 @@ const ByteRead *const BYTE_READS[FILL_STEPS] = {&READ_POWEROFF, &READ_CMDSYS, &R
 const TextRead *const TEXT_READS[FILL_STEPS] = {nullptr, nullptr, nullptr, nullptr, nullptr, &READ_DEVNAME,
                                                 nullptr, nullptr, &READ_ADDRESS};
 
-// Bytes after the failed step: only what the protocol prescribes. A read
-// that failed sends nothing more of its own.
-std::vector<int> lengths_of(const ModelPort &port)
+// What a faultless run asked of the printer: the length of each reply and
+// the number of commands, so that every one can be faulted in turn.
+struct Shape {
+    std::vector<int> replies;
+    int writes;
+};
+
+Shape shape_of(const ModelPort &port)
 {
-    std::vector<int> lengths;
+    Shape shape = {{}, static_cast<int>(port.written.size())};
     for (const ReplyNote &r : port.replies)
-        lengths.push_back(static_cast<int>(r.reply.size()));
-    return lengths;
+        shape.replies.push_back(static_cast<int>(r.reply.size()));
+    return shape;
 }
 
-std::vector<int> run_read(const Case &c, int step)
+// The commands of the byte tables, as the wire carries them.
+const Bytes W_STATUS = {0x1B, 0x69, 0x53};
+const Bytes W_MODE = {0x1B, 0x69, 0x61, 0x01};
+const Bytes W_VERSION = {0x55, 0x0E, 0x01};
+const Bytes W_GATE = {0x55, 0x0E, 0x00};
+const Bytes W_COMMIT = {0x55, 0x0D, 0x03};
+const Bytes W_RESET = {0x55, 0x0D, 0x02};
+const Bytes W_READ_AUTOSLEEP = {0x55, 0x0D, 0x86};
+const Bytes W_READ_SHARED = {0x55, 0x0D, 0x88};
+const Bytes W_SET_PIN_CODE = {0x55, 0x0D, 0x01};
+const Bytes W_READ_PIN_CODE = {0x55, 0x0D, 0x81};
+
+bool begins_with(const Bytes &command, const Bytes &head)
+{
+    return command.size() >= head.size() && std::equal(head.begin(), head.end(), command.begin());
+}
+
+// Whether the last command written is one of these (by its first bytes).
+bool last_is_one_of(const ModelPort &port, const std::vector<Bytes> &heads)
+{
+    if (port.written.empty())
+        return false;
+    for (const Bytes &head : heads) {
+        if (begins_with(port.written.back(), head))
+            return true;
+    }
+    return false;
+}
+
+// The command whose exchange a fault fails, -1 for none: a stray byte
+// before a status block is no failure (the block is found after it), nor is
+// a mode switch that is not taken (its result counts for nothing).
+int failing_write(const Case &c, const ModelPort &port)
+{
+    int failing = -1;
+    const auto earlier = [&failing](int write) {
+        if (failing < 0 || write < failing)
+            failing = write;
+    };
+    const Fault &f = c.fault;
+    if (f.kind == F_UNWRITTEN && f.reply < static_cast<int>(port.written.size()) && port.written[f.reply] != W_MODE)
+        earlier(f.reply);
+    if (f.kind != F_NONE && f.kind != F_UNWRITTEN && f.reply < static_cast<int>(port.replies.size())
+        && !(f.kind == F_NOISE && port.replies[f.reply].command == W_STATUS))
+        earlier(static_cast<int>(port.replies[f.reply].write));
+    if (c.model == M_OTHER_MODEL) {
+        for (const ReplyNote &r : port.replies) {
+            if (r.command == W_STATUS) {
+                earlier(static_cast<int>(r.write));
+                break;
+            }
+        }
+    }
+    return failing;
+}
+
+Shape run_read(const Case &c, int step)
 {
     Bench b(c);
     std::uint32_t number = 0xDEAD;
@@ -358,9 +431,13 @@ std::vector<int> run_read(const Case &c, int step)
         check(value_is_true(step, number, text), c, "a read gave a value the printer does not hold");
     else
         check(number == 0xDEAD && std::strcmp(text, "untouched") == 0, c, "a failed read wrote its destination");
+    const int failing = failing_write(c, b.port);
+    if (!ok && failing >= 0)
+        check(static_cast<int>(b.port.written.size()) == failing + 1, c,
+              "a read sent more after the exchange that failed it");
     check(b.elapsed() <= 2000 + 500 + 500 + RESYNC_MAX_MS + 1000, c, "a read outlasted its budgets");
     check(!b.port.commit_sent, c, "a read sent a commit");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
 // Which steps a fill told as read.
@@ -375,7 +452,7 @@ void note_fill(void *context, FillStep step, FillPhase phase)
         r.told_read[step] = true;
 }
 
-std::vector<int> run_fill(const Case &c)
+Shape run_fill(const Case &c)
 {
     Bench b(c);
     FillValues values = {};
@@ -390,7 +467,11 @@ std::vector<int> run_fill(const Case &c)
     }
     check(b.elapsed() <= 9 * (2000 + 1000 + RESYNC_MAX_MS), c, "the fill outlasted its budgets");
     check(!b.port.commit_sent, c, "the fill sent a commit");
-    return lengths_of(b.port);
+    for (const Bytes &command : b.port.written)
+        check(command == W_STATUS || command == W_MODE || (command.size() >= 3 && (command[2] & 0x80) != 0)
+                  || begins_with(command, {0x55, 0x0B, 0x04}),
+              c, "the fill sent something else than a read");
+    return shape_of(b.port);
 }
 
 // The bytes the model holds for a change's item after it, as the change's
@@ -454,6 +535,73 @@ bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
     return state_seen && code_seen;
 }
 
+// The set and read commands of a change's item, without the value.
+struct ItemWire {
+    Bytes set;
+    Bytes read;
+};
+
+ItemWire wire_of(const ChangeCase &cc)
+{
+    switch (cc.fill_step) {
+    case FILL_POWEROFF:
+        return {{0x55, 0x0B, 0x03, 0x0D}, {0x55, 0x0B, 0x04, 0x0D}};
+    case FILL_CMDSYS:
+        return {{0x55, 0x0B, 0x03, 0x0B}, {0x55, 0x0B, 0x04, 0x0B}};
+    case FILL_AUTOSLEEP:
+        return {{0x55, 0x0D, 0x06}, {0x55, 0x0D, 0x86}};
+    case FILL_AUTOSLEEP_OFF:
+        return {{0x55, 0x0D, 0x07}, {0x55, 0x0D, 0x87}};
+    case FILL_POWERSAVE:
+    case FILL_FIND:
+        return {{0x55, 0x0D, 0x08}, {0x55, 0x0D, 0x88}};
+    case FILL_DEVNAME:
+        return {{0x55, 0x0D, 0x00}, {0x55, 0x0D, 0x80}};
+    }
+    return {{0x55, 0x0D, 0x09}, {0x55, 0x0D, 0x89}};
+}
+
+// After an outcome, the last command written belongs to the step that the
+// outcome names: nothing is sent after a failure or a stop but what the
+// protocol prescribes (the firmware refusal's AUTOSLEEP read), and a
+// success ends with its commit or, without one, its read-back.
+std::vector<Bytes> last_commands(const OperationResult &r, const ChangeCase *cc, bool commits)
+{
+    if (r.code == OUTCOME_STOPPED)
+        return r.text_id == 0 ? std::vector<Bytes>{W_VERSION} : std::vector<Bytes>{W_READ_AUTOSLEEP, W_STATUS, W_GATE};
+    if (cc == nullptr) {
+        if (r.code != OUTCOME_FAILED)
+            return {W_COMMIT};
+        return r.text_id == RESET_FAILED ? std::vector<Bytes>{W_RESET, W_COMMIT} : std::vector<Bytes>{W_STATUS};
+    }
+    const ItemWire wire = wire_of(*cc);
+    const bool pin = cc->fill_step == FILL_PIN_STATE;
+    if (r.code != OUTCOME_FAILED)
+        return {commits ? W_COMMIT : wire.read};
+    const DeviceChange &change = cc->change;
+    std::vector<Bytes> heads;
+    if (r.text_id == IDS.status) {
+        heads = {W_STATUS};
+        if (cc->fill_step == FILL_POWERSAVE || cc->fill_step == FILL_FIND)
+            heads.push_back(W_READ_SHARED);
+    } else if (r.text_id == IDS.model) {
+        heads = {W_STATUS};
+    } else if (r.text_id == change.error_set) {
+        heads = {wire.set};
+        if (pin)
+            heads.push_back(W_SET_PIN_CODE);
+    } else if (r.text_id == change.error_readback) {
+        heads = {W_STATUS, wire.read, W_COMMIT};
+        if (pin)
+            heads.push_back(W_READ_PIN_CODE);
+    } else if (r.text_id == change.error_mismatch) {
+        heads = {wire.read};
+        if (pin)
+            heads.push_back(W_READ_PIN_CODE);
+    }
+    return heads;
+}
+
 void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
 {
     Bytes right;
@@ -492,7 +640,7 @@ void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
     p.faults.readback[cc.key] = wrong;
 }
 
-std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
+Shape run_change_case(const Case &c, const ChangeCase &cc)
 {
     Bench b(c);
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
@@ -527,6 +675,8 @@ std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
     }
     if (values.current_known)
         check(values.current == cc.pending, c, "a current value learned that is not the one sent");
+    check(last_is_one_of(b.port, last_commands(r, &cc, commits)), c,
+          "a command after the step the outcome names");
     if (values.autosleep_known) {
         // What the printer answers for AUTOSLEEP, a read-back fault included.
         const auto answer = b.printer.faults.readback.find("autosleep");
@@ -534,10 +684,10 @@ std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
         check(values.autosleep == held, c, "an AUTOSLEEP value the printer does not hold");
     }
     check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
-std::vector<int> run_reset_case(const Case &c)
+Shape run_reset_case(const Case &c)
 {
     Bench b(c);
     b.printer.settings.poweroff = 45;
@@ -563,13 +713,17 @@ std::vector<int> run_reset_case(const Case &c)
                       "the re-read showed a value the printer does not hold");
         }
     }
+    check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
     check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS), c, "a reset outlasted its budgets");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
-std::vector<Fault> faults_for(const std::vector<int> &lengths)
+std::vector<Fault> faults_for(const Shape &shape)
 {
+    const std::vector<int> &lengths = shape.replies;
     std::vector<Fault> out;
+    for (int k = 0; k < shape.writes; ++k)
+        out.push_back({F_UNWRITTEN, k, 0});
     for (int k = 0; k < static_cast<int>(lengths.size()); ++k) {
         for (FaultKind kind : {F_DROP, F_LATE, F_LONGER, F_NOISE, F_SILENT})
             out.push_back({kind, k, 0});
@@ -581,9 +735,9 @@ std::vector<Fault> faults_for(const std::vector<int> &lengths)
     return out;
 }
 
-// Runs one case, checks its properties and gives the lengths of the replies
-// the printer sent.
-typedef std::function<std::vector<int>(const Case &)> Operation;
+// Runs one case, checks its properties and gives the shape of what it
+// asked of the printer.
+typedef std::function<Shape(const Case &)> Operation;
 
 struct Op {
     std::string name;
@@ -618,9 +772,9 @@ TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
         for (bool usb : {false, true}) {
             for (ModelFault model : op.model_faults) {
                 const Case plain = {op.name, usb, model, {F_NONE, 0, 0}};
-                const std::vector<int> lengths = op.run(plain);
+                const Shape shape = op.run(plain);
                 ++cases_run;
-                for (const Fault &fault : faults_for(lengths)) {
+                for (const Fault &fault : faults_for(shape)) {
                     op.run(Case{op.name, usb, model, fault});
                     ++cases_run;
                 }
