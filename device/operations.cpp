@@ -25,7 +25,7 @@ int ask(Line &line, Item item)
 {
     unsigned char command[COMMAND_MAX];
     const std::uint32_t len = static_cast<std::uint32_t>(build_read(item, command));
-    return line_send(line, command, len, COMMAND_TIMEOUT_MS);
+    return line_ask(line, command, len, COMMAND_TIMEOUT_MS);
 }
 
 // The length byte is the head of the reply, the text its end.

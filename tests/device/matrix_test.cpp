@@ -77,6 +77,10 @@ public:
     std::vector<ReplyNote> replies;
     // Every command the operation tried to write, taken or not.
     std::vector<Bytes> written;
+    // Each set command's last byte comes back at once, before any command
+    // after it: an echo nobody asked for. (One that came after the next
+    // command could not be told from that command's reply.)
+    bool echo_sets = false;
     bool commit_sent = false;
     size_t replies_before_commit = 0;
 
@@ -96,6 +100,11 @@ public:
         // The model answers a command in one piece at most here.
         for (const Piece &p : pieces)
             queue_reply(command, p.bytes);
+        const bool set = command.size() >= 4 && command[0] == 0x55
+                         && ((command[1] == 0x0D && command[2] <= 0x09 && command[2] != 0x02 && command[2] != 0x03)
+                             || (command[1] == 0x0B && command[2] == 0x03));
+        if (echo_sets && set)
+            push(clock_.t, command, command.size() - 1, command.size());
         return 1;
     }
 
@@ -272,12 +281,13 @@ enum ModelFault {
     M_READBACK_SHORTER,
     M_SET_IGNORED,        // the printer keeps its value
     M_COMMIT_FAILS,
+    M_ECHO_SET,           // echoes a set command's value byte and keeps its own
     M_KINDS
 };
 
 const char *const MODEL_FAULT_NAMES[M_KINDS] = {"none", "other model", "old firmware", "old firmware, no",
                                                 "bad version", "gate shut", "read-back byte", "read-back longer",
-                                                "read-back shorter", "set ignored", "commit fails"};
+                                                "read-back shorter", "set ignored", "commit fails", "echo of the set"};
 
 struct Case {
     std::string op;
@@ -645,7 +655,8 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     Bench b(c);
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
         apply_readback_fault(b.printer, cc, c.model);
-    if (c.model == M_SET_IGNORED) {
+    b.port.echo_sets = c.model == M_ECHO_SET;
+    if (c.model == M_SET_IGNORED || c.model == M_ECHO_SET) {
         b.printer.faults.ignore_set[cc.key] = true;
         if (std::string(cc.key) == "pincode")
             b.printer.faults.ignore_set["pincode"] = true;
@@ -748,7 +759,7 @@ struct Op {
 const std::vector<ModelFault> READ_FAULTS = {M_NONE, M_OTHER_MODEL};
 const std::vector<ModelFault> CHANGE_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO, M_BAD_VERSION,
                                                M_GATE_SHUT, M_READBACK_BYTE, M_READBACK_LONGER, M_READBACK_SHORTER,
-                                               M_SET_IGNORED, M_COMMIT_FAILS};
+                                               M_SET_IGNORED, M_COMMIT_FAILS, M_ECHO_SET};
 const std::vector<ModelFault> RESET_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO,
                                               M_BAD_VERSION, M_GATE_SHUT, M_COMMIT_FAILS};
 
