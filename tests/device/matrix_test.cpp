@@ -77,6 +77,8 @@ public:
     std::vector<ReplyNote> replies;
     // Every command the operation tried to write, taken or not.
     std::vector<Bytes> written;
+    // The discoverability flag of a shared byte set is not kept.
+    bool drops_flag = false;
     // Each set command's last byte comes back at once, before any command
     // after it: an echo nobody asked for. (One that came after the next
     // command could not be told from that command's reply.)
@@ -97,6 +99,8 @@ public:
             replies_before_commit = replies.size();
         }
         const std::vector<Piece> pieces = printer_feed(printer_, usb_ ? USB : SERIAL, command, clock_.t);
+        if (drops_flag && command.size() == 4 && command[0] == 0x55 && command[1] == 0x0D && command[2] == 0x08)
+            printer_.settings.shared = decode_byte(DECODE_POWERSAVE, printer_.settings.shared) & 0xFF;
         // The model answers a command in one piece at most here.
         for (const Piece &p : pieces)
             queue_reply(command, p.bytes);
@@ -282,12 +286,14 @@ enum ModelFault {
     M_SET_IGNORED,        // the printer keeps its value
     M_COMMIT_FAILS,
     M_ECHO_SET,           // echoes a set command's value byte and keeps its own
+    M_FLAG_DROPPED,       // stores the shared byte without its discoverability flag
     M_KINDS
 };
 
 const char *const MODEL_FAULT_NAMES[M_KINDS] = {"none", "other model", "old firmware", "old firmware, no",
                                                 "bad version", "gate shut", "read-back byte", "read-back longer",
-                                                "read-back shorter", "set ignored", "commit fails", "echo of the set"};
+                                                "read-back shorter", "set ignored", "commit fails", "echo of the set",
+                                                "flag dropped"};
 
 struct Case {
     std::string op;
@@ -486,7 +492,7 @@ Shape run_fill(const Case &c)
 
 // The bytes the model holds for a change's item after it, as the change's
 // own decode reads them.
-bool model_holds(Printer &p, const ChangeCase &cc)
+bool model_holds(Printer &p, const ChangeCase &cc, int shared_sent)
 {
     const Settings &s = p.settings;
     switch (cc.fill_step) {
@@ -498,11 +504,12 @@ bool model_holds(Printer &p, const ChangeCase &cc)
         return s.autosleep == cc.pending;
     case FILL_AUTOSLEEP_OFF:
         return s.autosleep_off == cc.pending;
-    // The other half of the shared byte stays as the printer said it was.
+    // The other half of the shared byte stays as the printer said it was:
+    // the byte is the one sent.
     case FILL_POWERSAVE:
-        return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending;
+        return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
     case FILL_FIND:
-        return decode_byte(DECODE_FIND, s.shared) == cc.pending;
+        return decode_byte(DECODE_FIND, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
     case FILL_DEVNAME:
         return s.devname == cc.pending_text;
     case FILL_PIN_STATE:
@@ -511,10 +518,13 @@ bool model_holds(Printer &p, const ChangeCase &cc)
     return false;
 }
 
+
 // Whether the last read-back before the commit came whole and on time and
-// said exactly what was sent: for a PIN code, the code's own read-back too.
-bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
+// said exactly what was sent (the whole shared byte, not only the half that
+// changes): for a PIN code, the code's own read-back too.
+bool read_back_matched(const ModelPort &port, const ChangeCase &cc, int shared_sent)
 {
+    const bool shared = cc.fill_step == FILL_POWERSAVE || cc.fill_step == FILL_FIND;
     unsigned char command[COMMAND_MAX];
     const Item item = cc.change.readback != nullptr ? cc.change.readback->item : cc.change.item;
     const Bytes state_read(command, command + build_read(item, command));
@@ -530,7 +540,8 @@ bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
                 const std::string text = cc.pending_text;
                 if (r.reply != (Bytes{static_cast<unsigned char>(text.size())} + Bytes(text.begin(), text.end())))
                     return false;
-            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending) {
+            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending
+                       || (shared && r.reply[0] != shared_sent)) {
                 return false;
             }
             state_seen = true;
@@ -656,6 +667,7 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
         apply_readback_fault(b.printer, cc, c.model);
     b.port.echo_sets = c.model == M_ECHO_SET;
+    b.port.drops_flag = c.model == M_FLAG_DROPPED;
     if (c.model == M_SET_IGNORED || c.model == M_ECHO_SET) {
         b.printer.faults.ignore_set[cc.key] = true;
         if (std::string(cc.key) == "pincode")
@@ -669,20 +681,26 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     const OperationResult r = run_change(cc.change, run);
 
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    // The value byte of the last item 0x08 set command, -1 for none.
+    int shared_sent = -1;
+    for (const Bytes &command : b.port.written) {
+        if (command.size() == 4 && begins_with(command, {0x55, 0x0D, 0x08}))
+            shared_sent = command[3];
+    }
     check(done || !faultless(c), c, "a change without faults did not go through");
     check(r.code == OUTCOME_FAILED || r.code == OUTCOME_STOPPED || done, c, "an outcome that is none");
     check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failure without its message");
     check(!done || r.text_id == 0, c, "a success with a failure's message");
     const bool commits = item_spec(cc.change.item).commit;
     if (done) {
-        check(model_holds(b.printer, cc), c, "success reported for a value the printer does not hold");
+        check(model_holds(b.printer, cc, shared_sent), c, "success reported for a value the printer does not hold");
         check(!commits || b.printer.commits == 1, c, "success reported without the commit");
     }
     if (!done)
         check(b.printer.commits == 0, c, "a commit after a failure or a stop");
     if (b.printer.commits > 0) {
-        check(model_holds(b.printer, cc), c, "a commit for a value the printer does not hold");
-        check(read_back_matched(b.port, cc), c, "a commit after a read-back that did not come back exactly");
+        check(model_holds(b.printer, cc, shared_sent), c, "a commit for a value the printer does not hold");
+        check(read_back_matched(b.port, cc, shared_sent), c, "a commit after a read-back that did not come back exactly");
     }
     if (values.current_known)
         check(values.current == cc.pending, c, "a current value learned that is not the one sent");
@@ -759,7 +777,7 @@ struct Op {
 const std::vector<ModelFault> READ_FAULTS = {M_NONE, M_OTHER_MODEL};
 const std::vector<ModelFault> CHANGE_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO, M_BAD_VERSION,
                                                M_GATE_SHUT, M_READBACK_BYTE, M_READBACK_LONGER, M_READBACK_SHORTER,
-                                               M_SET_IGNORED, M_COMMIT_FAILS, M_ECHO_SET};
+                                               M_SET_IGNORED, M_COMMIT_FAILS, M_ECHO_SET, M_FLAG_DROPPED};
 const std::vector<ModelFault> RESET_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO,
                                               M_BAD_VERSION, M_GATE_SHUT, M_COMMIT_FAILS};
 
