@@ -16,7 +16,7 @@ enum { QUERY_REPLY_SIZE = 32 };
 
 int line_firmware_version(Line &line, std::uint32_t *version, std::uint32_t timeout_ms)
 {
-    if (!line_send(line, CMD_FIRMWARE_VERSION, sizeof CMD_FIRMWARE_VERSION, timeout_ms))
+    if (!line_ask(line, CMD_FIRMWARE_VERSION, sizeof CMD_FIRMWARE_VERSION, timeout_ms))
         return 0;
     // The whole reply, even when the digits come first: what is left of it
     // would be taken for the gate.
@@ -29,7 +29,7 @@ int line_firmware_version(Line &line, std::uint32_t *version, std::uint32_t time
 
 int line_apply_gate(Line &line, std::uint32_t *flag, std::uint32_t timeout_ms)
 {
-    if (!line_send(line, CMD_APPLY_GATE, sizeof CMD_APPLY_GATE, timeout_ms))
+    if (!line_ask(line, CMD_APPLY_GATE, sizeof CMD_APPLY_GATE, timeout_ms))
         return 0;
     unsigned char reply[QUERY_REPLY_SIZE] = {};
     if (!line_take(line, reply, sizeof reply, timeout_ms))

@@ -80,6 +80,13 @@ int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::ui
     return 1;
 }
 
+int line_ask(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms)
+{
+    if (!line.lost && !line.out_of_step)
+        line_reply_ends(line);
+    return line_send(line, bytes, len, timeout_ms);
+}
+
 int line_take_head(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
 {
     return take_exact(line, dst, len, timeout_ms);

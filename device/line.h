@@ -20,7 +20,7 @@ struct Line {
     LinkTransport *transport;
     Clock *clock;
     bool out_of_step;     // a reply was not taken whole
-    bool lost;            // it never fell quiet again: nothing more is sent
+    bool lost;            // it never fell quiet again: the operation sends nothing more
     bool status_answered; // the last status request brought its block
 };
 
@@ -29,6 +29,11 @@ Line line_on(LinkTransport &transport, Clock &clock);
 // Sends a command, first discarding what a failed exchange left behind.
 // 1 when all of it went within timeout_ms; 0 on a lost line.
 int line_send(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms);
+
+// Sends a command whose reply is read next. A byte waiting already came
+// after the last reply was taken, or for a command that has none, and
+// would be taken for this reply: the line is drained first.
+int line_ask(Line &line, const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms);
 
 // A whole reply: exactly len bytes within timeout_ms, with nothing after
 // them, or 0 with the line out of step. dst may hold some of the bytes

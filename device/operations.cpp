@@ -25,7 +25,7 @@ int ask(Line &line, Item item)
 {
     unsigned char command[COMMAND_MAX];
     const std::uint32_t len = static_cast<std::uint32_t>(build_read(item, command));
-    return line_send(line, command, len, COMMAND_TIMEOUT_MS);
+    return line_ask(line, command, len, COMMAND_TIMEOUT_MS);
 }
 
 // The length byte is the head of the reply, the text its end.
@@ -182,7 +182,9 @@ int send_set(const DeviceChange &change, ChangeRun &run, const unsigned char *co
 }
 
 // Sends byte as the item's value, reads back and compares the decoded value
-// with the pending one, and learns it as the current value.
+// with the pending one, and learns it as the current value. The shared
+// byte must come back whole as sent: its other half is another setting,
+// which the commit would otherwise store as nobody chose it.
 int set_byte_and_confirm(const DeviceChange &change, ChangeRun &run, std::uint32_t byte, int percent,
                          std::uint32_t *error_id)
 {
@@ -190,10 +192,14 @@ int set_byte_and_confirm(const DeviceChange &change, ChangeRun &run, std::uint32
     const std::uint32_t len = static_cast<std::uint32_t>(build_set_byte(change.item, byte, command));
     if (!send_set(change, run, command, len, percent, error_id))
         return 0;
-    std::uint32_t value = 0;
-    if (!read_byte(*run.d, *change.readback, &value))
+    ByteRead raw = *change.readback;
+    raw.decode = DECODE_RAW;
+    std::uint32_t stored = 0;
+    if (!read_byte(*run.d, raw, &stored))
         return fail(error_id, change.error_readback);
-    if (!readback_matches(value, run.values->pending))
+    const std::uint32_t value = decode_byte(change.readback->decode, static_cast<unsigned char>(stored));
+    if (!readback_matches(value, run.values->pending)
+        || (change.item == ITEM_SHARED_08 && stored != (byte & 0xFF)))
         return fail(error_id, change.error_mismatch);
     run.values->current = value;
     run.values->current_known = true;

@@ -33,7 +33,8 @@ BEGIN {
             print layer "/ may not include " target "/: " $0
             bad = 1
         }
-    } else if ((layer == "protocol" || layer == "device") && $0 ~ /#[[:space:]]*include[[:space:]]*<[^>]*\.h>/) {
+    } else if ((layer == "protocol" || layer == "device") && $0 ~ /#[[:space:]]*include[[:space:]]*(<[^>]*\.h>|"[^\/"]*")/) {
+        # Quoted without a folder: no header of this project either.
         print layer "/ takes standard C++ headers only: " $0
         bad = 1
     }

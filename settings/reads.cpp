@@ -65,7 +65,12 @@ DeviceLink serial_link(Line &line)
 
 DeviceLink usb_link(void)
 {
-    const DeviceLink d = {&usb_line(g_app.port_name), true, g_app.model_code};
+    Line &line = usb_line(g_app.port_name);
+    // An earlier operation may have given the line up while the printer
+    // kept talking; this one waits for it to fall quiet again, and only
+    // then gives up in its turn.
+    line.lost = false;
+    const DeviceLink d = {&line, true, g_app.model_code};
     return d;
 }
 

@@ -15,7 +15,7 @@
 HANDLE serial_open_checked(void);
 
 // The printer as the queue reaches it: an open serial connection's line,
-// or the port library's.
+// or the port library's, taken up by one more operation.
 DeviceLink serial_link(Line &line);
 DeviceLink usb_link(void);
 

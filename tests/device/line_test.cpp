@@ -162,6 +162,26 @@ TEST_P(Exchange, InStepTheNextCommandGoesAtOnce)
     EXPECT_EQ(before, f.clock.t);
 }
 
+// A byte that came after a reply was taken whole (its tail a moment late,
+// or an echo of a command that has no reply) is waiting when the next
+// command whose reply is read goes out: it is drained first, never taken
+// for that reply.
+TEST_P(Exchange, ByteWaitingBeforeAnAskedCommandIsNotItsReply)
+{
+    Fixture f(GetParam());
+    f.printer.replies[READ_A] = {{5, {0x3C}}, {60, {0x77}}};
+    f.printer.replies[READ_B] = {{20, {0x1E}}};
+    unsigned char a = 0;
+    ASSERT_EQ(1, f.send(READ_A));
+    ASSERT_EQ(1, line_take(f.line, &a, 1, 500));
+    EXPECT_EQ(0x3C, a);
+    f.clock.wait(100);
+    ASSERT_EQ(1, line_ask(f.line, READ_B.data(), static_cast<std::uint32_t>(READ_B.size()), 500));
+    unsigned char b = 0;
+    ASSERT_EQ(1, line_take(f.line, &b, 1, 500));
+    EXPECT_EQ(0x1E, b);
+}
+
 // A reply in pieces within its budget is whole; one that stays short is a
 // failed read at its deadline, and one with more bytes than asked for (or a
 // stray byte before it) fails as soon as they are there.

@@ -44,14 +44,16 @@ enum FaultKind {
     F_LONGER,    // one byte more than the reply
     F_NOISE,     // a stray byte before it
     F_SILENT,    // no answer to this command nor to any after it
+    F_UNWRITTEN, // the command is not taken: its write fails
     F_KINDS
 };
 
-const char *const FAULT_NAMES[F_KINDS] = {"none", "drop", "late", "cut", "cut-late", "longer", "noise", "silent"};
+const char *const FAULT_NAMES[F_KINDS] = {"none",  "drop",  "late",   "cut",      "cut-late",
+                                          "longer", "noise", "silent", "unwritten"};
 
 struct Fault {
     FaultKind kind;
-    int reply;  // which of the printer's replies, from 0
+    int reply;  // which of the printer's replies, from 0; for F_UNWRITTEN which command
     int at;     // where F_CUT and F_CUT_LATE cut
 };
 
@@ -60,6 +62,7 @@ struct ReplyNote {
     Bytes command;
     Bytes reply;
     bool intact;  // sent whole and within its budget
+    size_t write;  // the command's place among the writes
 };
 
 // The simulated printer behind a transport of either kind, with one fault
@@ -72,12 +75,20 @@ public:
     }
 
     std::vector<ReplyNote> replies;
+    // Every command the operation tried to write, taken or not.
+    std::vector<Bytes> written;
+    // The discoverability flag of a shared byte set is not kept.
+    bool drops_flag = false;
+    // Each set command's last byte comes back at once, before any command
+    // after it: an echo nobody asked for. (One that came after the next
+    // command could not be told from that command's reply.)
+    bool echo_sets = false;
     bool commit_sent = false;
     size_t replies_before_commit = 0;
     // Writes the port refuses, by their first bytes, and every command
     // that reached the printer.
     std::vector<Bytes> refused;
-    std::vector<Bytes> written;
+    std::vector<Bytes> reached;
 
     // The PIN code's set command as the product handed it over, looked at
     // again when the next command goes out, while the change still runs.
@@ -93,6 +104,9 @@ public:
             pin_command = nullptr;
         }
         const Bytes command(bytes, bytes + len);
+        written.push_back(command);
+        if (fault_.kind == F_UNWRITTEN && static_cast<int>(written.size()) - 1 == fault_.reply)
+            return 0;
         if (len > 3 && bytes[0] == 0x55 && bytes[1] == 0x0D && bytes[2] == 0x01) {
             pin_command = bytes;
             pin_command_len = len;
@@ -107,11 +121,18 @@ public:
             commit_sent = true;
             replies_before_commit = replies.size();
         }
-        written.push_back(command);
+        reached.push_back(command);
         const std::vector<Piece> pieces = printer_feed(printer_, usb_ ? USB : SERIAL, command, clock_.t);
+        if (drops_flag && command.size() == 4 && command[0] == 0x55 && command[1] == 0x0D && command[2] == 0x08)
+            printer_.settings.shared = decode_byte(DECODE_POWERSAVE, printer_.settings.shared) & 0xFF;
         // The model answers a command in one piece at most here.
         for (const Piece &p : pieces)
             queue_reply(command, p.bytes);
+        const bool set = command.size() >= 4 && command[0] == 0x55
+                         && ((command[1] == 0x0D && command[2] <= 0x09 && command[2] != 0x02 && command[2] != 0x03)
+                             || (command[1] == 0x0B && command[2] == 0x03));
+        if (echo_sets && set)
+            push(clock_.t, command, command.size() - 1, command.size());
         return 1;
     }
 
@@ -166,11 +187,12 @@ private:
     void queue_reply(const Bytes &command, const Bytes &reply)
     {
         const int index = static_cast<int>(replies.size());
-        const bool faulted = fault_.kind != F_NONE && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
+        const bool faulted = fault_.kind != F_NONE && fault_.kind != F_UNWRITTEN
+                             && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
         const FaultKind kind = faulted ? fault_.kind : F_NONE;
         const std::uint32_t late = clock_.t + budget_of(command) + 200;
         const size_t at = static_cast<size_t>(fault_.at) < reply.size() ? fault_.at : reply.size();
-        replies.push_back({command, reply, kind == F_NONE});
+        replies.push_back({command, reply, kind == F_NONE, written.size() - 1});
         switch (kind) {
         case F_NONE:
             push(clock_.t + 2, reply, 0, reply.size());
@@ -200,6 +222,7 @@ private:
             push(clock_.t + 2, noisy, 0, noisy.size());
             break;
         }
+        case F_UNWRITTEN:
         case F_KINDS:
             break;
         }
@@ -291,12 +314,15 @@ enum ModelFault {
     M_READBACK_SHORTER,
     M_SET_IGNORED,        // the printer keeps its value
     M_COMMIT_FAILS,
+    M_ECHO_SET,           // echoes a set command's value byte and keeps its own
+    M_FLAG_DROPPED,       // stores the shared byte without its discoverability flag
     M_KINDS
 };
 
 const char *const MODEL_FAULT_NAMES[M_KINDS] = {"none", "other model", "old firmware", "old firmware, no",
                                                 "bad version", "gate shut", "read-back byte", "read-back longer",
-                                                "read-back shorter", "set ignored", "commit fails"};
+                                                "read-back shorter", "set ignored", "commit fails", "echo of the set",
+                                                "flag dropped"};
 
 struct Case {
     std::string op;
@@ -306,8 +332,9 @@ struct Case {
     std::string name() const
     {
         char text[160];
-        std::snprintf(text, sizeof text, "%s on %s, %s, %s at reply %d (cut %d)", op.c_str(), usb ? "USB" : "serial",
-                      MODEL_FAULT_NAMES[model], FAULT_NAMES[fault.kind], fault.reply, fault.at);
+        std::snprintf(text, sizeof text, "%s on %s, %s, %s at %s %d (cut %d)", op.c_str(), usb ? "USB" : "serial",
+                      MODEL_FAULT_NAMES[model], FAULT_NAMES[fault.kind], fault.kind == F_UNWRITTEN ? "command" : "reply",
+                      fault.reply, fault.at);
         return text;
     }
 };
@@ -366,17 +393,78 @@ const ByteRead *const BYTE_READS[FILL_STEPS] = {&READ_POWEROFF, &READ_CMDSYS, &R
 const TextRead *const TEXT_READS[FILL_STEPS] = {nullptr, nullptr, nullptr, nullptr, nullptr, &READ_DEVNAME,
                                                 nullptr, nullptr, &READ_ADDRESS};
 
-// Bytes after the failed step: only what the protocol prescribes. A read
-// that failed sends nothing more of its own.
-std::vector<int> lengths_of(const ModelPort &port)
+// What a faultless run asked of the printer: the length of each reply and
+// the number of commands, so that every one can be faulted in turn.
+struct Shape {
+    std::vector<int> replies;
+    int writes;
+};
+
+Shape shape_of(const ModelPort &port)
 {
-    std::vector<int> lengths;
+    Shape shape = {{}, static_cast<int>(port.written.size())};
     for (const ReplyNote &r : port.replies)
-        lengths.push_back(static_cast<int>(r.reply.size()));
-    return lengths;
+        shape.replies.push_back(static_cast<int>(r.reply.size()));
+    return shape;
 }
 
-std::vector<int> run_read(const Case &c, int step)
+// The commands of the byte tables, as the wire carries them.
+const Bytes W_STATUS = {0x1B, 0x69, 0x53};
+const Bytes W_MODE = {0x1B, 0x69, 0x61, 0x01};
+const Bytes W_VERSION = {0x55, 0x0E, 0x01};
+const Bytes W_GATE = {0x55, 0x0E, 0x00};
+const Bytes W_COMMIT = {0x55, 0x0D, 0x03};
+const Bytes W_RESET = {0x55, 0x0D, 0x02};
+const Bytes W_READ_AUTOSLEEP = {0x55, 0x0D, 0x86};
+const Bytes W_READ_SHARED = {0x55, 0x0D, 0x88};
+const Bytes W_SET_PIN_CODE = {0x55, 0x0D, 0x01};
+const Bytes W_READ_PIN_CODE = {0x55, 0x0D, 0x81};
+
+bool begins_with(const Bytes &command, const Bytes &head)
+{
+    return command.size() >= head.size() && std::equal(head.begin(), head.end(), command.begin());
+}
+
+// Whether the last command written is one of these (by its first bytes).
+bool last_is_one_of(const ModelPort &port, const std::vector<Bytes> &heads)
+{
+    if (port.written.empty())
+        return false;
+    for (const Bytes &head : heads) {
+        if (begins_with(port.written.back(), head))
+            return true;
+    }
+    return false;
+}
+
+// The command whose exchange a fault fails, -1 for none: a stray byte
+// before a status block is no failure (the block is found after it), nor is
+// a mode switch that is not taken (its result counts for nothing).
+int failing_write(const Case &c, const ModelPort &port)
+{
+    int failing = -1;
+    const auto earlier = [&failing](int write) {
+        if (failing < 0 || write < failing)
+            failing = write;
+    };
+    const Fault &f = c.fault;
+    if (f.kind == F_UNWRITTEN && f.reply < static_cast<int>(port.written.size()) && port.written[f.reply] != W_MODE)
+        earlier(f.reply);
+    if (f.kind != F_NONE && f.kind != F_UNWRITTEN && f.reply < static_cast<int>(port.replies.size())
+        && !(f.kind == F_NOISE && port.replies[f.reply].command == W_STATUS))
+        earlier(static_cast<int>(port.replies[f.reply].write));
+    if (c.model == M_OTHER_MODEL) {
+        for (const ReplyNote &r : port.replies) {
+            if (r.command == W_STATUS) {
+                earlier(static_cast<int>(r.write));
+                break;
+            }
+        }
+    }
+    return failing;
+}
+
+Shape run_read(const Case &c, int step)
 {
     Bench b(c);
     std::uint32_t number = 0xDEAD;
@@ -388,9 +476,13 @@ std::vector<int> run_read(const Case &c, int step)
         check(value_is_true(step, number, text), c, "a read gave a value the printer does not hold");
     else
         check(number == 0xDEAD && std::strcmp(text, "untouched") == 0, c, "a failed read wrote its destination");
+    const int failing = failing_write(c, b.port);
+    if (!ok && failing >= 0)
+        check(static_cast<int>(b.port.written.size()) == failing + 1, c,
+              "a read sent more after the exchange that failed it");
     check(b.elapsed() <= 2000 + 500 + 500 + RESYNC_MAX_MS + 1000, c, "a read outlasted its budgets");
     check(!b.port.commit_sent, c, "a read sent a commit");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
 // Which steps a fill told as read.
@@ -405,7 +497,7 @@ void note_fill(void *context, FillStep step, FillPhase phase)
         r.told_read[step] = true;
 }
 
-std::vector<int> run_fill(const Case &c)
+Shape run_fill(const Case &c)
 {
     Bench b(c);
     FillValues values = {};
@@ -420,12 +512,16 @@ std::vector<int> run_fill(const Case &c)
     }
     check(b.elapsed() <= 9 * (2000 + 1000 + RESYNC_MAX_MS), c, "the fill outlasted its budgets");
     check(!b.port.commit_sent, c, "the fill sent a commit");
-    return lengths_of(b.port);
+    for (const Bytes &command : b.port.written)
+        check(command == W_STATUS || command == W_MODE || (command.size() >= 3 && (command[2] & 0x80) != 0)
+                  || begins_with(command, {0x55, 0x0B, 0x04}),
+              c, "the fill sent something else than a read");
+    return shape_of(b.port);
 }
 
 // The bytes the model holds for a change's item after it, as the change's
 // own decode reads them.
-bool model_holds(Printer &p, const ChangeCase &cc)
+bool model_holds(Printer &p, const ChangeCase &cc, int shared_sent)
 {
     const Settings &s = p.settings;
     switch (cc.fill_step) {
@@ -437,11 +533,12 @@ bool model_holds(Printer &p, const ChangeCase &cc)
         return s.autosleep == cc.pending;
     case FILL_AUTOSLEEP_OFF:
         return s.autosleep_off == cc.pending;
-    // The other half of the shared byte stays as the printer said it was.
+    // The other half of the shared byte stays as the printer said it was:
+    // the byte is the one sent.
     case FILL_POWERSAVE:
-        return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending;
+        return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
     case FILL_FIND:
-        return decode_byte(DECODE_FIND, s.shared) == cc.pending;
+        return decode_byte(DECODE_FIND, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
     case FILL_DEVNAME:
         return s.devname == cc.pending_text;
     case FILL_PIN_STATE:
@@ -450,10 +547,13 @@ bool model_holds(Printer &p, const ChangeCase &cc)
     return false;
 }
 
+
 // Whether the last read-back before the commit came whole and on time and
-// said exactly what was sent: for a PIN code, the code's own read-back too.
-bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
+// said exactly what was sent (the whole shared byte, not only the half that
+// changes): for a PIN code, the code's own read-back too.
+bool read_back_matched(const ModelPort &port, const ChangeCase &cc, int shared_sent)
 {
+    const bool shared = cc.fill_step == FILL_POWERSAVE || cc.fill_step == FILL_FIND;
     unsigned char command[COMMAND_MAX];
     const Item item = cc.change.readback != nullptr ? cc.change.readback->item : cc.change.item;
     const Bytes state_read(command, command + build_read(item, command));
@@ -469,7 +569,8 @@ bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
                 const std::string text = cc.pending_text;
                 if (r.reply != (Bytes{static_cast<unsigned char>(text.size())} + Bytes(text.begin(), text.end())))
                     return false;
-            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending) {
+            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending
+                       || (shared && r.reply[0] != shared_sent)) {
                 return false;
             }
             state_seen = true;
@@ -482,6 +583,73 @@ bool read_back_matched(const ModelPort &port, const ChangeCase &cc)
         }
     }
     return state_seen && code_seen;
+}
+
+// The set and read commands of a change's item, without the value.
+struct ItemWire {
+    Bytes set;
+    Bytes read;
+};
+
+ItemWire wire_of(const ChangeCase &cc)
+{
+    switch (cc.fill_step) {
+    case FILL_POWEROFF:
+        return {{0x55, 0x0B, 0x03, 0x0D}, {0x55, 0x0B, 0x04, 0x0D}};
+    case FILL_CMDSYS:
+        return {{0x55, 0x0B, 0x03, 0x0B}, {0x55, 0x0B, 0x04, 0x0B}};
+    case FILL_AUTOSLEEP:
+        return {{0x55, 0x0D, 0x06}, {0x55, 0x0D, 0x86}};
+    case FILL_AUTOSLEEP_OFF:
+        return {{0x55, 0x0D, 0x07}, {0x55, 0x0D, 0x87}};
+    case FILL_POWERSAVE:
+    case FILL_FIND:
+        return {{0x55, 0x0D, 0x08}, {0x55, 0x0D, 0x88}};
+    case FILL_DEVNAME:
+        return {{0x55, 0x0D, 0x00}, {0x55, 0x0D, 0x80}};
+    }
+    return {{0x55, 0x0D, 0x09}, {0x55, 0x0D, 0x89}};
+}
+
+// After an outcome, the last command written belongs to the step that the
+// outcome names: nothing is sent after a failure or a stop but what the
+// protocol prescribes (the firmware refusal's AUTOSLEEP read), and a
+// success ends with its commit or, without one, its read-back.
+std::vector<Bytes> last_commands(const OperationResult &r, const ChangeCase *cc, bool commits)
+{
+    if (r.code == OUTCOME_STOPPED)
+        return r.text_id == 0 ? std::vector<Bytes>{W_VERSION} : std::vector<Bytes>{W_READ_AUTOSLEEP, W_STATUS, W_GATE};
+    if (cc == nullptr) {
+        if (r.code != OUTCOME_FAILED)
+            return {W_COMMIT};
+        return r.text_id == RESET_FAILED ? std::vector<Bytes>{W_RESET, W_COMMIT} : std::vector<Bytes>{W_STATUS};
+    }
+    const ItemWire wire = wire_of(*cc);
+    const bool pin = cc->fill_step == FILL_PIN_STATE;
+    if (r.code != OUTCOME_FAILED)
+        return {commits ? W_COMMIT : wire.read};
+    const DeviceChange &change = cc->change;
+    std::vector<Bytes> heads;
+    if (r.text_id == IDS.status) {
+        heads = {W_STATUS};
+        if (cc->fill_step == FILL_POWERSAVE || cc->fill_step == FILL_FIND)
+            heads.push_back(W_READ_SHARED);
+    } else if (r.text_id == IDS.model) {
+        heads = {W_STATUS};
+    } else if (r.text_id == change.error_set) {
+        heads = {wire.set};
+        if (pin)
+            heads.push_back(W_SET_PIN_CODE);
+    } else if (r.text_id == change.error_readback) {
+        heads = {W_STATUS, wire.read, W_COMMIT};
+        if (pin)
+            heads.push_back(W_READ_PIN_CODE);
+    } else if (r.text_id == change.error_mismatch) {
+        heads = {wire.read};
+        if (pin)
+            heads.push_back(W_READ_PIN_CODE);
+    }
+    return heads;
 }
 
 void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
@@ -522,12 +690,14 @@ void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
     p.faults.readback[cc.key] = wrong;
 }
 
-std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
+Shape run_change_case(const Case &c, const ChangeCase &cc)
 {
     Bench b(c);
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
         apply_readback_fault(b.printer, cc, c.model);
-    if (c.model == M_SET_IGNORED) {
+    b.port.echo_sets = c.model == M_ECHO_SET;
+    b.port.drops_flag = c.model == M_FLAG_DROPPED;
+    if (c.model == M_SET_IGNORED || c.model == M_ECHO_SET) {
         b.printer.faults.ignore_set[cc.key] = true;
         if (std::string(cc.key) == "pincode")
             b.printer.faults.ignore_set["pincode"] = true;
@@ -540,23 +710,31 @@ std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
     const OperationResult r = run_change(cc.change, run);
 
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    // The value byte of the last item 0x08 set command, -1 for none.
+    int shared_sent = -1;
+    for (const Bytes &command : b.port.written) {
+        if (command.size() == 4 && begins_with(command, {0x55, 0x0D, 0x08}))
+            shared_sent = command[3];
+    }
     check(done || !faultless(c), c, "a change without faults did not go through");
     check(r.code == OUTCOME_FAILED || r.code == OUTCOME_STOPPED || done, c, "an outcome that is none");
     check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failure without its message");
     check(!done || r.text_id == 0, c, "a success with a failure's message");
     const bool commits = item_spec(cc.change.item).commit;
     if (done) {
-        check(model_holds(b.printer, cc), c, "success reported for a value the printer does not hold");
+        check(model_holds(b.printer, cc, shared_sent), c, "success reported for a value the printer does not hold");
         check(!commits || b.printer.commits == 1, c, "success reported without the commit");
     }
     if (!done)
         check(b.printer.commits == 0, c, "a commit after a failure or a stop");
     if (b.printer.commits > 0) {
-        check(model_holds(b.printer, cc), c, "a commit for a value the printer does not hold");
-        check(read_back_matched(b.port, cc), c, "a commit after a read-back that did not come back exactly");
+        check(model_holds(b.printer, cc, shared_sent), c, "a commit for a value the printer does not hold");
+        check(read_back_matched(b.port, cc, shared_sent), c, "a commit after a read-back that did not come back exactly");
     }
     if (values.current_known)
         check(values.current == cc.pending, c, "a current value learned that is not the one sent");
+    check(last_is_one_of(b.port, last_commands(r, &cc, commits)), c,
+          "a command after the step the outcome names");
     if (values.autosleep_known) {
         // What the printer answers for AUTOSLEEP, a read-back fault included.
         const auto answer = b.printer.faults.readback.find("autosleep");
@@ -564,10 +742,10 @@ std::vector<int> run_change_case(const Case &c, const ChangeCase &cc)
         check(values.autosleep == held, c, "an AUTOSLEEP value the printer does not hold");
     }
     check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
-std::vector<int> run_reset_case(const Case &c)
+Shape run_reset_case(const Case &c)
 {
     Bench b(c);
     b.printer.settings.poweroff = 45;
@@ -593,13 +771,17 @@ std::vector<int> run_reset_case(const Case &c)
                       "the re-read showed a value the printer does not hold");
         }
     }
+    check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
     check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS), c, "a reset outlasted its budgets");
-    return lengths_of(b.port);
+    return shape_of(b.port);
 }
 
-std::vector<Fault> faults_for(const std::vector<int> &lengths)
+std::vector<Fault> faults_for(const Shape &shape)
 {
+    const std::vector<int> &lengths = shape.replies;
     std::vector<Fault> out;
+    for (int k = 0; k < shape.writes; ++k)
+        out.push_back({F_UNWRITTEN, k, 0});
     for (int k = 0; k < static_cast<int>(lengths.size()); ++k) {
         for (FaultKind kind : {F_DROP, F_LATE, F_LONGER, F_NOISE, F_SILENT})
             out.push_back({kind, k, 0});
@@ -611,9 +793,9 @@ std::vector<Fault> faults_for(const std::vector<int> &lengths)
     return out;
 }
 
-// Runs one case, checks its properties and gives the lengths of the replies
-// the printer sent.
-typedef std::function<std::vector<int>(const Case &)> Operation;
+// Runs one case, checks its properties and gives the shape of what it
+// asked of the printer.
+typedef std::function<Shape(const Case &)> Operation;
 
 struct Op {
     std::string name;
@@ -624,7 +806,7 @@ struct Op {
 const std::vector<ModelFault> READ_FAULTS = {M_NONE, M_OTHER_MODEL};
 const std::vector<ModelFault> CHANGE_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO, M_BAD_VERSION,
                                                M_GATE_SHUT, M_READBACK_BYTE, M_READBACK_LONGER, M_READBACK_SHORTER,
-                                               M_SET_IGNORED, M_COMMIT_FAILS};
+                                               M_SET_IGNORED, M_COMMIT_FAILS, M_ECHO_SET, M_FLAG_DROPPED};
 const std::vector<ModelFault> RESET_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMWARE, M_OLD_FIRMWARE_NO,
                                               M_BAD_VERSION, M_GATE_SHUT, M_COMMIT_FAILS};
 
@@ -648,9 +830,9 @@ TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
         for (bool usb : {false, true}) {
             for (ModelFault model : op.model_faults) {
                 const Case plain = {op.name, usb, model, {F_NONE, 0, 0}};
-                const std::vector<int> lengths = op.run(plain);
+                const Shape shape = op.run(plain);
                 ++cases_run;
-                for (const Fault &fault : faults_for(lengths)) {
+                for (const Fault &fault : faults_for(shape)) {
                     op.run(Case{op.name, usb, model, fault});
                     ++cases_run;
                 }
@@ -789,7 +971,7 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
         EXPECT_EQ(b.printer.resets, p.resets);
         EXPECT_EQ(b.printer.commits, p.commits);
         if (p.model == M_OTHER_MODEL) {
-            EXPECT_EQ(b.port.written, std::vector<Bytes>{Bytes({0x1B, 0x69, 0x53})});
+            EXPECT_EQ(b.port.reached, std::vector<Bytes>{Bytes({0x1B, 0x69, 0x53})});
         }
         if (p.model == M_GATE_SHUT) {
             // The AUTOSLEEP value read again after the refusal.

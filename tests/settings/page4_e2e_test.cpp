@@ -177,6 +177,28 @@ TEST_F(Page4Usb, ShortAddressReplyIsAFailedRead)
     EXPECT_TRUE(no_box_for(500));
 }
 
+// A printer that goes on talking after a failed read is given up by the
+// read that waits for it to fall quiet, and by that read only: once it is
+// quiet, the next read asks it again rather than failing for the rest of
+// the run.
+TEST_F(Page4Usb, PrinterGivenUpByOneReadIsAskedAgainByTheNext)
+{
+    // Every reply in pieces 300 ms apart: the status block outlasts its
+    // budget, and its tail keeps the line busy longer than a drain waits.
+    std::string points = "1";
+    for (int at = 2; at < 32; ++at)
+        points += "," + std::to_string(at);
+    ASSERT_TRUE(sim_fault("split " + points + " 300"));
+    expect_read_fails(IDC_P4_ADDRESS_READ);
+    expect_read_fails(IDC_P4_ADDRESS_READ);
+
+    ASSERT_TRUE(sim_reset());
+    ASSERT_TRUE(sim_set("address", "00 80 0A FF 12 C3"));
+    read(IDC_P4_ADDRESS_READ, IDC_P4_ADDRESS_SHOW);
+    EXPECT_EQ(shown(IDC_P4_ADDRESS_SHOW), "00:80:0A:FF:12:C3");
+    EXPECT_TRUE(no_box_for(500));
+}
+
 TEST_F(Page4Usb, ShowsTheValuesReadFromThePrinter)
 {
     ASSERT_TRUE(sim_set("shared", 4));
