@@ -17,6 +17,14 @@ int failed(Line &line)
     return 0;
 }
 
+// A call that fails at once has waited for nothing: asked again at once,
+// it would spin until the deadline.
+void pause_after_failed_read(Clock &clock, std::uint32_t left)
+{
+    const std::uint32_t pause = FAILED_READ_PAUSE_MS;
+    clock.wait(left < pause ? left : pause);
+}
+
 // Exactly len bytes within timeout_ms.
 int take_exact(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t timeout_ms)
 {
@@ -30,8 +38,10 @@ int take_exact(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t 
         std::uint32_t n = 0;
         // A failed call is as good as an empty one: the port may recover
         // before the deadline.
-        if (!line.transport->read(dst + done, len - done, left, &n))
+        if (!line.transport->read(dst + done, len - done, left, &n)) {
+            pause_after_failed_read(clock, left);
             continue;
+        }
         if (n > len - done)
             return failed(line);
         done += n;
@@ -63,7 +73,9 @@ int line_resync(Line &line)
             return 0;
         }
         std::uint32_t n = 0;
-        if (line.transport->read(junk, sizeof junk, quiet, &n) && n > 0)
+        if (!line.transport->read(junk, sizeof junk, quiet, &n))
+            pause_after_failed_read(clock, quiet);
+        else if (n > 0)
             quiet_since = clock.now();
     }
     line.out_of_step = false;
@@ -124,7 +136,11 @@ int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_S
         if (left == 0)
             return failed(line);
         std::uint32_t n = 0;
-        if (!line.transport->read(status_frame_tail(&frame), status_frame_room(&frame), left, &n) || n == 0)
+        if (!line.transport->read(status_frame_tail(&frame), status_frame_room(&frame), left, &n)) {
+            pause_after_failed_read(clock, left);
+            continue;
+        }
+        if (n == 0)
             continue;
         if (n > status_frame_room(&frame))
             return failed(line);

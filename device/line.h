@@ -16,6 +16,10 @@
 // for that long. A printer that keeps talking for RESYNC_MAX_MS is given up.
 enum { RESYNC_QUIET_MS = 500, RESYNC_MAX_MS = 3000 };
 
+// How long a read waits after a transport call that failed before asking
+// again.
+enum { FAILED_READ_PAUSE_MS = 10 };
+
 struct Line {
     LinkTransport *transport;
     Clock *clock;

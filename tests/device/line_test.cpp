@@ -42,6 +42,9 @@ public:
     std::uint32_t babble_every_ms = 0;
     // A count this much beyond what a read asked for, once; 0 for none.
     std::uint32_t overcount = 0;
+    // Read calls that fail at once, without waiting; -1 for all of them.
+    int failing_reads = 0;
+    int read_calls = 0;
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
@@ -58,6 +61,14 @@ public:
 
     int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
     {
+        ++read_calls;
+        if (failing_reads != 0) {
+            failing_reads -= failing_reads > 0;
+            // A caller that never pauses would spin for ever on this clock.
+            if (read_calls % 100000 == 0)
+                clock_.t += 1000;
+            return 0;
+        }
         babble();
         const std::uint32_t wait = budget_ms < 100 ? budget_ms : 100;
         if (incoming_.empty() || incoming_.front().due > clock_.t) {
@@ -251,6 +262,36 @@ TEST_P(Exchange, LineThatNeverFallsQuietIsGivenUp)
     EXPECT_LE(f.clock.t - before, static_cast<std::uint32_t>(RESYNC_MAX_MS) + 100u);
     EXPECT_EQ(0, f.send(READ_B));
     EXPECT_EQ(1u, f.printer.sent.size());
+}
+
+// A port whose calls fail at once is asked again only after a pause: a read
+// neither spins until its deadline nor gives up before it, and a port that
+// recovers in time still gives its reply.
+TEST_P(Exchange, FailedCallsArePausedBetween)
+{
+    Fixture f(GetParam());
+    f.printer.replies[READ_A] = {{0, {0x3C}}};
+    unsigned char a = 0;
+    ASSERT_EQ(1, f.send(READ_A));
+    f.printer.failing_reads = 5;
+    EXPECT_EQ(1, line_take(f.line, &a, 1, 500));
+    EXPECT_EQ(0x3C, a);
+
+    Fixture g(GetParam());
+    g.printer.failing_reads = -1;
+    ASSERT_EQ(1, g.send(READ_A));
+    std::uint32_t before = g.clock.t;
+    EXPECT_EQ(0, line_take(g.line, &a, 1, 500));
+    EXPECT_GE(g.clock.t - before, 500u);
+    EXPECT_LE(g.printer.read_calls, 500 / FAILED_READ_PAUSE_MS + 1);
+
+    // The drain after that failure and a status request wait the same way.
+    g.printer.read_calls = 0;
+    before = g.clock.t;
+    unsigned char status[STATUS_REPLY_SIZE];
+    EXPECT_EQ(0, line_request_status(g.line, GetParam(), status, 2000));
+    EXPECT_GE(g.clock.t - before, 2000u);
+    EXPECT_LE(g.printer.read_calls, (RESYNC_QUIET_MS + 2000) / FAILED_READ_PAUSE_MS + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Serial, Exchange, ::testing::Values(true));
