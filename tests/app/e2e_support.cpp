@@ -54,6 +54,22 @@ std::vector<std::string> vx318_queues()
     return names;
 }
 
+bool add_driver_queue(const char *name, const char *port)
+{
+    PRINTER_INFO_2A info = {};
+    info.pPrinterName = const_cast<char *>(name);
+    info.pDriverName = const_cast<char *>("Quillon VX-318");
+    info.pPortName = const_cast<char *>(port);
+    info.pPrintProcessor = const_cast<char *>("WinPrint");
+    info.pDatatype = const_cast<char *>("RAW");
+    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
+    if (printer == nullptr)
+        return false;
+    ClosePrinter(printer);
+    return true;
+}
+
 bool is_main_window(HWND window)
 {
     return guidriver::class_name(guidriver::control(window, IDC_MAIN_TAB)) == "SysTabControl32";

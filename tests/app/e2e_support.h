@@ -28,6 +28,9 @@ std::string main_title(const char *driver);
 // spooler's order, found by the test itself.
 std::vector<std::string> vx318_queues();
 
+// Adds a local queue of the "Quillon VX-318" driver on PORT.
+bool add_driver_queue(const char *name, const char *port);
+
 // Which of the program's dialogs WINDOW is, by the controls it carries.
 bool is_main_window(HWND window);
 bool is_select_dialog(HWND window);

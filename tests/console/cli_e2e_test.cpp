@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "resources/resource.h"
+#include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
@@ -320,7 +321,7 @@ TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
     store_known_values();
     const char nowhere[] = "VX-318 Nowhere";
     // Its serial device does not exist.
-    ASSERT_TRUE(add_driver_queue(nowhere, "TGCOM9"));
+    ASSERT_TRUE(e2e::add_driver_queue(nowhere, "TGCOM9"));
     const std::string dir = scratch_dir("cli-apply");
     nlohmann::json profile = {{"format_version", 1},
                               {"address", "00:1B:2C:3D:4E:5F"},

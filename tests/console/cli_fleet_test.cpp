@@ -14,6 +14,7 @@
 #include "link/port_redirect.h"
 #include "link/queue_lock.h"
 #include "resources/resource.h"
+#include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
@@ -37,7 +38,7 @@ std::string profile_file(const char *name, const json &profile)
 TEST(CliFleet, NamesBeyondAsciiGoThroughJsonAsUtf8)
 {
     store_known_values();
-    ASSERT_TRUE(add_driver_queue(KASSE, "USB001"));
+    ASSERT_TRUE(e2e::add_driver_queue(KASSE, "USB001"));
     ASSERT_TRUE(sim_set("devname", "VX318-\xE9"));
     const std::string kasse = quoted(KASSE);
 

@@ -206,19 +206,3 @@ std::string computer_name()
     GetComputerNameA(name, &size);
     return name;
 }
-
-bool add_driver_queue(const char *name, const char *port)
-{
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char *>(name);
-    info.pDriverName = const_cast<char *>("Quillon VX-318");
-    info.pPortName = const_cast<char *>(port);
-    info.pPrintProcessor = const_cast<char *>("WinPrint");
-    info.pDatatype = const_cast<char *>("RAW");
-    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
-    if (printer == nullptr)
-        return false;
-    ClosePrinter(printer);
-    return true;
-}

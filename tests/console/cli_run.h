@@ -44,7 +44,4 @@ bool write_text_file(const std::string &path, const std::string &text);
 std::vector<std::string> files_in(const std::string &dir);
 std::string computer_name();
 
-// A local queue of the VX-318 driver on port.
-bool add_driver_queue(const char *name, const char *port);
-
 #endif

@@ -12,12 +12,12 @@
 #include "link/port_redirect.h"
 #include "link/queue_lock.h"
 #include "state/app_state.h"
+#include "tests/app/e2e_support.h"
 
 namespace {
 
 // Where the program notes a queue it has switched, with the queue's own port.
 const char JOURNAL[] = "Software\\vx318ut\\Switched queues";
-const char DRIVER[] = "Quillon VX-318";
 
 // The port noted for QUEUE, "" when none is.
 std::string note_of(const char *queue)
@@ -48,22 +48,6 @@ std::string port_of(const char *queue)
         port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
     ClosePrinter(printer);
     return port;
-}
-
-bool add_queue(const char *queue, const char *port)
-{
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char *>(queue);
-    info.pDriverName = const_cast<char *>(DRIVER);
-    info.pPortName = const_cast<char *>(port);
-    info.pPrintProcessor = const_cast<char *>("WinPrint");
-    info.pDatatype = const_cast<char *>("RAW");
-    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
-    if (printer == nullptr)
-        return false;
-    ClosePrinter(printer);
-    return true;
 }
 
 bool delete_queue(const char *queue)
@@ -98,7 +82,7 @@ TEST(SwitchJournal, SwitchThatFailsLeavesNoNote)
 TEST(SwitchJournal, RestoreThatFailsKeepsTheNote)
 {
     const char queue[] = "VX-318 COM going";
-    ASSERT_TRUE(add_queue(queue, "COM6:"));
+    ASSERT_TRUE(e2e::add_driver_queue(queue, "COM6:"));
     serve(queue, "COM6:");
     switch_port_to_file();
     ASSERT_EQ(port_of(queue), "FILE:");
@@ -128,7 +112,7 @@ TEST(SwitchJournal, RepairAtStartGivesBackOnlyWhatIsStillOnFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.queue);
         if (c.installed_port) {
-            ASSERT_TRUE(add_queue(c.queue, c.installed_port));
+            ASSERT_TRUE(e2e::add_driver_queue(c.queue, c.installed_port));
             serve(c.queue, c.port_now);
             ASSERT_EQ(set_queue_port(c.queue, c.port_now), 1);
         }
@@ -152,7 +136,7 @@ TEST(SwitchJournal, RepairAtStartGivesBackOnlyWhatIsStillOnFile)
 TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
 {
     const char queue[] = "VX-318 COM held";
-    ASSERT_TRUE(add_queue(queue, "COM6:"));
+    ASSERT_TRUE(e2e::add_driver_queue(queue, "COM6:"));
     serve(queue, "COM6:");
     ASSERT_EQ(set_queue_port(queue, "FILE:"), 1);
     ASSERT_TRUE(write_note(queue, "COM6:"));

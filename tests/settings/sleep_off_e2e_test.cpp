@@ -1,6 +1,7 @@
 // The AUTOSLEEP_OFF setting read and changed through the program's windows,
 // against the simulated printer, on every kind of queue port.
 #include "resources/resource.h"
+#include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
 
 #include <winspool.h>
@@ -289,17 +290,7 @@ protected:
     void SetUp() override
     {
         SleepOff::SetUp();
-        char name[] = "VX-318 Nowhere", port[] = "TGCOM9", driver[] = "Quillon VX-318",
-             processor[] = "WinPrint", datatype[] = "RAW";
-        PRINTER_INFO_2A info = {};
-        info.pPrinterName = name;
-        info.pPortName = port;
-        info.pDriverName = driver;
-        info.pPrintProcessor = processor;
-        info.pDatatype = datatype;
-        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
-        ASSERT_NE(printer, nullptr) << "cannot add the queue, error " << GetLastError();
-        ClosePrinter(printer);
+        ASSERT_TRUE(e2e::add_driver_queue(QUEUE_NOWHERE, "TGCOM9")) << "cannot add the queue, error " << GetLastError();
         start(QUEUE_NOWHERE);
     }
     // What opening the queue's device gives anyone: the code the messages
