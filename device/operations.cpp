@@ -16,7 +16,6 @@ const ByteRead READ_FIND_IN_CHANGE = {ITEM_SHARED_08, DECODE_FIND, USB_STATUS_BU
 // A name reads as its first 12 characters on a serial port, and whole (as
 // far as the receive buffer goes) through the port library.
 const TextRead READ_DEVNAME = {ITEM_DEVNAME, DEVNAME_MAX, TEXT_REPLY_KEPT};
-const TextRead READ_PIN_CODE = {ITEM_PINCODE, TEXT_REPLY_KEPT, TEXT_REPLY_KEPT};
 const TextRead READ_ADDRESS = {ITEM_ADDRESS, ADDRESS_TEXT_SIZE - 1, ADDRESS_TEXT_SIZE - 1};
 
 namespace {
@@ -29,7 +28,8 @@ int ask(Line &line, Item item)
 }
 
 // The length byte is the head of the reply, the text its end.
-int take_text(Line &line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length)
+int take_text(Line &line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length,
+              unsigned char *arriving = nullptr)
 {
     if (!ask(line, item))
         return 0;
@@ -39,7 +39,7 @@ int take_text(Line &line, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsig
         const int taken = head ? line_take_head(line, p, n, COMMAND_TIMEOUT_MS) : line_take(line, p, n, COMMAND_TIMEOUT_MS);
         head = false;
         return taken != 0;
-    }, reply, &announced);
+    }, reply, &announced, arriving);
     if (!ok || (announced == 0 && !line_reply_ends(line)))
         return 0;
     if (length != nullptr)
@@ -86,16 +86,15 @@ int read_text(DeviceLink &d, const TextRead &read, char dst[DEVICE_TEXT_SIZE])
         if (ok)
             text_of_reply(reply, d.usb ? read.usb_keep : read.serial_keep, dst);
     }
-    // The reply may have been a PIN code.
-    wipe(reply, sizeof reply);
     return ok;
 }
 
-int read_text_back(DeviceLink &d, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length)
+int read_text_back(DeviceLink &d, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length,
+                   unsigned char *arriving)
 {
     if (d.usb && !usb_prologue(d, USB_STATUS_BUDGET_MS, true))
         return 0;
-    return take_text(*d.line, item, reply, length);
+    return take_text(*d.line, item, reply, length, arriving);
 }
 
 // ---- every setting once ----
@@ -241,20 +240,19 @@ int change_shared_byte(const DeviceChange &change, ChangeRun &run, const ByteRea
 }
 
 // Sends the PIN code entered and wants it read back whole: the same length
-// and every byte. No copy of the code outlives this function.
+// and every byte. The run's buffers hold the code only while they must.
 int send_pin_code(const DeviceChange &change, ChangeRun &run, std::uint32_t *error_id)
 {
-    unsigned char command[COMMAND_MAX];
-    const std::uint32_t len = static_cast<std::uint32_t>(build_set_text(ITEM_PINCODE, run.values->pending_text, command));
-    const int sent = send_set(change, run, command, len, 70, error_id);
-    wipe(command, sizeof command);
+    PinBuffers &pin = run.pin;
+    const std::uint32_t len = static_cast<std::uint32_t>(build_set_text(ITEM_PINCODE, run.values->pending_text, pin.command));
+    const int sent = send_set(change, run, pin.command, len, 70, error_id);
+    wipe(pin.command, sizeof pin.command);
     if (!sent)
         return 0;
-    unsigned char reply[TEXT_REPLY_SIZE] = {};
     unsigned length = 0;
-    const int read = read_text_back(*run.d, ITEM_PINCODE, reply, &length);
-    const bool same = read && text_reply_is(reply, length, run.values->pending_text);
-    wipe(reply, sizeof reply);
+    const int read = read_text_back(*run.d, ITEM_PINCODE, pin.reply, &length, pin.arriving);
+    const bool same = read && text_reply_is(pin.reply, length, run.values->pending_text);
+    wipe(pin.reply, sizeof pin.reply);
     if (!read)
         return fail(error_id, change.error_readback);
     if (!same)

@@ -50,7 +50,6 @@ struct TextRead {
 };
 
 extern const TextRead READ_DEVNAME;
-extern const TextRead READ_PIN_CODE;
 extern const TextRead READ_ADDRESS;
 
 // The printer as one operation reaches it: the line of an open serial
@@ -68,8 +67,10 @@ int read_text(DeviceLink &d, const TextRead &read, char dst[DEVICE_TEXT_SIZE]);
 
 // A name or PIN code read back after its set command: the reply's bytes (as
 // far as the buffer goes) and the length it announced, for a compare on the
-// whole length.
-int read_text_back(DeviceLink &d, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length);
+// whole length. arriving, when given, is where the bytes land first
+// (TEXT_REPLY_MAX bytes), wiped before this returns.
+int read_text_back(DeviceLink &d, Item item, unsigned char reply[TEXT_REPLY_SIZE], unsigned *length,
+                   unsigned char *arriving = nullptr);
 
 // ---- every setting once ----
 
@@ -173,6 +174,15 @@ struct ChangeWaits {
 
 struct DeviceChange;
 
+// What a PIN code passes through on its way to the printer and back. They
+// belong to the run rather than to the exchange, so that whoever runs a
+// change can see that none of them holds the code once it has ended.
+struct PinBuffers {
+    unsigned char command[COMMAND_MAX];
+    unsigned char arriving[TEXT_REPLY_MAX];
+    unsigned char reply[TEXT_REPLY_SIZE];
+};
+
 // The state of one change as it runs.
 struct ChangeRun {
     DeviceLink *d;
@@ -180,6 +190,7 @@ struct ChangeRun {
     ChangeObserver *observer;
     ChangeValues *values;
     OperationIds ids;
+    PinBuffers pin;
 };
 
 // The part of a change after its checks. 1, or 0 with the string id to

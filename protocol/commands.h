@@ -87,9 +87,12 @@ void wipe(void *bytes, std::size_t len);
 // bytes are in dst. A printer may announce up to 255 bytes: what does not fit
 // the buffer is read all the same, with the same deadline, and dropped, so
 // that the next reply on the line starts where it should. *length, when
-// given, gets the length the reply announced.
+// given, gets the length the reply announced. The bytes land first in
+// arriving (TEXT_REPLY_MAX bytes, the caller's when given), which is wiped
+// before this returns.
 template <class Read>
-bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE], unsigned *length = nullptr)
+bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE], unsigned *length = nullptr,
+                     unsigned char *arriving = nullptr)
 {
     std::memset(out, 0, TEXT_REPLY_SIZE);
     unsigned char announced = 0;
@@ -99,12 +102,13 @@ bool take_text_reply(Read read, unsigned char out[TEXT_REPLY_SIZE], unsigned *le
         *length = announced;
     if (announced == 0)
         return true;
-    unsigned char whole[TEXT_REPLY_MAX];
+    unsigned char own[TEXT_REPLY_MAX];
+    unsigned char *whole = arriving != nullptr ? arriving : own;
     const bool ok = read(whole, announced);
     const std::size_t kept = announced < TEXT_REPLY_KEPT ? announced : std::size_t{TEXT_REPLY_KEPT};
     if (ok)
         std::memcpy(out, whole, kept);
-    wipe(whole, sizeof whole);
+    wipe(whole, TEXT_REPLY_MAX);
     return ok;
 }
 

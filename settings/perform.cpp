@@ -166,7 +166,7 @@ ChangeOutcome perform_change(Change change, ChangeObserver &observer)
     ChangeValues values = {};
     values.pending = spec.pending != NULL ? *spec.pending : 0;
     values.pending_text = change == CHANGE_DEVNAME ? g_app.devname_pending : g_app.pin_code;
-    ChangeRun run = {NULL, &tick_clock(), &observer, &values, OPERATION_IDS};
+    ChangeRun run = {NULL, &tick_clock(), &observer, &values, OPERATION_IDS, {}};
     OperationResult r;
     if (g_app.port_kind == PORT_USB) {
         DeviceLink d = usb_link();

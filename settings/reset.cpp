@@ -30,7 +30,7 @@ WorkerCode reset_on(DeviceLink &d, const ResetHooks &hooks, UINT *message)
 {
     HookObserver observer(hooks);
     ChangeValues values = {};
-    ChangeRun run = {&d, &tick_clock(), &observer, &values, OPERATION_IDS};
+    ChangeRun run = {&d, &tick_clock(), &observer, &values, OPERATION_IDS, {}};
     AppFill fill = {};
     fill.view = hooks.reread;
     const OperationResult r = run_reset(run, IDS_ERR_RESET, IDS_RESET_STOPPED, fill.values, app_fill_view(&fill));

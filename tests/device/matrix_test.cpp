@@ -95,6 +95,10 @@ public:
     const unsigned char *pin_command = nullptr;
     std::uint32_t pin_command_len = 0;
     int pin_commands_seen_wiped = 0;
+    // Where each write came from and each read went, to tell whose buffers
+    // the PIN code passed through.
+    std::vector<const unsigned char *> written_from;
+    std::vector<const unsigned char *> read_into;
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
@@ -105,6 +109,7 @@ public:
         }
         const Bytes command(bytes, bytes + len);
         written.push_back(command);
+        written_from.push_back(bytes);
         if (fault_.kind == F_UNWRITTEN && static_cast<int>(written.size()) - 1 == fault_.reply)
             return 0;
         if (len > 3 && bytes[0] == 0x55 && bytes[1] == 0x0D && bytes[2] == 0x01) {
@@ -148,6 +153,8 @@ public:
             dst[n++] = incoming_.front().byte;
             incoming_.pop_front();
         }
+        if (n > 0)
+            read_into.push_back(dst);
         *count = n;
         return 1;
     }
@@ -419,6 +426,17 @@ const Bytes W_READ_AUTOSLEEP = {0x55, 0x0D, 0x86};
 const Bytes W_READ_SHARED = {0x55, 0x0D, 0x88};
 const Bytes W_SET_PIN_CODE = {0x55, 0x0D, 0x01};
 const Bytes W_READ_PIN_CODE = {0x55, 0x0D, 0x81};
+
+bool all_zero(const unsigned char *bytes, size_t len)
+{
+    return std::all_of(bytes, bytes + len, [](unsigned char b) { return b == 0; });
+}
+
+bool pin_wiped(const PinBuffers &pin)
+{
+    return all_zero(pin.command, sizeof pin.command) && all_zero(pin.arriving, sizeof pin.arriving)
+           && all_zero(pin.reply, sizeof pin.reply);
+}
 
 bool begins_with(const Bytes &command, const Bytes &head)
 {
@@ -706,8 +724,9 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     ChangeValues values = {};
     values.pending = cc.pending;
     values.pending_text = cc.pending_text;
-    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
     const OperationResult r = run_change(cc.change, run);
+    check(pin_wiped(run.pin), c, "the PIN code left in a buffer of the run");
 
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
     // The value byte of the last item 0x08 set command, -1 for none.
@@ -751,7 +770,7 @@ Shape run_reset_case(const Case &c)
     b.printer.settings.poweroff = 45;
     Answers answers(c.model != M_OLD_FIRMWARE_NO);
     ChangeValues values = {};
-    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
     FillValues reread = {};
     FillRecord record = {};
     const FillView view = {note_fill, &record};
@@ -951,7 +970,7 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
         b.printer.settings.autosleep = 45;
         Answers answers(p.model != M_OLD_FIRMWARE_NO);
         ChangeValues values = {};
-        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
         FillPhase last[FILL_STEPS];
         std::fill(last, last + FILL_STEPS, FILL_BEFORE);
         OperationResult r;
@@ -987,9 +1006,9 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
 }
 
 
-// The PIN code's set command holds the code: it is wiped before the
-// read-back is asked for, on either port kind.
-TEST(PinCode, SetCommandIsWipedBeforeItsReadBack)
+// The PIN code travels only through the run's own buffers: its set command
+// is wiped before the read-back is asked for, the reply once compared.
+TEST(PinCode, PassesThroughTheRunsBuffersAndIsWipedFromThem)
 {
     for (bool usb : {false, true}) {
         SCOPED_TRACE(usb ? "USB" : "serial");
@@ -998,11 +1017,21 @@ TEST(PinCode, SetCommandIsWipedBeforeItsReadBack)
         ChangeValues values = {};
         values.pending = 0;
         values.pending_text = "Ab12cd";
-        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS};
+        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
         const OperationResult r = run_change(change_named("pin code").change, run);
         EXPECT_EQ(r.code, usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL);
         EXPECT_EQ(b.printer.settings.pincode, "Ab12cd");
         EXPECT_EQ(b.port.pin_commands_seen_wiped, 1);
+        const auto set = std::find(b.port.written.begin(), b.port.written.end(),
+                                   Bytes({0x55, 0x0D, 0x01, 6, 'A', 'b', '1', '2', 'c', 'd'}));
+        ASSERT_NE(set, b.port.written.end());
+        EXPECT_EQ(b.port.written_from[set - b.port.written.begin()], run.pin.command);
+        EXPECT_NE(std::count_if(b.port.read_into.begin(), b.port.read_into.end(),
+                                [&](const unsigned char *p) {
+                                    return p >= run.pin.arriving && p < run.pin.arriving + sizeof run.pin.arriving;
+                                }),
+                  0);
+        EXPECT_TRUE(pin_wiped(run.pin));
     }
 }
 
