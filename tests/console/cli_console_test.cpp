@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "link/port_redirect.h"
 #include "tests/console/cli_run.h"
 #include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
@@ -24,7 +26,7 @@ std::string cli_exe()
 
 // A console of the test's own, which a console program started with its
 // handles shares: keys are typed into its input, and its screen is read
-// back. Without it the test process has none, as before.
+// back. The test process is left without a console when it goes.
 class TestConsole {
 public:
     TestConsole()
@@ -94,11 +96,34 @@ public:
     HANDLE screen = INVALID_HANDLE_VALUE;
 };
 
+// Ctrl+C on the console the test shares with the run. The test ignores
+// Ctrl+C meanwhile, until the run has ended: a child started while it
+// ignores it would ignore it too. True once the run has ended.
+bool ctrl_c_ends(const CliProcess &run)
+{
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    const bool ended = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) && run.ends_within(20000);
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    return ended;
+}
+
+// The same on the run's own console, which the test joins for it.
+bool press_ctrl_c(const CliProcess &run)
+{
+    FreeConsole();
+    const bool ended = AttachConsole(run.pid()) && ctrl_c_ends(run);
+    FreeConsole();
+    return ended;
+}
+
 struct PinTyping {
     const char *name;
     std::string keys;
     unsigned long exit_code;
-    const char *code_after;  // the printer's PIN code once the run has ended
+    // The printer once the run has ended.
+    const char *code_after;
+    long state_after;
+    bool nothing_sent;
 };
 
 // At a console the code is asked for twice, neither entry echoed, and the
@@ -107,8 +132,8 @@ struct PinTyping {
 TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
 {
     const PinTyping cases[] = {
-        {"same code twice", "Qz93Kw7\rQz93Kw7\r", 0, "Qz93Kw7"},
-        {"second entry differs", "Qz93Kw7\rQz93Kw8\r", 2, "Old1"},
+        {"same code twice", "Qz93Kw7\rQz93Kw7\r", 0, "Qz93Kw7", 0, false},
+        {"second entry differs", "Qz93Kw7\rQz93Kw8\r", 2, "Old1", 1, true},
     };
     for (const PinTyping &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,13 +160,92 @@ TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
         EXPECT_EQ(r.out.find("Qz93Kw"), std::string::npos) << r.out;
         EXPECT_EQ(console.input_mode(), mode_before);
         EXPECT_EQ(sim_get("pincode"), c.code_after);
-        if (c.exit_code == 2) {
-            EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
-            EXPECT_EQ(sim_get_number("pinstate"), 1);
-        } else {
-            EXPECT_EQ(sim_get_number("pinstate"), 0);
+        EXPECT_EQ(sim_get_number("pinstate"), c.state_after);
+        EXPECT_EQ(sim_log().empty(), c.nothing_sent) << sim_hex_to_printer(sim_log());
+    }
+}
+
+// Ctrl+C while the code is being typed: the console gets its echo back,
+// nothing is sent, and the report says why the run ended.
+TEST(CliConsole, CtrlCAtThePinPromptGivesTheConsoleItsEchoBack)
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("pinstate", 1));
+    ASSERT_TRUE(sim_set("pincode", "Old1"));
+    ASSERT_TRUE(sim_log_clear());
+    TestConsole console;
+    ASSERT_TRUE(console.ready());
+    const DWORD mode_before = console.input_mode();
+    ASSERT_TRUE(console.type("Qz9"));
+    CliProcess run;
+    ASSERT_TRUE(run.start(cli_exe(), "set \"" + std::string(QUEUE_USB) + "\" pin=on --json", "", console.input,
+                          console.screen, 0));
+    ASSERT_TRUE(guidriver::wait_until([&] { return console.text().find("PIN code: ") != std::string::npos; }, 20000));
+    EXPECT_TRUE(ctrl_c_ends(run));
+    const CliResult r = run.finish(0);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 4u) << r.out;
+    EXPECT_EQ(report_of(r)["error"], "interrupted: Ctrl+C") << r.out;
+    EXPECT_EQ(console.input_mode(), mode_before);
+    EXPECT_EQ(console.text().find("Qz9"), std::string::npos) << console.text();
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    EXPECT_EQ(sim_get("pincode"), "Old1");
+}
+
+const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
+
+bool journal_notes(const char *queue)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    const bool noted = RegQueryValueExA(key, queue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return noted;
+}
+
+// Whatever a run left, the next test finds the COM queue on its own port
+// and no note.
+struct ComQueueGivenBack {
+    ~ComQueueGivenBack()
+    {
+        set_queue_port(QUEUE_COM, COM_QUEUE_PORT);
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueA(key, QUEUE_COM);
+            RegCloseKey(key);
         }
     }
+};
+
+// Ctrl+C while the change is on the wire: the COM queue the run pointed at
+// "FILE:" has its own port back and no note, and the run ends with its one
+// report, naming what stopped it, and exit code 4. (Wine ends a program
+// whose console window is closed without calling its handler, and sends no
+// Ctrl+Break to a console's programs, so Ctrl+C stands for them all here.)
+TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
+{
+    store_known_values();
+    ComQueueGivenBack give_back;
+    ASSERT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+    CliProcess run;
+    ASSERT_TRUE(run.start(cli_exe(), "set \"" + std::string(QUEUE_COM) + "\" autosleep=5 --json", "", nullptr, nullptr,
+                          CREATE_NEW_CONSOLE));
+    // The port switches before the serial line opens; the change's waits
+    // follow, seconds of them.
+    ASSERT_TRUE(guidriver::wait_until([] { return queue_port(QUEUE_COM) == "FILE:"; }, 20000, 20));
+    EXPECT_TRUE(journal_notes(QUEUE_COM));
+    EXPECT_TRUE(press_ctrl_c(run));
+    const CliResult r = run.finish(0);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 4u) << r.out << r.err;
+    const nlohmann::json report = report_of(r);
+    EXPECT_EQ(report["command"], "set");
+    EXPECT_EQ(report["exit_code"], 4);
+    EXPECT_EQ(report["error"], "interrupted: Ctrl+C") << r.out;
+    EXPECT_NE(r.err.find("vx318cli: interrupted: Ctrl+C\n"), std::string::npos) << r.err;
+    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+    EXPECT_FALSE(journal_notes(QUEUE_COM));
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ bool CliProcess::start(const std::string &exe, const std::string &args, const st
     return true;
 }
 
+bool CliProcess::ends_within(DWORD timeout_ms) const
+{
+    return process_ && WaitForSingleObject(process_, timeout_ms) == WAIT_OBJECT_0;
+}
+
 CliResult CliProcess::finish(DWORD timeout_ms)
 {
     CliResult result;

@@ -40,7 +40,11 @@ public:
     bool start(const std::string &exe, const std::string &args, const std::string &input = "",
                HANDLE input_handle = nullptr, HANDLE error_handle = nullptr, DWORD flags = CREATE_NO_WINDOW);
     DWORD pid() const { return pid_; }
-    // Waits for the end, ending the program after TIMEOUT_MS.
+    // Whether the program ends within TIMEOUT_MS; its output may still be
+    // on the way (a console of its own may hold its pipes open).
+    bool ends_within(DWORD timeout_ms) const;
+    // Waits for the end, ending the program after TIMEOUT_MS, and for the
+    // end of its output.
     CliResult finish(DWORD timeout_ms = 120000);
 
 private:
