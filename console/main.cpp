@@ -12,6 +12,7 @@
 
 #include "console/commands.h"
 #include "console/options.h"
+#include "console/pin_entry.h"
 #include "console/report.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
@@ -62,6 +63,7 @@ const char USAGE[] =
     "  2  bad usage, value, profile or file; nothing was sent\n"
     "  3  the queue, driver, port kind or model is wrong\n"
     "  4  a printer operation failed (no answer, read-back differs, not committed)\n"
+    "     or was interrupted (Ctrl+C, console closed)\n"
     "  5  busy: another run holds the printer\n"
     "Exit code 1 meant \"a printer operation failed\" before version 1.0.1; that is 4 now.\n";
 
@@ -83,12 +85,36 @@ Command command_named(const std::string &name)
     return nullptr;
 }
 
-// Ctrl+C or a closed console ends the program at once: a switched queue
-// gets its own port back first.
-BOOL WINAPI on_console_event(DWORD)
+const char *console_event_name(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+        return "Ctrl+C";
+    case CTRL_BREAK_EVENT:
+        return "Ctrl+Break";
+    case CTRL_CLOSE_EVENT:
+        return "the console was closed";
+    case CTRL_LOGOFF_EVENT:
+        return "the user logged off";
+    case CTRL_SHUTDOWN_EVENT:
+        return "Windows is shutting down";
+    }
+    return "a console event";
+}
+
+// Ctrl+C or a closed console ends the program at once, on a thread of its
+// own: a switched queue gets its own port back first, and a console its
+// echo, then the run ends with its report. After the report there is
+// nothing left to interrupt, and the system's handler ends the program as
+// ever.
+BOOL WINAPI on_console_event(DWORD event)
 {
     session_may_end();
-    return FALSE;
+    pin_entry_may_end();
+    int code = 0;
+    if (!report_interrupted(console_event_name(event), &code))
+        return FALSE;
+    ExitProcess(static_cast<UINT>(code));
 }
 
 // Everything between the command line and the report.
@@ -110,7 +136,6 @@ void run(const Options &options)
         return;
     }
     restore_queues_left_switched();
-    SetConsoleCtrlHandler(on_console_event, TRUE);
     if (!load_resource_module()) {
         report_failure(3, TEXT_NO_RESOURCES);
         return;
@@ -134,6 +159,7 @@ int main(int argc, char **argv)
         quiet = quiet || arg == "--quiet";
     }
     report_start(json, quiet);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
     Options options;
     const std::string fault = parse_options(args, &options);
     if (!fault.empty()) {

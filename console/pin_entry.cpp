@@ -8,6 +8,11 @@
 
 namespace {
 
+// The console whose echo is off while the code is typed, and its mode
+// before: set before the echo goes off, cleared once it is back.
+HANDLE volatile s_hidden_input;
+DWORD s_mode_before;
+
 struct StdInput {
     HANDLE handle;
     bool console;
@@ -70,12 +75,23 @@ PinEntry read_pin_code(char pin[TEXT_MAX])
     StdInput in = {GetStdHandle(STD_INPUT_HANDLE), false, 0};
     DWORD mode = 0;
     in.console = GetConsoleMode(in.handle, &mode) != 0;
-    if (in.console)
+    if (in.console) {
+        s_mode_before = mode;
+        s_hidden_input = in.handle;
         SetConsoleMode(in.handle, mode & ~ENABLE_ECHO_INPUT);
+    }
     const PinEntry entry = take_pin_code(read_input_line, &in, in.console, pin);
     if (in.console) {
         fputs("\n", stderr);
         SetConsoleMode(in.handle, mode);
+        s_hidden_input = NULL;
     }
     return entry;
+}
+
+void pin_entry_may_end(void)
+{
+    const HANDLE input = s_hidden_input;
+    if (input)
+        SetConsoleMode(input, s_mode_before);
 }

@@ -23,4 +23,8 @@ PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[T
 // from a pipe or file.
 PinEntry read_pin_code(char pin[TEXT_MAX]);
 
+// The run may end while the code is typed (Ctrl+C, from another thread):
+// the console gets its echo back, as the user's next command needs it.
+void pin_entry_may_end(void);
+
 #endif

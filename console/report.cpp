@@ -1,5 +1,7 @@
 #include "console/report.h"
 
+#include <windows.h>
+
 #include <stdio.h>
 
 #include "console/text.h"
@@ -8,9 +10,35 @@ using nlohmann::json;
 
 namespace {
 
+// A console event is handled on a thread of its own while the main thread
+// may be in the middle of a report call: one lock guards the report's
+// state, and once the report has been written nothing more is, from
+// either thread. The lock is never deleted, as an event may come while
+// the program's statics are going.
+struct ReportLock {
+    CRITICAL_SECTION section;
+    ReportLock() { InitializeCriticalSection(&section); }
+};
+
+class Guard {
+public:
+    Guard() { EnterCriticalSection(&lock().section); }
+    ~Guard() { LeaveCriticalSection(&lock().section); }
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    static ReportLock &lock()
+    {
+        static ReportLock the_lock;
+        return the_lock;
+    }
+};
+
 struct RunReport {
     bool as_json = false;
     bool quiet = false;
+    bool ended = false;
     int code = EXIT_DONE;
     std::string error;  // the first failure's message, ANSI
     json object = json::object();
@@ -23,9 +51,12 @@ RunReport &run_report()
     return report;
 }
 
+// Once the report has been written its code stands.
 void count(int code, const std::string &error)
 {
     RunReport &r = run_report();
+    if (r.ended)
+        return;
     if (code > r.code)
         r.code = code;
     // A difference is an answer, not a failure.
@@ -40,10 +71,33 @@ json text_or_null(const std::string &ansi)
     return utf8_of_ansi(ansi);
 }
 
+void complain(const std::string &line)
+{
+    if (run_report().quiet && run_report().as_json)
+        return;
+    fprintf(stderr, "vx318cli: %s\n", line.c_str());
+    fflush(stderr);
+}
+
+void write_report(void)
+{
+    RunReport &r = run_report();
+    r.ended = true;
+    if (!r.as_json)
+        return;
+    r.object["exit_code"] = r.code;
+    r.object["error"] = text_or_null(r.error);
+    r.object["printers"] = r.printers;
+    const std::string text = r.object.dump(2, ' ', false, json::error_handler_t::replace);
+    printf("%s\n", text.c_str());
+    fflush(stdout);
+}
+
 }  // namespace
 
 void report_start(bool json_wanted, bool quiet)
 {
+    Guard guard;
     run_report().as_json = json_wanted;
     run_report().quiet = quiet;
     run_report().object["command"] = nullptr;
@@ -51,6 +105,7 @@ void report_start(bool json_wanted, bool quiet)
 
 void report_command(const std::string &command)
 {
+    Guard guard;
     run_report().object["command"] = utf8_of_ansi(command);
 }
 
@@ -61,7 +116,8 @@ bool report_is_json(void)
 
 void report_progress(const std::string &line)
 {
-    if (run_report().quiet)
+    Guard guard;
+    if (run_report().quiet || run_report().ended)
         return;
     fprintf(stderr, "%s\n", line.c_str());
     fflush(stderr);
@@ -69,15 +125,15 @@ void report_progress(const std::string &line)
 
 void report_complaint(const std::string &line)
 {
-    if (run_report().quiet && run_report().as_json)
-        return;
-    fprintf(stderr, "vx318cli: %s\n", line.c_str());
-    fflush(stderr);
+    Guard guard;
+    if (!run_report().ended)
+        complain(line);
 }
 
 void report_line(const std::string &line)
 {
-    if (run_report().as_json)
+    Guard guard;
+    if (run_report().as_json || run_report().ended)
         return;
     printf("%s\n", line.c_str());
     fflush(stdout);
@@ -88,18 +144,25 @@ void report_printer(const std::string &queue, int code, const std::string &error
     entry["queue"] = utf8_of_ansi(queue);
     entry["exit_code"] = code;
     entry["error"] = text_or_null(error);
+    Guard guard;
+    if (run_report().ended)
+        return;
     run_report().printers.push_back(entry);
     count(code, error);
 }
 
 void report_field(const char *name, json value)
 {
+    Guard guard;
     run_report().object[name] = value;
 }
 
 void report_failure(int code, const std::string &error)
 {
-    report_complaint(error);
+    Guard guard;
+    if (run_report().ended)
+        return;
+    complain(error);
     count(code, error);
     if (run_report().error.empty())
         run_report().error = error;
@@ -107,23 +170,37 @@ void report_failure(int code, const std::string &error)
 
 int report_usage(const std::string &what)
 {
-    report_complaint(what);
-    if (!run_report().as_json)
-        fputs("Try vx318cli --help for the commands and options.\n", stderr);
+    Guard guard;
+    if (!run_report().ended) {
+        complain(what);
+        if (!run_report().as_json)
+            fputs("Try vx318cli --help for the commands and options.\n", stderr);
+    }
     count(EXIT_USAGE, what);
     return EXIT_USAGE;
 }
 
+int report_interrupted(const std::string &what, int *code)
+{
+    Guard guard;
+    RunReport &r = run_report();
+    if (r.ended)
+        return 0;
+    const std::string error = "interrupted: " + what;
+    complain(error);
+    count(EXIT_PRINTER, error);
+    // What stopped the run is its own failure, whatever a printer said
+    // before; each printer's own error stays in its part.
+    r.error = error;
+    write_report();
+    *code = r.code;
+    return 1;
+}
+
 int report_end(void)
 {
-    RunReport &r = run_report();
-    if (r.as_json) {
-        r.object["exit_code"] = r.code;
-        r.object["error"] = text_or_null(r.error);
-        r.object["printers"] = r.printers;
-        const std::string text = r.object.dump(2, ' ', false, json::error_handler_t::replace);
-        printf("%s\n", text.c_str());
-        fflush(stdout);
-    }
-    return r.code;
+    Guard guard;
+    if (!run_report().ended)
+        write_report();
+    return run_report().code;
 }

@@ -1,7 +1,8 @@
 // What a run of the console program says: lines of text or one JSON object
 // on standard output, progress and complaints on standard error, and the
 // exit code. Every word the program writes to standard output goes through
-// here; with --json exactly one object is written, whatever happened.
+// here; with --json exactly one object is written, whatever happened, and
+// nothing at all once it has been.
 #ifndef VX318UT_CONSOLE_REPORT_H
 #define VX318UT_CONSOLE_REPORT_H
 
@@ -15,7 +16,7 @@ enum ExitCode {
     EXIT_DIFFERS = 1,  // diff or apply --dry-run: a setting differs
     EXIT_USAGE = 2,    // bad usage, value, profile or file; nothing was sent
     EXIT_QUEUE = 3,    // the queue, driver, port kind or model is wrong
-    EXIT_PRINTER = 4,  // a printer operation failed
+    EXIT_PRINTER = 4,  // a printer operation failed or was interrupted
     EXIT_BUSY = 5,     // another run holds the printer
 };
 
@@ -48,7 +49,14 @@ void report_failure(int code, const std::string &error);
 // A usage error: one line and a pointer to --help.
 int report_usage(const std::string &what);
 
-// Writes the JSON object when asked for one; gives the run's exit code.
+// The run was stopped from outside (Ctrl+C, a closed console): its report
+// is written at once, with "interrupted: WHAT" as the run's error and at
+// least EXIT_PRINTER, as the operation in hand did not end. Gives 1 and
+// the exit code, or 0 when the report had already been written.
+int report_interrupted(const std::string &what, int *code);
+
+// Writes the JSON object when asked for one, unless an interruption has
+// written it already; gives the run's exit code.
 int report_end(void);
 
 #endif

@@ -51,56 +51,91 @@ CliResult run_cli(const std::string &args, const std::string &input)
 
 CliResult run_cli_at(const std::string &exe, const std::string &args, const std::string &input)
 {
-    CliResult result;
+    CliProcess run;
+    if (!run.start(exe, args, input))
+        return CliResult();
+    return run.finish();
+}
+
+bool CliProcess::start(const std::string &exe, const std::string &args, const std::string &input,
+                       HANDLE input_handle, HANDLE error_handle, DWORD flags)
+{
     Pipe in, out, err;
-    if (!make_pipe(&in, true) || !make_pipe(&out, false) || !make_pipe(&err, false))
-        return result;
+    if ((!input_handle && !make_pipe(&in, true)) || !make_pipe(&out, false)
+        || (!error_handle && !make_pipe(&err, false)))
+        return false;
     std::string line = "\"" + exe + "\" " + args;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in.read;
+    si.hStdInput = input_handle ? input_handle : in.read;
     si.hStdOutput = out.write;
-    si.hStdError = err.write;
+    si.hStdError = error_handle ? error_handle : err.write;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &si, &pi))
-        return result;
-    CloseHandle(in.read);
-    in.read = nullptr;
-    CloseHandle(out.write);
-    out.write = nullptr;
-    CloseHandle(err.write);
-    err.write = nullptr;
-
-    std::thread out_reader(drain, out.read, &result.out);
-    std::thread err_reader(drain, err.read, &result.err);
-    DWORD written = 0;
-    if (!input.empty())
-        WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-    CloseHandle(in.write);
-    in.write = nullptr;
-
-    const bool ended = WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0;
-    if (!ended)
-        TerminateProcess(pi.hProcess, 99);
-    out_reader.join();
-    err_reader.join();
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi))
+        return false;
     CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+    // The child's ends are closed here, so that each pipe ends with it.
+    std::swap(out_, out.read);
+    out_reader_ = std::thread(drain, out_, &out_text_);
+    if (!error_handle) {
+        std::swap(err_, err.read);
+        err_reader_ = std::thread(drain, err_, &err_text_);
+    }
+    if (!input_handle) {
+        CloseHandle(in.read);
+        in.read = nullptr;
+        DWORD written = 0;
+        if (!input.empty())
+            WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    }
+    return true;
+}
+
+bool CliProcess::ends_within(DWORD timeout_ms) const
+{
+    return process_ && WaitForSingleObject(process_, timeout_ms) == WAIT_OBJECT_0;
+}
+
+CliResult CliProcess::finish(DWORD timeout_ms)
+{
+    CliResult result;
+    if (!process_)
+        return result;
+    const bool ended = WaitForSingleObject(process_, timeout_ms) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process_, 99);
+    WaitForSingleObject(process_, INFINITE);
+    if (out_reader_.joinable())
+        out_reader_.join();
+    if (err_reader_.joinable())
+        err_reader_.join();
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    CloseHandle(process_);
+    process_ = nullptr;
     result.ran = ended;
     result.exit_code = code;
     // The console's line ends, as a script on Windows reads them.
-    for (std::string *text : {&result.out, &result.err}) {
+    for (const std::string *text : {&out_text_, &err_text_}) {
         std::string plain;
         for (char c : *text)
             if (c != '\r')
                 plain += c;
-        *text = plain;
+        (text == &out_text_ ? result.out : result.err) = plain;
     }
     return result;
+}
+
+CliProcess::~CliProcess()
+{
+    finish(0);
+    if (out_)
+        CloseHandle(out_);
+    if (err_)
+        CloseHandle(err_);
 }
 
 nlohmann::json report_of(const CliResult &r)

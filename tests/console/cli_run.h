@@ -3,7 +3,10 @@
 #ifndef VX318UT_TESTS_CONSOLE_CLI_RUN_H
 #define VX318UT_TESTS_CONSOLE_CLI_RUN_H
 
+#include <windows.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +25,38 @@ CliResult run_cli(const std::string &args, const std::string &input = "");
 
 // The same for the console program EXE (a Windows path), wherever it lies.
 CliResult run_cli_at(const std::string &exe, const std::string &args, const std::string &input = "");
+
+// A run that goes on while the test works on it. Standard input and error
+// are pipes of the test's unless handles (a console's) are given; standard
+// output is always a pipe.
+class CliProcess {
+public:
+    CliProcess() = default;
+    ~CliProcess();
+    CliProcess(const CliProcess &) = delete;
+    CliProcess &operator=(const CliProcess &) = delete;
+
+    // INPUT goes to the standard input pipe, which is then closed.
+    bool start(const std::string &exe, const std::string &args, const std::string &input = "",
+               HANDLE input_handle = nullptr, HANDLE error_handle = nullptr, DWORD flags = CREATE_NO_WINDOW);
+    DWORD pid() const { return pid_; }
+    // Whether the program ends within TIMEOUT_MS; its output may still be
+    // on the way (a console of its own may hold its pipes open).
+    bool ends_within(DWORD timeout_ms) const;
+    // Waits for the end, ending the program after TIMEOUT_MS, and for the
+    // end of its output.
+    CliResult finish(DWORD timeout_ms = 120000);
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+    HANDLE out_ = nullptr;
+    HANDLE err_ = nullptr;
+    std::string out_text_;
+    std::string err_text_;
+    std::thread out_reader_;
+    std::thread err_reader_;
+};
 
 // The one JSON object of a --json run, checked to be one object whose
 // exit_code is the program's; its first printer's part, or an empty object.
