@@ -104,16 +104,15 @@ const char *console_event_name(DWORD event)
 
 // Ctrl+C or a closed console ends the program at once, on a thread of its
 // own: a switched queue gets its own port back first, and a console its
-// echo, then the run ends with its report. After the report there is
-// nothing left to interrupt, and the system's handler ends the program as
-// ever.
+// echo, then the run ends with its report. Once the report has been
+// written the program ends with the code the report gives: the system's
+// own handler would end it with another.
 BOOL WINAPI on_console_event(DWORD event)
 {
     session_may_end();
     pin_entry_may_end();
     int code = 0;
-    if (!report_interrupted(console_event_name(event), &code))
-        return FALSE;
+    report_interrupted(console_event_name(event), &code);
     ExitProcess(static_cast<UINT>(code));
 }
 

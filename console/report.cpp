@@ -184,6 +184,7 @@ int report_interrupted(const std::string &what, int *code)
 {
     Guard guard;
     RunReport &r = run_report();
+    *code = r.code;
     if (r.ended)
         return 0;
     const std::string error = "interrupted: " + what;

@@ -51,8 +51,8 @@ int report_usage(const std::string &what);
 
 // The run was stopped from outside (Ctrl+C, a closed console): its report
 // is written at once, with "interrupted: WHAT" as the run's error and at
-// least EXIT_PRINTER, as the operation in hand did not end. Gives 1 and
-// the exit code, or 0 when the report had already been written.
+// least EXIT_PRINTER, as the operation in hand did not end. Gives 1, or 0
+// when the report had already been written; the run's exit code either way.
 int report_interrupted(const std::string &what, int *code);
 
 // Writes the JSON object when asked for one, unless an interruption has

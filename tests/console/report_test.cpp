@@ -76,7 +76,12 @@ TEST(Report, InterruptionWritesTheOneObjectAndNothingFollows)
     report_failure(EXIT_USAGE, "late");
     int again = 0;
     EXPECT_EQ(report_interrupted("Ctrl+Break", &again), 0);
+    EXPECT_EQ(again, 4);
     EXPECT_EQ(report_end(), 4);
+    // After the report the program still ends with the code it gives.
+    int after_end = 0;
+    EXPECT_EQ(report_interrupted("Ctrl+C", &after_end), 0);
+    EXPECT_EQ(after_end, 4);
     const std::string written = output.text();
 
     const nlohmann::json report = nlohmann::json::parse(written, nullptr, false);
