@@ -4,6 +4,11 @@
 
 namespace {
 
+// The file made empty, while it is: its name is set before the flag, and
+// the flag cleared before the file is written or deleted.
+char s_made_empty[MAX_PATH];
+LONG volatile s_made_empty_set;
+
 class File {
 public:
     explicit File(HANDLE h) : h_(h) {}
@@ -94,6 +99,25 @@ int check_writable(const std::string &path, bool *created, std::string *fault)
         return 0;
     }
     return 1;
+}
+
+void file_made_empty(const std::string &path)
+{
+    if (path.size() >= sizeof s_made_empty)
+        return;
+    lstrcpynA(s_made_empty, path.c_str(), sizeof s_made_empty);
+    InterlockedExchange(&s_made_empty_set, 1);
+}
+
+void file_made_done(void)
+{
+    InterlockedExchange(&s_made_empty_set, 0);
+}
+
+void file_made_may_end(void)
+{
+    if (InterlockedExchange(&s_made_empty_set, 0))
+        DeleteFileA(s_made_empty);
 }
 
 int write_whole_file(const std::string &path, const std::string &text, std::string *fault)

@@ -17,6 +17,13 @@ int read_small_file(const std::string &path, unsigned long most, std::string *te
 // before anything else is done.
 int check_writable(const std::string &path, bool *created, std::string *fault);
 
+// The file check_writable created stays empty until the run writes it: a
+// run ended meanwhile (Ctrl+C, from another thread) takes it away. Made
+// once it has been created, done once it has been written or taken away.
+void file_made_empty(const std::string &path);
+void file_made_done(void);
+void file_made_may_end(void);
+
 // Replaces the file's content with text.
 int write_whole_file(const std::string &path, const std::string &text, std::string *fault);
 

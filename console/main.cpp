@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/commands.h"
+#include "console/files.h"
 #include "console/options.h"
 #include "console/pin_entry.h"
 #include "console/report.h"
@@ -103,14 +104,15 @@ const char *console_event_name(DWORD event)
 }
 
 // Ctrl+C or a closed console ends the program at once, on a thread of its
-// own: a switched queue gets its own port back first, and a console its
-// echo, then the run ends with its report. Once the report has been
-// written the program ends with the code the report gives: the system's
-// own handler would end it with another.
+// own: a switched queue gets its own port back first, a console its echo,
+// and the empty file a save made goes; then the run ends with its report.
+// Once the report has been written the program ends with the code the
+// report gives: the system's own handler would end it with another.
 BOOL WINAPI on_console_event(DWORD event)
 {
     session_may_end();
     pin_entry_may_end();
+    file_made_may_end();
     int code = 0;
     report_interrupted(console_event_name(event), &code);
     ExitProcess(static_cast<UINT>(code));

@@ -201,8 +201,11 @@ void command_save(const Options &options)
         report_failure(EXIT_USAGE, fault);
         return;
     }
+    if (created)
+        file_made_empty(path);
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
+        file_made_done();
         if (created)
             DeleteFileA(path.c_str());
         report_session_failure(queue, "", session);
@@ -212,6 +215,7 @@ void command_save(const Options &options)
     for (int i = 0; i < SETTING_COUNT; ++i)
         wanted[i] = (in_profile(i) && (i != SETTING_DEVNAME || options.with_name)) || i == SETTING_ADDRESS;
     const PrinterProfile p = read_printer(wanted);
+    file_made_done();
     if (p.code != EXIT_DONE) {
         if (created)
             DeleteFileA(path.c_str());

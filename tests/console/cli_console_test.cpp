@@ -248,4 +248,47 @@ TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
     EXPECT_FALSE(journal_notes(QUEUE_COM));
 }
 
+
+struct SaveInterrupted {
+    const char *name;
+    const char *before;  // the file's text before the run, nullptr for none
+};
+
+// Ctrl+C while save reads the printer: the empty file it made, to be sure
+// the profile could be written there, goes with the run as on any other
+// failure; a file that was there before keeps its text.
+TEST(CliConsole, CtrlCDuringSaveLeavesTheFileAsItWas)
+{
+    const SaveInterrupted cases[] = {
+        {"no file before", nullptr},
+        {"a file before", "{\"format_version\": 1}"},
+    };
+    const std::string path = scratch_dir("interrupted-save") + "\\printer.json";
+    for (const SaveInterrupted &c : cases) {
+        SCOPED_TRACE(c.name);
+        store_known_values();
+        DeleteFileA(path.c_str());
+        if (c.before) {
+            ASSERT_TRUE(write_text_file(path, c.before));
+        }
+        // Slow replies: the reads take seconds.
+        ASSERT_TRUE(sim_fault("delay 300"));
+        CliProcess run;
+        ASSERT_TRUE(run.start(cli_exe(), "save " + quoted(QUEUE_USB) + " " + path + " --json", "", nullptr, nullptr,
+                              CREATE_NEW_CONSOLE));
+        // The printer is read once the file has been opened.
+        ASSERT_TRUE(guidriver::wait_until([] { return !sim_log().empty(); }, 20000, 20));
+        EXPECT_TRUE(press_ctrl_c(run));
+        const CliResult r = run.finish(0);
+        ASSERT_TRUE(sim_clear_faults());
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exit_code, 4u) << r.out;
+        EXPECT_EQ(report_of(r)["error"], "interrupted: Ctrl+C") << r.out;
+        if (c.before)
+            EXPECT_EQ(file_text(path), c.before);
+        else
+            EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << file_text(path);
+    }
+}
+
 }  // namespace
