@@ -185,6 +185,30 @@ TEST(CliFleet, ASecondRunWaitsForTheFirstAndSaysBusyWhenItsWaitEnds)
     EXPECT_GT(sim_time_of(log, STATUS, 1), sim_time_of(log, COMMIT) + COMMIT_WAIT - EARLY);
 }
 
+// A run killed while it held a COM queue on "FILE:" left its note: the
+// next run, whatever its command, gives the queue its own port back before
+// anything else, and the note goes.
+TEST(CliFleet, TheNextRunGivesBackAComQueueAKilledRunLeftOnFile)
+{
+    const char journal[] = "Software\\vx318ut\\Switched queues";
+    struct GiveBack {
+        ~GiveBack() { set_queue_port(QUEUE_COM, COM_QUEUE_PORT); }
+    } give_back;
+    ASSERT_EQ(set_queue_port(QUEUE_COM, "FILE:"), 1);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, journal, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, QUEUE_COM, 0, REG_SZ, reinterpret_cast<const BYTE *>(COM_QUEUE_PORT),
+                   lstrlenA(COM_QUEUE_PORT) + 1);
+    const CliResult r = run_cli("list --json");
+    const bool noted = RegQueryValueExA(key, QUEUE_COM, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegDeleteValueA(key, QUEUE_COM);
+    RegCloseKey(key);
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+    EXPECT_FALSE(noted);
+}
+
 // A COM queue is on "FILE:" while another run, here this test, talks to
 // its printer: a run that comes then waits for it, whether it names the
 // queue or takes --all, and reads its own port once it is back.
