@@ -73,10 +73,13 @@ int line_resync(Line &line)
             return 0;
         }
         std::uint32_t n = 0;
-        if (!line.transport->read(junk, sizeof junk, quiet, &n))
+        if (!line.transport->read(junk, sizeof junk, quiet, &n)) {
             pause_after_failed_read(clock, quiet);
-        else if (n > 0)
+        } else if (n > 0) {
+            // A late reply may be a PIN code read back.
+            wipe(junk, sizeof junk);
             quiet_since = clock.now();
+        }
     }
     line.out_of_step = false;
     return 1;

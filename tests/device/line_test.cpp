@@ -3,6 +3,7 @@
 // behind never becomes the next reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -45,6 +46,11 @@ public:
     // Read calls that fail at once, without waiting; -1 for all of them.
     int failing_reads = 0;
     int read_calls = 0;
+    // While set, each read into the buffer the last one filled finds what
+    // that one gave wiped; those it does not are counted.
+    bool watch_wipes = false;
+    std::uint32_t watched_bytes = 0;
+    int left_unwiped = 0;
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t) override
     {
@@ -62,6 +68,8 @@ public:
     int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
     {
         ++read_calls;
+        if (watch_wipes && dst == given_to_ && std::any_of(dst, dst + given_, [](unsigned char b) { return b != 0; }))
+            ++left_unwiped;
         if (failing_reads != 0) {
             failing_reads -= failing_reads > 0;
             // A caller that never pauses would spin for ever on this clock.
@@ -83,6 +91,9 @@ public:
         }
         *count = n + overcount;
         overcount = 0;
+        given_to_ = dst;
+        given_ = n;
+        watched_bytes += watch_wipes ? n : 0;
         return 1;
     }
 
@@ -107,6 +118,8 @@ private:
     VirtualClock &clock_;
     bool serial_;
     std::deque<Due> incoming_;
+    const unsigned char *given_to_ = nullptr;
+    std::uint32_t given_ = 0;
 };
 
 const Bytes READ_A = {0x55, 0x0B, 0x04, 0x0D};
@@ -158,6 +171,26 @@ TEST_P(Exchange, WhatAFailedExchangeLeavesIsNotTakenForTheNextReply)
         // Discarding waits only for the line to fall quiet.
         EXPECT_LE(f.clock.t - before, 1000u + 100u);
     }
+}
+
+// A reply that comes too late may hold a PIN code read back: the bytes
+// drained before the next command do not stay in the drain's buffer.
+TEST_P(Exchange, LateBytesDrainedDoNotStayInTheDrainBuffer)
+{
+    Fixture f(GetParam());
+    f.printer.replies[READ_A] = {{700, {0x06, 'Q', 'z', '9', '3', 'K', 'w'}}};
+    f.printer.replies[READ_B] = {{20, {0x1E}}};
+    unsigned char reply[7] = {};
+    ASSERT_EQ(1, f.send(READ_A));
+    EXPECT_EQ(0, line_take(f.line, reply, sizeof reply, 500));
+    f.printer.watch_wipes = true;
+    ASSERT_EQ(1, f.send(READ_B));
+    f.printer.watch_wipes = false;
+    EXPECT_EQ(f.printer.watched_bytes, 7u);
+    EXPECT_EQ(f.printer.left_unwiped, 0);
+    unsigned char b = 0;
+    ASSERT_EQ(1, line_take(f.line, &b, 1, 500));
+    EXPECT_EQ(0x1E, b);
 }
 
 // Without a failure nothing is drained: the next command goes at once.
