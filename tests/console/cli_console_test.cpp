@@ -116,6 +116,15 @@ bool press_ctrl_c(const CliProcess &run)
     return ended;
 }
 
+// Known values, the PIN code "Old1" on, and the wire log cleared.
+void printer_with_code_old1()
+{
+    store_known_values();
+    ASSERT_TRUE(sim_set("pinstate", 1));
+    ASSERT_TRUE(sim_set("pincode", "Old1"));
+    ASSERT_TRUE(sim_log_clear());
+}
+
 struct PinTyping {
     const char *name;
     std::string keys;
@@ -137,10 +146,7 @@ TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
     };
     for (const PinTyping &c : cases) {
         SCOPED_TRACE(c.name);
-        store_known_values();
-        ASSERT_TRUE(sim_set("pinstate", 1));
-        ASSERT_TRUE(sim_set("pincode", "Old1"));
-        ASSERT_TRUE(sim_log_clear());
+        ASSERT_NO_FATAL_FAILURE(printer_with_code_old1());
         TestConsole console;
         ASSERT_TRUE(console.ready());
         const DWORD mode_before = console.input_mode();
@@ -169,10 +175,7 @@ TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
 // nothing is sent, and the report says why the run ended.
 TEST(CliConsole, CtrlCAtThePinPromptGivesTheConsoleItsEchoBack)
 {
-    store_known_values();
-    ASSERT_TRUE(sim_set("pinstate", 1));
-    ASSERT_TRUE(sim_set("pincode", "Old1"));
-    ASSERT_TRUE(sim_log_clear());
+    ASSERT_NO_FATAL_FAILURE(printer_with_code_old1());
     TestConsole console;
     ASSERT_TRUE(console.ready());
     const DWORD mode_before = console.input_mode();
