@@ -251,7 +251,6 @@ TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
     EXPECT_FALSE(journal_notes(QUEUE_COM));
 }
 
-
 struct SaveInterrupted {
     const char *name;
     const char *before;  // the file's text before the run, nullptr for none
