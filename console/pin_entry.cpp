@@ -11,7 +11,7 @@ namespace {
 // The console whose echo is off while the code is typed, and its mode
 // before: set before the echo goes off, cleared once it is back.
 HANDLE volatile s_hidden_input;
-DWORD s_mode_before;
+DWORD volatile s_mode_before;
 
 struct StdInput {
     HANDLE handle;
