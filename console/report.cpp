@@ -51,12 +51,10 @@ RunReport &run_report()
     return report;
 }
 
-// Once the report has been written its code stands.
+// Callers count nothing once the report has been written: its code stands.
 void count(int code, const std::string &error)
 {
     RunReport &r = run_report();
-    if (r.ended)
-        return;
     if (code > r.code)
         r.code = code;
     // A difference is an answer, not a failure.
@@ -171,11 +169,11 @@ void report_failure(int code, const std::string &error)
 int report_usage(const std::string &what)
 {
     Guard guard;
-    if (!run_report().ended) {
-        complain(what);
-        if (!run_report().as_json)
-            fputs("Try vx318cli --help for the commands and options.\n", stderr);
-    }
+    if (run_report().ended)
+        return EXIT_USAGE;
+    complain(what);
+    if (!run_report().as_json)
+        fputs("Try vx318cli --help for the commands and options.\n", stderr);
     count(EXIT_USAGE, what);
     return EXIT_USAGE;
 }
