@@ -70,6 +70,28 @@ bool add_driver_queue(const char *name, const char *port)
     return true;
 }
 
+const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
+
+std::string journal_note(const char *queue)
+{
+    char port[260] = "";
+    DWORD size = sizeof port;
+    if (RegGetValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size) != ERROR_SUCCESS)
+        return "";
+    return port;
+}
+
+bool write_journal_note(const char *queue, const char *port)
+{
+    return RegSetKeyValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, REG_SZ, port, lstrlenA(port) + 1)
+           == ERROR_SUCCESS;
+}
+
+void forget_journal_note(const char *queue)
+{
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue);
+}
+
 bool is_main_window(HWND window)
 {
     return guidriver::class_name(guidriver::control(window, IDC_MAIN_TAB)) == "SysTabControl32";

@@ -31,6 +31,14 @@ std::vector<std::string> vx318_queues();
 // Adds a local queue of the "Quillon VX-318" driver on PORT.
 bool add_driver_queue(const char *name, const char *port);
 
+// The programs' journal of the COM queues they point at "FILE:", under the
+// current user: one value per queue, its own port as the text.
+extern const char SWITCH_JOURNAL[];
+// The port noted for QUEUE, "" when none is.
+std::string journal_note(const char *queue);
+bool write_journal_note(const char *queue, const char *port);
+void forget_journal_note(const char *queue);
+
 // Which of the program's dialogs WINDOW is, by the controls it carries.
 bool is_main_window(HWND window);
 bool is_select_dialog(HWND window);

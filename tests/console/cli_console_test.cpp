@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "link/port_redirect.h"
+#include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
@@ -195,29 +196,13 @@ TEST(CliConsole, CtrlCAtThePinPromptGivesTheConsoleItsEchoBack)
     EXPECT_EQ(sim_get("pincode"), "Old1");
 }
 
-const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
-
-bool journal_notes(const char *queue)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
-    const bool noted = RegQueryValueExA(key, queue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return noted;
-}
-
 // Whatever a run left, the next test finds the COM queue on its own port
 // and no note.
 struct ComQueueGivenBack {
     ~ComQueueGivenBack()
     {
         set_queue_port(QUEUE_COM, COM_QUEUE_PORT);
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueA(key, QUEUE_COM);
-            RegCloseKey(key);
-        }
+        e2e::forget_journal_note(QUEUE_COM);
     }
 };
 
@@ -237,7 +222,7 @@ TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
     // The port switches before the serial line opens; the change's waits
     // follow, seconds of them.
     ASSERT_TRUE(guidriver::wait_until([] { return queue_port(QUEUE_COM) == "FILE:"; }, 20000, 20));
-    EXPECT_TRUE(journal_notes(QUEUE_COM));
+    EXPECT_NE(e2e::journal_note(QUEUE_COM), "");
     EXPECT_TRUE(press_ctrl_c(run));
     const CliResult r = run.finish(0);
     ASSERT_TRUE(r.ran);
@@ -248,7 +233,7 @@ TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
     EXPECT_EQ(report["error"], "interrupted: Ctrl+C") << r.out;
     EXPECT_NE(r.err.find("vx318cli: interrupted: Ctrl+C\n"), std::string::npos) << r.err;
     EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-    EXPECT_FALSE(journal_notes(QUEUE_COM));
+    EXPECT_EQ(e2e::journal_note(QUEUE_COM), "");
 }
 
 struct SaveInterrupted {

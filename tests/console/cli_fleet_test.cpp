@@ -190,20 +190,14 @@ TEST(CliFleet, ASecondRunWaitsForTheFirstAndSaysBusyWhenItsWaitEnds)
 // anything else, and the note goes.
 TEST(CliFleet, TheNextRunGivesBackAComQueueAKilledRunLeftOnFile)
 {
-    const char journal[] = "Software\\vx318ut\\Switched queues";
     struct GiveBack {
         ~GiveBack() { set_queue_port(QUEUE_COM, COM_QUEUE_PORT); }
     } give_back;
     ASSERT_EQ(set_queue_port(QUEUE_COM, "FILE:"), 1);
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, journal, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, QUEUE_COM, 0, REG_SZ, reinterpret_cast<const BYTE *>(COM_QUEUE_PORT),
-                   lstrlenA(COM_QUEUE_PORT) + 1);
+    ASSERT_TRUE(e2e::write_journal_note(QUEUE_COM, COM_QUEUE_PORT));
     const CliResult r = run_cli("list --json");
-    const bool noted = RegQueryValueExA(key, QUEUE_COM, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegDeleteValueA(key, QUEUE_COM);
-    RegCloseKey(key);
+    const bool noted = e2e::journal_note(QUEUE_COM) != "";
+    e2e::forget_journal_note(QUEUE_COM);
     EXPECT_EQ(r.exit_code, 0u) << r.out;
     EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
     EXPECT_FALSE(noted);

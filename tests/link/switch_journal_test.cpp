@@ -16,24 +16,6 @@
 
 namespace {
 
-// Where the program notes a queue it has switched, with the queue's own port.
-const char JOURNAL[] = "Software\\vx318ut\\Switched queues";
-
-// The port noted for QUEUE, "" when none is.
-std::string note_of(const char *queue)
-{
-    char port[260] = "";
-    DWORD size = sizeof port;
-    if (RegGetValueA(HKEY_CURRENT_USER, JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size) != ERROR_SUCCESS)
-        return "";
-    return port;
-}
-
-bool write_note(const char *queue, const char *port)
-{
-    return RegSetKeyValueA(HKEY_CURRENT_USER, JOURNAL, queue, REG_SZ, port, lstrlenA(port) + 1) == ERROR_SUCCESS;
-}
-
 // The queue's port, "(none)" when the queue cannot be read.
 std::string port_of(const char *queue)
 {
@@ -74,9 +56,9 @@ TEST(SwitchJournal, SwitchThatFailsLeavesNoNote)
 {
     serve("VX-318 never installed", "COM6:");
     switch_port_to_file();
-    EXPECT_EQ(note_of("VX-318 never installed"), "");
+    EXPECT_EQ(e2e::journal_note("VX-318 never installed"), "");
     restore_port();
-    EXPECT_EQ(note_of("VX-318 never installed"), "");
+    EXPECT_EQ(e2e::journal_note("VX-318 never installed"), "");
 }
 
 TEST(SwitchJournal, RestoreThatFailsKeepsTheNote)
@@ -86,11 +68,11 @@ TEST(SwitchJournal, RestoreThatFailsKeepsTheNote)
     serve(queue, "COM6:");
     switch_port_to_file();
     ASSERT_EQ(port_of(queue), "FILE:");
-    ASSERT_EQ(note_of(queue), "COM6:");
+    ASSERT_EQ(e2e::journal_note(queue), "COM6:");
 
     ASSERT_TRUE(delete_queue(queue));
     restore_port();
-    EXPECT_EQ(note_of(queue), "COM6:") << "nothing left for the next start to act on";
+    EXPECT_EQ(e2e::journal_note(queue), "COM6:") << "nothing left for the next start to act on";
 }
 
 // One start's repair over notes of every kind; the program repairs once per
@@ -116,7 +98,7 @@ TEST(SwitchJournal, RepairAtStartGivesBackOnlyWhatIsStillOnFile)
             serve(c.queue, c.port_now);
             ASSERT_EQ(set_queue_port(c.queue, c.port_now), 1);
         }
-        ASSERT_TRUE(write_note(c.queue, c.note));
+        ASSERT_TRUE(e2e::write_journal_note(c.queue, c.note));
     }
 
     g_app.platform = 2;
@@ -126,7 +108,7 @@ TEST(SwitchJournal, RepairAtStartGivesBackOnlyWhatIsStillOnFile)
         SCOPED_TRACE(c.queue);
         EXPECT_EQ(port_of(c.queue), c.port_after);
         if (c.note_after) {
-            EXPECT_EQ(note_of(c.queue), c.note_after);
+            EXPECT_EQ(e2e::journal_note(c.queue), c.note_after);
         }
     }
 }
@@ -139,7 +121,7 @@ TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
     ASSERT_TRUE(e2e::add_driver_queue(queue, "COM6:"));
     serve(queue, "COM6:");
     ASSERT_EQ(set_queue_port(queue, "FILE:"), 1);
-    ASSERT_TRUE(write_note(queue, "COM6:"));
+    ASSERT_TRUE(e2e::write_journal_note(queue, "COM6:"));
 
     HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -154,7 +136,7 @@ TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
     WaitForSingleObject(taken, INFINITE);
     restore_queues_left_switched();
     const std::string port_while_held = port_of(queue);
-    const std::string note_while_held = note_of(queue);
+    const std::string note_while_held = e2e::journal_note(queue);
     SetEvent(done);
     holder.join();
     CloseHandle(taken);
@@ -166,7 +148,7 @@ TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
     // Once it has let go, the next start gives the port back.
     restore_queues_left_switched();
     EXPECT_EQ(port_of(queue), "COM6:");
-    EXPECT_EQ(note_of(queue), "");
+    EXPECT_EQ(e2e::journal_note(queue), "");
 }
 
 }  // namespace

@@ -550,20 +550,6 @@ TEST_F(SleepOffMessages, LongestFormattedMessageShowsWhole)
 
 // ---- a COM queue never keeps "FILE:" ---------------------------------------------
 
-// Where the program notes a queue it has switched, with the queue's own port.
-const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
-
-// The port noted for QUEUE, "" when none is.
-std::string journal_entry(const char *queue)
-{
-    char port[260] = "";
-    DWORD size = sizeof port;
-    if (RegGetValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size)
-        != ERROR_SUCCESS)
-        return "";
-    return port;
-}
-
 bool set_queue_port(const char *queue, const char *port)
 {
     PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -605,12 +591,12 @@ protected:
     void expect_switched()
     {
         EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
-        EXPECT_EQ(journal_entry(QUEUE_COM), COM_QUEUE_PORT);
+        EXPECT_EQ(e2e::journal_note(QUEUE_COM), COM_QUEUE_PORT);
     }
     void expect_own_port()
     {
         EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-        EXPECT_EQ(journal_entry(QUEUE_COM), "");
+        EXPECT_EQ(e2e::journal_note(QUEUE_COM), "");
     }
 };
 

@@ -260,11 +260,9 @@ TEST_F(Planted, InfoDllIsTakenOnlyAsAPathOrANameInTheProgramOrSystemFolder)
 
 // ---- the switch journal ----------------------------------------------------------
 
-const char JOURNAL[] = "Software\\vx318ut\\Switched queues";
-
 bool noted(const std::string &queue)
 {
-    return RegGetValueA(HKEY_CURRENT_USER, JOURNAL, queue.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr)
+    return RegGetValueA(HKEY_CURRENT_USER, e2e::SWITCH_JOURNAL, queue.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr)
            == ERROR_SUCCESS;
 }
 
@@ -285,11 +283,7 @@ protected:
         for (const Note &n : notes_) {
             if (n.queue)
                 set_port(n.queue, n.own_port);
-            HKEY key;
-            if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-                RegDeleteValueA(key, n.note_queue.c_str());
-                RegCloseKey(key);
-            }
+            e2e::forget_journal_note(n.note_queue.c_str());
         }
     }
     std::vector<Note> notes_;
@@ -320,8 +314,8 @@ TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
          true},
     };
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, JOURNAL, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                             &key, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, e2e::SWITCH_JOURNAL, 0, nullptr, 0, KEY_SET_VALUE,
+                                             nullptr, &key, nullptr));
     for (const Note &n : notes_) {
         if (n.queue) {
             ASSERT_EQ(n.own_port, page_e2e::queue_port(n.queue)) << n.what;
