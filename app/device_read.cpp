@@ -5,7 +5,7 @@
 #include "settings/messages.h"
 #include "settings/fill.h"
 
-// A silent USB printer holds the window for up to nine status budgets: the
+// A slow USB printer holds the window for up to nine status budgets: the
 // hourglass says it is busy. No message is handled meanwhile, so none can
 // reset the cursor before the read has ended.
 void read_into_pages(HWND owner)

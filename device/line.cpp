@@ -53,7 +53,7 @@ int take_exact(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t 
 
 Line line_on(LinkTransport &transport, Clock &clock)
 {
-    const Line line = {&transport, &clock, false, false, false};
+    const Line line = {&transport, &clock, false, false, false, STATUS_UNSENT, 0};
     return line;
 }
 
@@ -124,6 +124,7 @@ int line_take(Line &line, unsigned char *dst, std::uint32_t len, std::uint32_t t
 int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_SIZE], std::uint32_t budget_ms)
 {
     line.status_answered = false;
+    line.status_heard = STATUS_UNSENT;
     if (line.lost || (line.out_of_step && !line_resync(line)))
         return 0;
     if (purge)
@@ -132,6 +133,8 @@ int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_S
     const std::uint32_t start = clock.now();
     if (!line_send(line, CMD_STATUS_REQUEST, sizeof CMD_STATUS_REQUEST, budget_ms))
         return 0;
+    line.status_heard = STATUS_SILENT;
+    line.status_sent_at = start;
     StatusFrame frame;
     status_frame_start(&frame, STATUS_REPLY_SIZE);
     for (;;) {
@@ -145,6 +148,7 @@ int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_S
         }
         if (n == 0)
             continue;
+        line.status_heard = STATUS_HEARD;
         if (n > status_frame_room(&frame))
             return failed(line);
         if (status_frame_take(&frame, n))
@@ -156,4 +160,24 @@ int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_S
         out[i] = frame.buf[i];
     line.status_answered = true;
     return 1;
+}
+
+int line_status_heard_within(Line &line, std::uint32_t budget_ms)
+{
+    if (line.status_heard != STATUS_SILENT)
+        return line.status_heard == STATUS_HEARD;
+    Clock &clock = *line.clock;
+    unsigned char late[STATUS_WORK_SIZE];
+    for (;;) {
+        const std::uint32_t left = time_left(clock, line.status_sent_at, budget_ms);
+        if (left == 0)
+            return 0;
+        std::uint32_t n = 0;
+        if (!line.transport->read(late, sizeof late, left, &n)) {
+            pause_after_failed_read(clock, left);
+        } else if (n > 0) {
+            line.status_heard = STATUS_HEARD;
+            return 1;
+        }
+    }
 }

@@ -20,12 +20,22 @@ enum { RESYNC_QUIET_MS = 500, RESYNC_MAX_MS = 3000 };
 // again.
 enum { FAILED_READ_PAUSE_MS = 10 };
 
+// Whether the printer said anything at all for the last status request:
+// a reply cut short or late still shows that a printer is there.
+enum StatusHeard {
+    STATUS_UNSENT,  // the request did not go out
+    STATUS_SILENT,  // it went out and nothing has come for it
+    STATUS_HEARD,
+};
+
 struct Line {
     LinkTransport *transport;
     Clock *clock;
     bool out_of_step;     // a reply was not taken whole
     bool lost;            // it never fell quiet again: the operation sends nothing more
     bool status_answered; // the last status request brought its block
+    StatusHeard status_heard;
+    std::uint32_t status_sent_at;  // when it went out
 };
 
 Line line_on(LinkTransport &transport, Clock &clock);
@@ -61,5 +71,11 @@ int line_resync(Line &line);
 // on, both within budget_ms. serial purges the line first, as a fresh
 // serial connection expects. Bytes before the mark are dropped.
 int line_request_status(Line &line, bool purge, unsigned char out[STATUS_REPLY_SIZE], std::uint32_t budget_ms);
+
+// Whether anything came for the last status request within budget_ms of
+// its going out, waiting as need be past the request's own budget, which
+// may have been shorter. What comes is dropped; the line stays out of step
+// for the drain before the next command.
+int line_status_heard_within(Line &line, std::uint32_t budget_ms);
 
 #endif

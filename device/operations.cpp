@@ -129,14 +129,29 @@ int read_step(DeviceLink &d, FillValues &values, int step)
 
 }  // namespace
 
+namespace {
+
+// Through the port library every read makes its own status request. The
+// first one says whether the printer answers; a later one that hears
+// nothing at all within a status budget says that it has gone. A reply
+// that is short, or late for the command system's shorter budget, comes
+// from a printer that is there.
+bool still_answering(DeviceLink &d, int step)
+{
+    if (step == FILL_POWEROFF)
+        return d.line->status_answered;
+    return line_status_heard_within(*d.line, USB_STATUS_BUDGET_MS) != 0;
+}
+
+}  // namespace
+
 void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view)
 {
     bool asking = d != nullptr;
     for (int step = 0; step < FILL_STEPS; ++step) {
         tell(view, step, FILL_BEFORE);
         tell(view, step, asking && read_step(*d, values, step) ? FILL_READ : FILL_UNREAD);
-        // Only the first status request says whether the printer answers.
-        if (asking && d->usb && step == FILL_POWEROFF && !d->line->status_answered)
+        if (asking && d->usb && !still_answering(*d, step))
             asking = false;
     }
 }

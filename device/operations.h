@@ -109,8 +109,9 @@ struct FillValues {
 
 // Every setting read once, each told before and after its read. With d
 // NULL nothing is read. Through the port library, when the first status
-// request brings no answer the printer is taken to be silent and nothing
-// more is asked.
+// request brings no answer, or a later one nothing at all within
+// USB_STATUS_BUDGET_MS, the printer is taken to be silent or gone and
+// nothing more is asked.
 void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view);
 
 // Every step told FILL_UNREAD, after values were read that the printer may

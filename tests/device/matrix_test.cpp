@@ -45,11 +45,12 @@ enum FaultKind {
     F_NOISE,     // a stray byte before it
     F_SILENT,    // no answer to this command nor to any after it
     F_UNWRITTEN, // the command is not taken: its write fails
+    F_SLOW,      // the whole answer a second late: in time for most status budgets only
     F_KINDS
 };
 
 const char *const FAULT_NAMES[F_KINDS] = {"none",  "drop",  "late",   "cut",      "cut-late",
-                                          "longer", "noise", "silent", "unwritten"};
+                                          "longer", "noise", "silent", "unwritten", "slow"};
 
 struct Fault {
     FaultKind kind;
@@ -63,6 +64,8 @@ struct ReplyNote {
     Bytes reply;
     bool intact;  // sent whole and within its budget
     size_t write;  // the command's place among the writes
+    bool heard;    // any byte of it came
+    std::uint32_t first_due;  // when the first did
 };
 
 // The simulated printer behind a transport of either kind, with one fault
@@ -77,6 +80,7 @@ public:
     std::vector<ReplyNote> replies;
     // Every command the operation tried to write, taken or not.
     std::vector<Bytes> written;
+    std::vector<std::uint32_t> written_at;
     // The discoverability flag of a shared byte set is not kept.
     bool drops_flag = false;
     // Each set command's last byte comes back at once, before any command
@@ -109,6 +113,7 @@ public:
         }
         const Bytes command(bytes, bytes + len);
         written.push_back(command);
+        written_at.push_back(clock_.t);
         written_from.push_back(bytes);
         if (fault_.kind == F_UNWRITTEN && static_cast<int>(written.size()) - 1 == fault_.reply)
             return 0;
@@ -199,7 +204,8 @@ private:
         const FaultKind kind = faulted ? fault_.kind : F_NONE;
         const std::uint32_t late = clock_.t + budget_of(command) + 200;
         const size_t at = static_cast<size_t>(fault_.at) < reply.size() ? fault_.at : reply.size();
-        replies.push_back({command, reply, kind == F_NONE, written.size() - 1});
+        replies.push_back({command, reply, kind == F_NONE, written.size() - 1, false, 0});
+        const size_t before = incoming_.size();
         switch (kind) {
         case F_NONE:
             push(clock_.t + 2, reply, 0, reply.size());
@@ -209,6 +215,9 @@ private:
             break;
         case F_LATE:
             push(late, reply, 0, reply.size());
+            break;
+        case F_SLOW:
+            push(clock_.t + 1000, reply, 0, reply.size());
             break;
         case F_CUT:
             push(clock_.t + 2, reply, 0, at);
@@ -232,6 +241,10 @@ private:
         case F_UNWRITTEN:
         case F_KINDS:
             break;
+        }
+        if (incoming_.size() > before) {
+            replies.back().heard = true;
+            replies.back().first_due = incoming_[before].due;
         }
     }
 
@@ -515,6 +528,22 @@ void note_fill(void *context, FillStep step, FillPhase phase)
         r.told_read[step] = true;
 }
 
+// The first status request through the port library that nothing came for
+// within a status budget of its writing, or -1: the printer went there.
+int first_unanswered_status(const ModelPort &port)
+{
+    for (size_t w = 0; w < port.written.size(); ++w) {
+        if (port.written[w] != W_STATUS)
+            continue;
+        const auto reply = std::find_if(port.replies.begin(), port.replies.end(),
+                                        [w](const ReplyNote &r) { return r.write == w; });
+        if (reply == port.replies.end() || !reply->heard
+            || reply->first_due - port.written_at[w] > USB_STATUS_BUDGET_MS)
+            return static_cast<int>(w);
+    }
+    return -1;
+}
+
 Shape run_fill(const Case &c)
 {
     Bench b(c);
@@ -534,6 +563,17 @@ Shape run_fill(const Case &c)
         check(command == W_STATUS || command == W_MODE || (command.size() >= 3 && (command[2] & 0x80) != 0)
                   || begins_with(command, {0x55, 0x0B, 0x04}),
               c, "the fill sent something else than a read");
+    const int gone = c.usb ? first_unanswered_status(b.port) : -1;
+    if (gone >= 0) {
+        check(static_cast<int>(b.port.written.size()) == gone + 1, c, "the fill asked more of a printer that had gone");
+        check(b.clock.t - b.port.written_at[gone] <= USB_STATUS_BUDGET_MS, c,
+              "the fill went on past a status budget after the printer had gone");
+    }
+    // A printer that answers, late or short as it may, is asked every
+    // setting once its first read went through.
+    if (c.usb && gone < 0 && record.told_read[FILL_POWEROFF])
+        check(std::count(b.port.written.begin(), b.port.written.end(), W_STATUS) == FILL_STEPS, c,
+              "the fill gave up on a printer that answers");
     return shape_of(b.port);
 }
 
@@ -802,7 +842,7 @@ std::vector<Fault> faults_for(const Shape &shape)
     for (int k = 0; k < shape.writes; ++k)
         out.push_back({F_UNWRITTEN, k, 0});
     for (int k = 0; k < static_cast<int>(lengths.size()); ++k) {
-        for (FaultKind kind : {F_DROP, F_LATE, F_LONGER, F_NOISE, F_SILENT})
+        for (FaultKind kind : {F_DROP, F_LATE, F_SLOW, F_LONGER, F_NOISE, F_SILENT})
             out.push_back({kind, k, 0});
         for (int at = 1; at < lengths[k]; ++at) {
             out.push_back({F_CUT, k, at});

@@ -296,6 +296,40 @@ TEST_F(Device, SilentUsbPrinterGetsOneStatusRequestOnly)
     EXPECT_LT(took, 8000u);
 }
 
+// Switches the printer silent once the opening read has asked for the
+// power-off time, whose reply is on its way, late enough to be seen.
+DWORD WINAPI silence_after_the_first_read(LPVOID seen)
+{
+    *static_cast<bool *>(seen) = gd::wait_until(
+        [] { return sim_hex_to_printer(sim_log()).find(FILL_READS[0]) != std::string::npos; }, gd::WAIT_LONG, 20) != 0;
+    return sim_fault("silent") ? 0 : 1;
+}
+
+// A USB printer that goes silent after its first two replies, as one
+// unplugged while the window reads it: the next status request goes
+// unanswered and nothing more is asked.
+TEST_F(Device, SilentMidReadUsbPrinterIsAskedNothingAfterItsNextStatusRequest)
+{
+    ASSERT_TRUE(sim_fault("late poweroff 300"));
+    bool seen = false;
+    HANDLE watcher = CreateThread(nullptr, 0, silence_after_the_first_read, &seen, 0, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(QUEUE_USB));
+    WaitForSingleObject(watcher, INFINITE);
+    DWORD silenced = 1;
+    GetExitCodeThread(watcher, &silenced);
+    CloseHandle(watcher);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(silenced, 0u);
+    EXPECT_TRUE(no_box_for(1000));
+    EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_SHOW), "60");
+    const std::string none = resource_string(IDS_PLACEHOLDER);
+    EXPECT_EQ(text_of(0, IDC_P1_CMDSYS_SHOW), none);
+    EXPECT_EQ(text_of(3, IDC_P4_ADDRESS_SHOW), none);
+    expect_pin_unread();
+    EXPECT_EQ(sim_hex_to_printer(sim_log()), std::string(STATUS) + MODE + FILL_READS[0] + STATUS);
+}
+
 // Values the pages have no label for, and reads that fail, each shown on
 // their own: the other displays still show what was read.
 TEST_F(Device, OddValuesAndFailedReadsShowThePlaceholderOnTheirOwn)
