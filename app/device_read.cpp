@@ -8,11 +8,17 @@
 // A slow USB printer holds the window for up to nine status budgets: the
 // hourglass says it is busy. No message is handled meanwhile, so none can
 // reset the cursor before the read has ended.
-void read_into_pages(HWND owner)
+int read_into_pages(HWND owner)
 {
     const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    const int read = read_whole_device(PAGES_VIEW);
+    int settings_read = 0;
+    const int read = read_whole_device(PAGES_VIEW, &settings_read);
+    const DWORD error = GetLastError();
     SetCursor(previous);
-    if (!read)
+    if (!read) {
         show_error_text(owner, IDS_PRINTER_BUSY);
+        return -1;
+    }
+    SetLastError(error);
+    return settings_read;
 }

@@ -5,8 +5,9 @@
 
 #include <windows.h>
 
-// Fills the pages from the printer; says so over owner when another run
-// holds the printer.
-void read_into_pages(HWND owner);
+// Fills the pages from the printer and gives how many settings were read,
+// with the last failed read's error code left in GetLastError; says so
+// over owner when another run holds the printer, and gives -1.
+int read_into_pages(HWND owner);
 
 #endif

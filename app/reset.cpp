@@ -1,6 +1,7 @@
 #include "app/reset.h"
 
 #include "app/device_read.h"
+#include "device/operations.h"
 #include "link/port_redirect.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
@@ -10,12 +11,19 @@
 
 namespace {
 
+// The reset's commands bring no reply: the read after them is what shows
+// that the printer was there to take them. A printer that another run
+// holds by then is not read, and was there.
 void reset_usb_printer(HWND main_window)
 {
     if (run_reset(main_window, PAGES_VIEW) != IDOK)
         return;
-    read_into_pages(main_window);
-    show_information(main_window, IDS_RESET_DONE, MB_OK);
+    const OperationResult done = {OUTCOME_DONE, 0, false};
+    const OperationResult r = reset_after_reread(done, read_into_pages(main_window), IDS_RESET_UNANSWERED);
+    if (r.code == OUTCOME_FAILED)
+        show_formatted(main_window, r.text_id, GetLastError(), MB_ICONERROR);
+    else
+        show_information(main_window, IDS_RESET_DONE, MB_OK);
 }
 
 // The queue has its own port back before the message, as after every

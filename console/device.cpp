@@ -112,12 +112,14 @@ int reset_go_on(void *context)
 
 }  // namespace
 
-void read_every_setting(Reading out[SETTING_COUNT])
+int read_every_setting(Reading out[SETTING_COUNT])
 {
     clear_readings(out);
     const FillView view = {record_fill, out};
-    read_whole_device(view);
+    int read = 0;
+    read_whole_device(view, &read);
     take_read_values(out);
+    return read;
 }
 
 ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
@@ -126,18 +128,25 @@ ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
     const ResetHooks hooks = {reset_progress, reset_go_on, &yes, {record_fill, out}};
     UINT message = 0;
     if (!switch_port_to_file()) {
-        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY};
+        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY, false};
         return busy;
     }
     const WorkerCode code = g_app.port_kind == PORT_USB ? reset_usb(hooks, &message) : reset_serial(hooks, &message);
-    const ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError()};
+    ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError(), false};
     restore_port();
-    if (code == WORKER_DONE)
-        read_every_setting(out);
-    else if (code == WORKER_DONE_SERIAL)
+    if (code == WORKER_DONE) {
+        // Nothing but the read after it shows that the printer took the
+        // reset's commands.
+        const OperationResult done = {OUTCOME_DONE, 0, false};
+        const OperationResult r = reset_after_reread(done, read_every_setting(out), IDS_RESET_UNANSWERED);
+        outcome.code = r.code;
+        outcome.text_id = r.text_id;
+        outcome.error = GetLastError();
+    } else if (code == WORKER_DONE_SERIAL) {
         take_read_values(out);
-    else
+    } else {
         clear_readings(out);
+    }
     return outcome;
 }
 
@@ -172,7 +181,7 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
     ConsoleObserver observer(SETTING_NAMES[value.setting].name, yes);
     if (!switch_port_to_file()) {
         wipe(g_app.pin_code, sizeof g_app.pin_code);
-        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY};
+        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY, false};
         return busy;
     }
     const ChangeOutcome outcome = perform_change(static_cast<Change>(value.setting), observer);
@@ -209,7 +218,7 @@ void message_line(UINT id, DWORD error, char out[FORMATTED_MAX])
     // The console has no pages and no buttons, and a code of 0 says nothing.
     drop(out, "Click OK to go on anyway, or Cancel to stop.");
     drop(out, " The pages show the values read after the reset.");
-    const char NO_CODE[] = "System error code: 0";
+    const char NO_CODE[] = "System error code: 0.";
     const size_t length = strlen(out);
     if (length >= sizeof NO_CODE - 1 && strcmp(out + length - (sizeof NO_CODE - 1), NO_CODE) == 0)
         out[length - (sizeof NO_CODE - 1)] = '\0';

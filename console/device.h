@@ -23,14 +23,15 @@ struct Reading {
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT]);
 
 // Reads every setting as the main window's opening read does: over serial
-// on one connection.
-void read_every_setting(Reading out[SETTING_COUNT]);
+// on one connection. Gives how many were read.
+int read_every_setting(Reading out[SETTING_COUNT]);
 
 // The factory reset as its progress dialog runs it, with the port switch of
 // a PORT_COM queue, progress on standard error and the firmware question
 // answered by yes; then every value read again, on the reset's own
 // connection over serial and by the opening read after a USB reset. A reset
-// that failed or stopped leaves the readings unread.
+// that failed or stopped, or that the printer answered nothing after,
+// leaves the readings unread.
 ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT]);
 
 // A new value checked by check_setting_value.

@@ -54,24 +54,6 @@ void collect_queue(const char *name, const char *port, void *context)
     static_cast<std::vector<QueueEntry> *>(context)->push_back({name, port, classify_port(port)});
 }
 
-// Failures that come before any set command is written.
-bool nothing_sent(UINT text_id)
-{
-    switch (text_id) {
-    case IDS_ERR_OPEN:
-    case IDS_ERR_READ_LINE:
-    case IDS_ERR_PARSE_MODE:
-    case IDS_ERR_WRITE_LINE:
-    case IDS_ERR_READ_TIMEOUTS:
-    case IDS_ERR_WRITE_TIMEOUTS:
-    case IDS_ERR_MODEL:
-    case IDS_ERR_STATUS:
-    case IDS_PRINTER_BUSY:
-        return true;
-    }
-    return false;
-}
-
 json committed_json(const ChangeResult &result)
 {
     if (result.code == EXIT_DONE)
@@ -256,13 +238,11 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
         return {EXIT_BUSY, message, true};
     if (outcome.text_id == IDS_ERR_MODEL)
         return {EXIT_QUEUE, message, true};
-    if (nothing_sent(outcome.text_id))
+    if (!outcome.unsaved)
         return {EXIT_PRINTER, message, true};
     if (value.setting == SETTING_PIN && value.number == 0 && g_app.pin_state_current == 0)
         message += " The printer now asks for a PIN code and still holds its old code.";
-    message += " The new value may have reached the printer without being stored: switch the printer off and"
-               " on, then make the change again.";
-    return {EXIT_PRINTER, message, false};
+    return {EXIT_PRINTER, message + " " + message_text(IDS_CHANGE_UNSAVED, 0), false};
 }
 
 json change_json(const NewValue &value, const ChangeResult &result)

@@ -145,15 +145,19 @@ bool still_answering(DeviceLink &d, int step)
 
 }  // namespace
 
-void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view)
+int fill_sequence(DeviceLink *d, FillValues &values, const FillView &view)
 {
     bool asking = d != nullptr;
+    int read = 0;
     for (int step = 0; step < FILL_STEPS; ++step) {
         tell(view, step, FILL_BEFORE);
-        tell(view, step, asking && read_step(*d, values, step) ? FILL_READ : FILL_UNREAD);
+        const bool got = asking && read_step(*d, values, step);
+        read += got;
+        tell(view, step, got ? FILL_READ : FILL_UNREAD);
         if (asking && d->usb && !still_answering(*d, step))
             asking = false;
     }
+    return read;
 }
 
 void fill_unknown(const FillView &view)
@@ -188,6 +192,8 @@ int send(ChangeRun &run, const unsigned char *bytes, std::uint32_t len)
 int send_set(const DeviceChange &change, ChangeRun &run, const unsigned char *command, std::uint32_t len,
              int percent, std::uint32_t *error_id)
 {
+    // A write that fails may still have handed some or all of it over.
+    run.values->set_sent = true;
     if (!send(run, command, len))
         return fail(error_id, change.error_set);
     run.observer->progress(percent);
@@ -323,7 +329,7 @@ namespace {
 
 OperationResult result(Outcome code, std::uint32_t text_id)
 {
-    const OperationResult r = {code, text_id};
+    const OperationResult r = {code, text_id, false};
     return r;
 }
 
@@ -376,8 +382,11 @@ OperationResult run_change(const DeviceChange &change, ChangeRun &run)
     OperationResult stopped = result(OUTCOME_STOPPED, 0);
     if (run.d->usb && change.firmware_check && !firmware_allows(run, run.ids.stopped, &stopped))
         return stopped;
-    if (!change.body(change, run, &error_id))
-        return result(OUTCOME_FAILED, error_id);
+    if (!change.body(change, run, &error_id)) {
+        OperationResult failed = result(OUTCOME_FAILED, error_id);
+        failed.unsaved = run.values->set_sent;
+        return failed;
+    }
     return result(run.d->usb ? OUTCOME_DONE : change.serial_done, 0);
 }
 
@@ -398,8 +407,7 @@ void settle(ChangeRun &run)
 
 }  // namespace
 
-OperationResult run_reset(ChangeRun &run, std::uint32_t reset_failed_id, std::uint32_t refused_id,
-                          FillValues &values, const FillView &reread)
+OperationResult run_reset(ChangeRun &run, const ResetIds &ids, FillValues &values, const FillView &reread)
 {
     Line &line = *run.d->line;
     std::uint32_t error_id = 0;
@@ -407,7 +415,7 @@ OperationResult run_reset(ChangeRun &run, std::uint32_t reset_failed_id, std::ui
         return result(OUTCOME_FAILED, error_id);
     if (run.d->usb) {
         OperationResult stopped = result(OUTCOME_STOPPED, 0);
-        if (!firmware_allows(run, refused_id, &stopped))
+        if (!firmware_allows(run, ids.refused, &stopped))
             return stopped;
         run.observer->progress(20);
     } else {
@@ -415,13 +423,14 @@ OperationResult run_reset(ChangeRun &run, std::uint32_t reset_failed_id, std::ui
         run.observer->progress(30);
     }
     if (!line_send(line, CMD_FACTORY_RESET, sizeof CMD_FACTORY_RESET, COMMAND_TIMEOUT_MS))
-        return result(OUTCOME_FAILED, reset_failed_id);
+        return result(OUTCOME_FAILED, ids.failed);
     run.observer->progress(40);
+    int reread_count = 0;
     if (!run.d->usb) {
         // A setting that cannot be read shows the placeholder; the reset
         // goes on.
         run.clock->wait(REREAD_PAUSE_MS);
-        fill_sequence(run.d, values, reread);
+        reread_count = fill_sequence(run.d, values, reread);
         run.clock->wait(REREAD_PAUSE_MS);
     }
     if (!line_send(line, CMD_COMMIT, sizeof CMD_COMMIT, COMMAND_TIMEOUT_MS)) {
@@ -429,8 +438,18 @@ OperationResult run_reset(ChangeRun &run, std::uint32_t reset_failed_id, std::ui
         // committed.
         if (!run.d->usb)
             fill_unknown(reread);
-        return result(OUTCOME_FAILED, reset_failed_id);
+        return result(OUTCOME_FAILED, ids.failed);
     }
     settle(run);
-    return result(run.d->usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL, 0);
+    if (run.d->usb)
+        return result(OUTCOME_DONE, 0);
+    return reset_after_reread(result(OUTCOME_DONE_SERIAL, 0), reread_count, ids.unanswered);
+}
+
+OperationResult reset_after_reread(const OperationResult &reset, int settings_read, std::uint32_t unanswered_id)
+{
+    const bool done = reset.code == OUTCOME_DONE || reset.code == OUTCOME_DONE_SERIAL;
+    if (done && settings_read == 0)
+        return result(OUTCOME_FAILED, unanswered_id);
+    return reset;
 }

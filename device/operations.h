@@ -111,8 +111,8 @@ struct FillValues {
 // NULL nothing is read. Through the port library, when the first status
 // request brings no answer, or a later one nothing at all within
 // USB_STATUS_BUDGET_MS, the printer is taken to be silent or gone and
-// nothing more is asked.
-void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view);
+// nothing more is asked. Gives how many settings were read.
+int fill_sequence(DeviceLink *d, FillValues &values, const FillView &view);
 
 // Every step told FILL_UNREAD, after values were read that the printer may
 // not keep.
@@ -131,6 +131,9 @@ enum Outcome {
 struct OperationResult {
     Outcome code;
     std::uint32_t text_id;  // the message to report; 0 for none
+    // A failure after a set command was handed over: the printer may hold
+    // the new value without its commit.
+    bool unsaved;
 };
 
 // What a change tells and asks whoever runs it, on the thread that runs it.
@@ -162,6 +165,7 @@ struct ChangeValues {
     bool text_matched;          // the name read back was the one sent
     bool autosleep_known;       // AUTOSLEEP read again after a refusal
     std::uint32_t autosleep;
+    bool set_sent;              // a set command was handed to the line
 };
 
 // Pauses of a change, in milliseconds: after the set command, after the
@@ -224,12 +228,25 @@ int change_pin(const DeviceChange &change, ChangeRun &run, std::uint32_t *error_
 // request through the firmware check.
 OperationResult run_change(const DeviceChange &change, ChangeRun &run);
 
+// The messages of the factory reset: its command or commit not written,
+// the firmware's refusal, and a printer that answered nothing after it.
+struct ResetIds {
+    std::uint32_t failed;
+    std::uint32_t refused;
+    std::uint32_t unanswered;
+};
+
 // The factory reset. Serial: on an open connection, with every setting read
 // again into values between the reset and the commit, told through reread;
 // after a commit that fails every setting is told unknown again. USB: after
 // the firmware check, reading nothing again but AUTOSLEEP after a refusal
-// (into run.values).
-OperationResult run_reset(ChangeRun &run, std::uint32_t reset_failed_id, std::uint32_t refused_id,
-                          FillValues &values, const FillView &reread);
+// (into run.values); its caller reads every setting again afterwards.
+OperationResult run_reset(ChangeRun &run, const ResetIds &ids, FillValues &values, const FillView &reread);
+
+// A reset as it stands once every setting was read again after it, with
+// settings_read of them read: the reset's commands bring no reply, so one
+// told done that the printer answered nothing after may never have reached
+// it, and fails with unanswered_id.
+OperationResult reset_after_reread(const OperationResult &reset, int settings_read, std::uint32_t unanswered_id);
 
 #endif

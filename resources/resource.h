@@ -145,6 +145,7 @@
 #define IDS_ERR_PINCODE_READ    2031
 #define IDS_ERR_PINCODE_DIFF    2032
 #define IDS_ERR_RESET           2034
+#define IDS_RESET_UNANSWERED    2035   // nothing answered the read after a reset
 #define IDS_READ_FAILED         2100
 #define IDS_READ_UNSUPPORTED    2101
 #define IDS_NO_PORT_LIBRARY     2102   // a USB queue, and tgfilo.dll nowhere it may load from
@@ -163,6 +164,7 @@
 #define IDS_RESET_DONE          2402
 #define IDS_CHANGE_DONE_SERIAL  2403
 #define IDS_RESET_DONE_SERIAL   2404
+#define IDS_CHANGE_UNSAVED      2405   // a failure after the set command went out
 #define IDS_CAPTION             2500
 #define IDS_FIRMWARE_ASK        2600
 #define IDS_RESET_STOPPED       2601

@@ -48,7 +48,7 @@ FillView app_fill_view(AppFill *fill)
     return view;
 }
 
-int read_whole_device(const FillView &view)
+int read_whole_device(const FillView &view, int *settings_read)
 {
     AppFill fill = {};
     fill.view = view;
@@ -56,20 +56,23 @@ int read_whole_device(const FillView &view)
     const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
     if (!switch_port_to_file())
         return 0;
+    int read = 0;
     HANDLE port = serial ? serial_open_checked() : INVALID_HANDLE_VALUE;
     if (port != INVALID_HANDLE_VALUE) {
         {
             SerialLine line(port);
             DeviceLink d = serial_link(line.line);
-            fill_sequence(&d, fill.values, into_app);
+            read = fill_sequence(&d, fill.values, into_app);
         }
         serial_close(port);
     } else if (g_app.port_kind == PORT_USB) {
         DeviceLink d = usb_link();
-        fill_sequence(&d, fill.values, into_app);
+        read = fill_sequence(&d, fill.values, into_app);
     } else {
         fill_sequence(NULL, fill.values, into_app);
     }
     restore_port();
+    if (settings_read != NULL)
+        *settings_read = read;
     return 1;
 }

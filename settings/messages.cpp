@@ -22,6 +22,18 @@ int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)
     return MessageBoxA(owner, text, NULL, icon);
 }
 
+int show_change_failed(HWND owner, UINT id, DWORD error_code, bool unsaved)
+{
+    if (!unsaved)
+        return show_formatted(owner, id, error_code, MB_ICONERROR);
+    char text[FORMATTED_MAX + 2 + TEXT_MAX];
+    format_text(id, error_code, text);
+    char note[TEXT_MAX];
+    load_text(IDS_CHANGE_UNSAVED, note);
+    wsprintfA(text + lstrlenA(text), "\n\n%s", note);
+    return MessageBoxA(owner, text, NULL, MB_ICONERROR);
+}
+
 int show_error_text(HWND owner, UINT id)
 {
     char text[TEXT_MAX];

@@ -18,6 +18,11 @@ void format_text(UINT id, DWORD error_code, char out[FORMATTED_MAX]);
 // one shows.
 int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon);
 
+// A failed change's message, as show_formatted with the error icon; when
+// unsaved, followed by the warning that the printer may hold the new value
+// without having stored it.
+int show_change_failed(HWND owner, UINT id, DWORD error_code, bool unsaved);
+
 // String id shown as it is, error icon, default caption.
 int show_error_text(HWND owner, UINT id);
 

@@ -92,9 +92,9 @@ void report_open_progress(void *context, SerialEvent event)
 
 // The outcome carries the error code of the step that ended the change,
 // which is the calling thread's last error at this point.
-ChangeOutcome outcome(WPARAM code, UINT text_id)
+ChangeOutcome outcome(const OperationResult &r)
 {
-    const ChangeOutcome result = {code, text_id, GetLastError()};
+    const ChangeOutcome result = {static_cast<WPARAM>(r.code), r.text_id, GetLastError(), r.unsaved};
     return result;
 }
 
@@ -104,10 +104,10 @@ OperationResult serial_change(const ChangeSpec &change, ChangeRun &run, SerialSt
 {
     HANDLE port = serial_open(g_app.port_kind, g_app.port_name, open_failed, report_open_progress, run.observer);
     if (port == INVALID_HANDLE_VALUE) {
-        const OperationResult failed = {OUTCOME_FAILED, serial_open_failure_id(*open_failed)};
+        const OperationResult failed = {OUTCOME_FAILED, serial_open_failure_id(*open_failed), false};
         return failed;
     }
-    OperationResult r = {OUTCOME_FAILED, OPERATION_IDS.status};
+    OperationResult r = {OUTCOME_FAILED, OPERATION_IDS.status, false};
     if (serial_refresh_line(port, SERIAL_BAUD)) {
         SerialLine serial(port);
         DeviceLink d = serial_link(serial.line);
@@ -177,7 +177,7 @@ ChangeOutcome perform_change(Change change, ChangeObserver &observer)
         r = serial_change(spec, run, &step);
     }
     store(spec, values);
-    return outcome(r.code, r.text_id);
+    return outcome(r);
 }
 
 void mark_change_unknown(Change change)

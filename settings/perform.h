@@ -23,6 +23,7 @@ struct ChangeOutcome {
     WPARAM code;    // WORKER_FAILED, WORKER_STOPPED, WORKER_DONE or WORKER_DONE_SERIAL
     UINT text_id;   // the message to report; 0 for none
     DWORD error;    // the system error code of the step that ended the change
+    bool unsaved;   // failed after its set command went out: the printer may hold the value uncommitted
 };
 
 // Runs the change with the pending value already in g_app over the queue's

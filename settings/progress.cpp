@@ -45,6 +45,9 @@ FillView s_refusals;
 // the worker leaves its own here before its final message; the dialog reads
 // it only after the worker thread has ended.
 DWORD s_worker_error;
+// Whether a change that failed may have left its value in the printer
+// uncommitted, kept alike.
+bool s_worker_unsaved;
 
 // Whether the dialog switched the queue's port and holds its lock. A dialog
 // that started no worker ends on the user's command and must let go then.
@@ -85,6 +88,7 @@ DWORD WINAPI change_worker(LPVOID param)
     HWND dialog = static_cast<HWND>(param);
     DialogObserver observer(dialog);
     const ChangeOutcome result = perform_change(s_change_id, observer);
+    s_worker_unsaved = result.unsaved;
     return post_final(dialog, result.code, result.text_id, result.error);
 }
 
@@ -102,6 +106,7 @@ int ask_old_firmware(void *dialog)
 DWORD run_reset_worker(HWND dialog, WorkerCode (*reset)(const ResetHooks &, UINT *))
 {
     const ResetHooks hooks = {post_progress, ask_old_firmware, dialog, s_reread};
+    s_worker_unsaved = false;
     UINT message = 0;
     const WorkerCode code = reset(hooks, &message);
     return post_final(dialog, code, message, GetLastError());
@@ -196,7 +201,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     let_go_of_port();
     const DWORD error = s_worker_error;
     if (code == WORKER_FAILED)
-        show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONERROR);
+        show_change_failed(dialog, static_cast<UINT>(arg), error, s_worker_unsaved);
     else if (code == WORKER_STOPPED && arg != 0)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONWARNING);
     CloseHandle(g_app.worker);

@@ -33,7 +33,8 @@ WorkerCode reset_on(DeviceLink &d, const ResetHooks &hooks, UINT *message)
     ChangeRun run = {&d, &tick_clock(), &observer, &values, OPERATION_IDS, {}};
     AppFill fill = {};
     fill.view = hooks.reread;
-    const OperationResult r = run_reset(run, IDS_ERR_RESET, IDS_RESET_STOPPED, fill.values, app_fill_view(&fill));
+    const ResetIds ids = {IDS_ERR_RESET, IDS_RESET_STOPPED, IDS_RESET_UNANSWERED};
+    const OperationResult r = run_reset(run, ids, fill.values, app_fill_view(&fill));
     if (values.autosleep_known)
         g_app.autosleep_current = values.autosleep;
     *message = r.text_id;

@@ -365,6 +365,30 @@ TEST(CliFleet, FileAndDriverFaultsGiveTheirExitCodes)
     EXPECT_EQ(run_cli("get " + usb + " poweroff").out, "poweroff=42\n");
 }
 
+// A printer that falls silent once the reset command reached it, as one
+// unplugged, showed nothing after it that says it took the reset: the
+// report does not call it done.
+TEST(CliFleet, AResetThePrinterAnsweredNothingAfterIsNotDone)
+{
+    for (const char *queue : {QUEUE_USB, QUEUE_ALIAS}) {
+        SCOPED_TRACE(queue);
+        store_known_values();
+        CliResult r;
+        std::thread resetting([&] { r = run_cli("reset " + quoted(queue) + " --yes --json --quiet"); });
+        const bool sent = gd::wait_until([] { return sim_count(sim_log(), "550D02") > 0; }, gd::WAIT_LONG, 20) != 0;
+        EXPECT_TRUE(sim_fault("silent"));
+        resetting.join();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(r.exit_code, 4u) << r.out;
+        const json printer = first_printer(r);
+        EXPECT_EQ(printer["reset"], false) << r.out;
+        const std::string error = printer["error"];
+        EXPECT_EQ(error.rfind("reset: " + resource_string(IDS_RESET_UNANSWERED).substr(0, 40), 0), 0u) << error;
+        ASSERT_TRUE(sim_clear_faults());
+    }
+    store_known_values();
+}
+
 // A change whose read-back never came may have left the value in the
 // printer unstored; a PIN state set before its code failed asks for a PIN.
 TEST(CliFleet, AChangeThatWasSentButNotStoredSaysSo)
@@ -375,7 +399,11 @@ TEST(CliFleet, AChangeThatWasSentButNotStoredSaysSo)
     EXPECT_EQ(r.exit_code, 4u);
     const json change = first_printer(r)["changes"][0];
     EXPECT_EQ(change["committed"], false);
-    EXPECT_NE(change["message"].get<std::string>().find("switch the printer off and on"), std::string::npos) << change;
+    const std::string message = change["message"];
+    EXPECT_NE(message.find("switch the printer off and on"), std::string::npos) << change;
+    // The failure's own sentence ends, after its error code, before the
+    // warning begins.
+    EXPECT_NE(message.find(". " + resource_string(IDS_CHANGE_UNSAVED)), std::string::npos) << message;
     ASSERT_TRUE(sim_clear_faults());
 
     ASSERT_TRUE(sim_set("pinstate", 1));

@@ -68,6 +68,14 @@ struct ReplyNote {
     std::uint32_t first_due;  // when the first did
 };
 
+// A command that sets a value: the printer may hold it uncommitted.
+bool is_set(const Bytes &command)
+{
+    return command.size() >= 4 && command[0] == 0x55
+           && ((command[1] == 0x0D && command[2] <= 0x09 && command[2] != 0x02 && command[2] != 0x03)
+               || (command[1] == 0x0B && command[2] == 0x03));
+}
+
 // The simulated printer behind a transport of either kind, with one fault
 // on one of its replies.
 class ModelPort : public LinkTransport {
@@ -138,10 +146,7 @@ public:
         // The model answers a command in one piece at most here.
         for (const Piece &p : pieces)
             queue_reply(command, p.bytes);
-        const bool set = command.size() >= 4 && command[0] == 0x55
-                         && ((command[1] == 0x0D && command[2] <= 0x09 && command[2] != 0x02 && command[2] != 0x03)
-                             || (command[1] == 0x0B && command[2] == 0x03));
-        if (echo_sets && set)
+        if (echo_sets && is_set(command))
             push(clock_.t, command, command.size() - 1, command.size());
         return 1;
     }
@@ -272,7 +277,8 @@ private:
 };
 
 const OperationIds IDS = {2011, 2006, 2600, 2602};
-const std::uint32_t RESET_FAILED = 2034, RESET_REFUSED = 2601;
+const std::uint32_t RESET_FAILED = 2034, RESET_REFUSED = 2601, RESET_UNANSWERED = 2035;
+const ResetIds RESET_IDS = {RESET_FAILED, RESET_REFUSED, RESET_UNANSWERED};
 const std::uint32_t MODEL = 0x0318;
 
 // The factory values of the model, as the pages show them: the byte tables'
@@ -680,6 +686,8 @@ std::vector<Bytes> last_commands(const OperationResult &r, const ChangeCase *cc,
     if (cc == nullptr) {
         if (r.code != OUTCOME_FAILED)
             return {W_COMMIT};
+        if (r.text_id == RESET_UNANSWERED)
+            return {W_COMMIT};
         return r.text_id == RESET_FAILED ? std::vector<Bytes>{W_RESET, W_COMMIT} : std::vector<Bytes>{W_STATUS};
     }
     const ItemWire wire = wire_of(*cc);
@@ -779,6 +787,12 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     check(r.code == OUTCOME_FAILED || r.code == OUTCOME_STOPPED || done, c, "an outcome that is none");
     check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failure without its message");
     check(!done || r.text_id == 0, c, "a success with a failure's message");
+    // After a set command went out, a failure may have left its value in
+    // the printer uncommitted, and says so; before it, or on success, not.
+    const bool set_went = std::any_of(b.port.written.begin(), b.port.written.end(), is_set);
+    check(r.unsaved == (r.code == OUTCOME_FAILED && set_went), c,
+          r.unsaved ? "may be unsaved said of a change that sent no set or went through"
+                    : "a failure after its set command not said to be maybe unsaved");
     const bool commits = item_spec(cc.change.item).commit;
     if (done) {
         check(model_holds(b.printer, cc, shared_sent), c, "success reported for a value the printer does not hold");
@@ -814,24 +828,35 @@ Shape run_reset_case(const Case &c)
     FillValues reread = {};
     FillRecord record = {};
     const FillView view = {note_fill, &record};
-    const OperationResult r = run_reset(run, RESET_FAILED, RESET_REFUSED, reread, view);
+    OperationResult r = run_reset(run, RESET_IDS, reread, view);
+    check(!r.unsaved, c, "a reset said to leave a value unsaved");
+    check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
+    // Over USB every setting is read again once the reset is done, as the
+    // window and the console do, on the same line.
+    if (c.usb && r.code == OUTCOME_DONE)
+        r = reset_after_reread(r, fill_sequence(&b.d, reread, view), RESET_UNANSWERED);
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
     check(done || !faultless(c), c, "a reset without faults did not go through");
     check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failed reset without its message");
+    // Its commands bring no reply: only what the printer answered after
+    // them shows that it was there to take them.
+    const bool answered_after = std::any_of(record.told_read, record.told_read + FILL_STEPS, [](bool b) { return b; });
+    check(answered_after || !done, c, "a reset reported done that the printer answered nothing after");
+    check(r.text_id != RESET_UNANSWERED || !answered_after, c, "a reset the printer answered after said to be unanswered");
     if (done) {
         check(b.printer.resets == 1 && b.printer.commits == 1, c, "a reset reported done that was not committed");
-    } else {
+    } else if (r.text_id != RESET_UNANSWERED) {
         check(b.printer.commits == 0, c, "a commit after a failed or stopped reset");
     }
-    if (!c.usb && done) {
+    if (done) {
         for (int step = 0; step < FILL_STEPS; ++step) {
             if (record.told_read[step])
                 check(value_is_true(step, reread.number[step], reread.text[step]), c,
                       "the re-read showed a value the printer does not hold");
         }
     }
-    check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
-    check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS), c, "a reset outlasted its budgets");
+    check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS) + (c.usb ? 9 * (2000 + 1000 + RESYNC_MAX_MS) : 0), c,
+          "a reset and its re-read outlasted their budgets");
     return shape_of(b.port);
 }
 
@@ -1017,7 +1042,7 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
         const bool reset = std::strcmp(p.op, "reset") == 0;
         if (reset) {
             FillValues reread = {};
-            r = run_reset(run, RESET_FAILED, RESET_REFUSED, reread, FillView{note_last_phase, last});
+            r = run_reset(run, RESET_IDS, reread, FillView{note_last_phase, last});
         } else {
             const ChangeCase &cc = change_named(p.op);
             values.pending = cc.pending;

@@ -477,6 +477,7 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_RESET_DONE_SERIAL, NO_ARGUMENT}, {IDS_CAPTION, NO_ARGUMENT},
             {IDS_FIRMWARE_ASK, NO_ARGUMENT}, {IDS_RESET_STOPPED, ERROR_CODE},
             {IDS_CHANGE_STOPPED, ERROR_CODE}, {IDS_PRINTER_BUSY, NO_ARGUMENT},
+            {IDS_RESET_UNANSWERED, ERROR_CODE}, {IDS_CHANGE_UNSAVED, NO_ARGUMENT},
         };
         for (UINT i = 0; i < 9; ++i)
             list.push_back({IDS_SLEEPOFF_FIRST + i, NO_ARGUMENT});
@@ -542,6 +543,31 @@ TEST_F(ResourceModule, FormattedMessagesShowTheirArgument)
         }
         EXPECT_NE(std::string(text).find(expected), std::string::npos) << text;
         EXPECT_EQ(std::string(text).find('%'), std::string::npos) << text;
+    }
+}
+
+// Every message ends with its full stop, a formatted one after its number
+// too: the console joins messages into one line, and a note may follow.
+TEST_F(ResourceModule, EveryMessageEndsWithItsFullStop)
+{
+    std::vector<UINT> messages = {
+        IDS_READ_UNSUPPORTED, IDS_NO_PORT_LIBRARY, IDS_RESET_UNSUPPORTED, IDS_NO_DRIVER_KEY,
+        IDS_DEVNAME_BAD_CHAR, IDS_DEVNAME_BAD_LENGTH, IDS_PIN_BAD_CHAR, IDS_PIN_MISMATCH,
+        IDS_PIN_BAD_LENGTH, IDS_NUMBER_RANGE, IDS_PIN_CHOOSE, IDS_CHANGE_DONE,
+        IDS_RESET_ASK, IDS_RESET_DONE, IDS_CHANGE_DONE_SERIAL, IDS_RESET_DONE_SERIAL,
+        IDS_FIRMWARE_ASK, IDS_PRINTER_BUSY, IDS_CHANGE_UNSAVED,
+    };
+    for (const auto &c : string_cases()) {
+        if (c.second == ERROR_CODE)
+            messages.push_back(c.first);
+    }
+    for (UINT id : messages) {
+        SCOPED_TRACE(id);
+        char text[260];
+        wsprintfA(text, load(id).c_str(), 10054UL);
+        const std::string shown = text;
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), '.') << shown;
     }
 }
 

@@ -296,31 +296,44 @@ TEST_F(Device, SilentUsbPrinterGetsOneStatusRequestOnly)
     EXPECT_LT(took, 8000u);
 }
 
-// Switches the printer silent once the opening read has asked for the
-// power-off time, whose reply is on its way, late enough to be seen.
-DWORD WINAPI silence_after_the_first_read(LPVOID seen)
+// Switches the printer silent, as one unplugged, once the bytes after
+// have reached it; the caller waits for the thread, then looks at seen.
+struct Silencing {
+    const char *after;
+    bool seen;
+};
+
+DWORD WINAPI silence_once_sent(LPVOID param)
 {
-    *static_cast<bool *>(seen) = gd::wait_until(
-        [] { return sim_hex_to_printer(sim_log()).find(FILL_READS[0]) != std::string::npos; }, gd::WAIT_LONG, 20) != 0;
+    Silencing &s = *static_cast<Silencing *>(param);
+    s.seen = gd::wait_until([&] { return sim_hex_to_printer(sim_log()).find(s.after) != std::string::npos; },
+                            gd::WAIT_LONG, 20) != 0;
     return sim_fault("silent") ? 0 : 1;
+}
+
+// Waits for the thread started on silence_once_sent; true when it saw its
+// bytes and the printer went silent.
+bool silenced(HANDLE watcher, const Silencing &s)
+{
+    WaitForSingleObject(watcher, INFINITE);
+    DWORD code = 1;
+    GetExitCodeThread(watcher, &code);
+    CloseHandle(watcher);
+    return s.seen && code == 0;
 }
 
 // A USB printer that goes silent after its first two replies, as one
 // unplugged while the window reads it: the next status request goes
-// unanswered and nothing more is asked.
+// unanswered and nothing more is asked. The power-off time's reply is late
+// enough for the switch to come before the next request.
 TEST_F(Device, SilentMidReadUsbPrinterIsAskedNothingAfterItsNextStatusRequest)
 {
     ASSERT_TRUE(sim_fault("late poweroff 300"));
-    bool seen = false;
-    HANDLE watcher = CreateThread(nullptr, 0, silence_after_the_first_read, &seen, 0, nullptr);
+    Silencing silencing = {FILL_READS[0], false};
+    HANDLE watcher = CreateThread(nullptr, 0, silence_once_sent, &silencing, 0, nullptr);
     ASSERT_NE(watcher, nullptr);
     ASSERT_NO_FATAL_FAILURE(open(QUEUE_USB));
-    WaitForSingleObject(watcher, INFINITE);
-    DWORD silenced = 1;
-    GetExitCodeThread(watcher, &silenced);
-    CloseHandle(watcher);
-    ASSERT_TRUE(seen);
-    ASSERT_EQ(silenced, 0u);
+    ASSERT_TRUE(silenced(watcher, silencing));
     EXPECT_TRUE(no_box_for(1000));
     EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_SHOW), "60");
     const std::string none = resource_string(IDS_PLACEHOLDER);
@@ -409,6 +422,36 @@ TEST_P(DeviceReset, ResetsAndThePagesShowTheFactoryValues)
         EXPECT_EQ(sim_get("line"), "closed");
     }
     EXPECT_GE(ended - asked, usb ? 5000 : 8000);
+}
+
+// A printer that goes silent once the reset command has reached it, as one
+// unplugged: its commands bring no reply, and nothing it said after them
+// shows that it took them. The reset is not reported done.
+TEST_P(DeviceReset, PrinterSilentAfterTheResetCommandIsNotReportedReset)
+{
+    const bool usb = GetParam().usb;
+    ASSERT_NO_FATAL_FAILURE(open(GetParam().queue));
+    ASSERT_NO_FATAL_FAILURE(start_reset(IDYES));
+    Silencing silencing = {RESET, false};
+    HANDLE watcher = CreateThread(nullptr, 0, silence_once_sent, &silencing, 0, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    const Box failed = wait_box();
+    ASSERT_TRUE(silenced(watcher, silencing));
+    ASSERT_NO_FATAL_FAILURE(expect_error(failed, IDS_RESET_UNANSWERED));
+    if (usb) {
+        EXPECT_EQ(GetWindow(failed.window, GW_OWNER), main_window());
+    } else {
+        EXPECT_NE(GetDlgItem(GetWindow(failed.window, GW_OWNER), IDC_PROGRESS_INIT), nullptr);
+    }
+    expect_queue_restored();
+    close_box(failed);
+    EXPECT_TRUE(no_box_for(1500));
+    const std::string none = resource_string(IDS_PLACEHOLDER);
+    EXPECT_EQ(text_of(0, IDC_P1_POWEROFF_SHOW), none);
+    EXPECT_EQ(text_of(3, IDC_P4_ADDRESS_SHOW), none);
+    const std::string trace = usb ? std::string(STATUS) + VERSION_QUERY + GATE_QUERY + RESET + COMMIT + STATUS
+                                  : std::string(STATUS) + MODE + RESET + fill_reads(false) + COMMIT;
+    EXPECT_EQ(sim_hex_to_printer(sim_log()), trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Queue, DeviceReset, ::testing::ValuesIn(PORTS), port_case_name);

@@ -141,7 +141,7 @@ TEST_P(Page3Ports, NameReadBackThatDiffersInCaseOrLengthFailsWithoutCommit)
         ASSERT_TRUE(sim_fault("readback devname " + text_reply_hex(read_back)));
         send_name("Front Desk 1");
         const Box box = wait_box();
-        expect_error(box, IDS_ERR_DEVNAME_DIFF);
+        expect_unsaved_error(box, IDS_ERR_DEVNAME_DIFF);
         close_box(box);
         EXPECT_TRUE(shown_soon(IDC_P3_DEVNAME_SHOW, resource_string(IDS_PLACEHOLDER)))
             << shown(IDC_P3_DEVNAME_SHOW);
@@ -409,7 +409,7 @@ TEST_F(Page3Usb, PinCodeReadBackIsComparedOnItsWholeLength)
         ASSERT_NE(conf, nullptr);
         confirm(conf, pin);
         const Box box = wait_box();
-        expect_error(box, IDS_ERR_PINCODE_DIFF);
+        expect_unsaved_error(box, IDS_ERR_PINCODE_DIFF);
         close_box(box);
         EXPECT_TRUE(shown_soon(IDC_P3_PIN_SHOW, resource_string(IDS_PLACEHOLDER)));
         EXPECT_EQ(sim_get_number("commits"), 0);

@@ -231,6 +231,18 @@ void PageTest::expect_error(const Box &box, UINT id)
     EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
 }
 
+void PageTest::expect_unsaved_error(const Box &box, UINT id)
+{
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    const std::string warning = "\n\n" + resource_string(IDS_CHANGE_UNSAVED);
+    const std::string &text = box.info.text;
+    ASSERT_GT(text.size(), warning.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - warning.size()), warning) << text;
+    EXPECT_TRUE(filled_from(text.substr(0, text.size() - warning.size()), id)) << text;
+    EXPECT_EQ(box.info.icon, gd::ICON_ERROR);
+    EXPECT_NE(box.info.caption, resource_string(IDS_CAPTION));
+}
+
 void PageTest::expect_information(const Box &box, UINT id)
 {
     ASSERT_NE(box.window, nullptr) << "no message box";

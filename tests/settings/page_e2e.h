@@ -149,6 +149,9 @@ protected:
     bool no_box_for(DWORD ms);
     void close_box(const Box &box);
     void expect_error(const Box &box, UINT id);
+    // The error of a change that failed after its set command went out,
+    // followed by the warning that the value may not be stored.
+    void expect_unsaved_error(const Box &box, UINT id);
     void expect_information(const Box &box, UINT id);
     // 2400 after a change over USB, 2403 over a serial port.
     void expect_change_done(const Box &box, bool usb);

@@ -188,7 +188,7 @@ TEST_P(ReadBackDiffers, FailsShowsThePlaceholderAndTriesNothingMore)
     HWND progress = wait_dialog_with(s.progress);
     ASSERT_NE(progress, nullptr);
     const Box box = wait_box();
-    expect_error(box, s.err_diff);
+    expect_unsaved_error(box, s.err_diff);
     close_box(box);
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();

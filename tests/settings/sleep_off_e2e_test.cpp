@@ -146,7 +146,7 @@ TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
     HWND progress = wait_progress();
     ASSERT_NE(progress, nullptr);
     const Box box = wait_box();
-    expect_error(box, IDS_ERR_SLEEPOFF_DIFF);
+    expect_unsaved_error(box, IDS_ERR_SLEEPOFF_DIFF);
     // Restored before the message: the user may leave the box open, end
     // the program or the session from it.
     expect_queue_restored();
@@ -154,6 +154,26 @@ TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
     ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     expect_queue_restored();
 
+    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
+    EXPECT_TRUE(no_box_for(500));
+    const std::vector<WireChunk> log = sim_log();
+    EXPECT_EQ(sim_count(log, SET_18), 1);
+    EXPECT_EQ(sim_count(log, COMMIT), 0);
+    expect_queue_restored();
+}
+
+// A read-back that never comes once the set command went out: the printer
+// may hold the new value without its commit, and the message says so.
+TEST_P(SleepOffPorts, UnansweredReadBackWarnsThatTheValueMayBeUnsaved)
+{
+    ASSERT_TRUE(sim_fault("noreply autosleep_off"));
+    send_choice(4);
+    HWND progress = wait_progress();
+    ASSERT_NE(progress, nullptr);
+    const Box box = wait_box();
+    expect_unsaved_error(box, IDS_ERR_SLEEPOFF_READ);
+    close_box(box);
+    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
     EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
     EXPECT_TRUE(no_box_for(500));
     const std::vector<WireChunk> log = sim_log();
