@@ -141,7 +141,7 @@ ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
         const OperationResult r = reset_after_reread(done, read_every_setting(out), IDS_RESET_UNANSWERED);
         outcome.code = r.code;
         outcome.text_id = r.text_id;
-        outcome.error = GetLastError();
+        outcome.error = out[0].error;
     } else if (code == WORKER_DONE_SERIAL) {
         take_read_values(out);
     } else {

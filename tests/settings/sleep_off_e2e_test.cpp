@@ -134,52 +134,46 @@ TEST_P(SleepOffPorts, ChangeFollowsTheRoadOfOneChange)
     EXPECT_LE(box_seen - commit, COMMIT_WAIT + LATE);
 }
 
-TEST_P(SleepOffPorts, ReadBackThatDiffersFailsAndShowsThePlaceholder)
+// A read-back that differs, and one that never comes: both come after the
+// set command went out, so the printer may hold the new value without its
+// commit, and the message says so after the failure's own.
+TEST_P(SleepOffPorts, ReadBackThatDiffersOrNeverComesFailsAndShowsThePlaceholder)
 {
-    ASSERT_TRUE(sim_set("autosleep_off", 36));
-    read_button();
-    wait_shown_again();
-    ASSERT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
+    const struct {
+        const char *fault;
+        UINT error;
+    } cases[] = {
+        {"readback autosleep_off 11", IDS_ERR_SLEEPOFF_DIFF},
+        {"noreply autosleep_off", IDS_ERR_SLEEPOFF_READ},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(sim_reset());
+        ASSERT_TRUE(sim_set("autosleep_off", 36));
+        read_button();
+        wait_shown_again();
+        ASSERT_EQ(shown(), resource_string(IDS_SLEEPOFF_FIRST + 5));
 
-    ASSERT_TRUE(sim_fault("readback autosleep_off 11"));
-    send_choice(4);
-    HWND progress = wait_progress();
-    ASSERT_NE(progress, nullptr);
-    const Box box = wait_box();
-    expect_unsaved_error(box, IDS_ERR_SLEEPOFF_DIFF);
-    // Restored before the message: the user may leave the box open, end
-    // the program or the session from it.
-    expect_queue_restored();
-    close_box(box);
-    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    expect_queue_restored();
+        ASSERT_TRUE(sim_fault(c.fault));
+        send_choice(4);
+        HWND progress = wait_progress();
+        ASSERT_NE(progress, nullptr);
+        const Box box = wait_box();
+        expect_unsaved_error(box, c.error);
+        // Restored before the message: the user may leave the box open, end
+        // the program or the session from it.
+        expect_queue_restored();
+        close_box(box);
+        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        expect_queue_restored();
 
-    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
-    EXPECT_TRUE(no_box_for(500));
-    const std::vector<WireChunk> log = sim_log();
-    EXPECT_EQ(sim_count(log, SET_18), 1);
-    EXPECT_EQ(sim_count(log, COMMIT), 0);
-    expect_queue_restored();
-}
-
-// A read-back that never comes once the set command went out: the printer
-// may hold the new value without its commit, and the message says so.
-TEST_P(SleepOffPorts, UnansweredReadBackWarnsThatTheValueMayBeUnsaved)
-{
-    ASSERT_TRUE(sim_fault("noreply autosleep_off"));
-    send_choice(4);
-    HWND progress = wait_progress();
-    ASSERT_NE(progress, nullptr);
-    const Box box = wait_box();
-    expect_unsaved_error(box, IDS_ERR_SLEEPOFF_READ);
-    close_box(box);
-    ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
-    EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
-    EXPECT_TRUE(no_box_for(500));
-    const std::vector<WireChunk> log = sim_log();
-    EXPECT_EQ(sim_count(log, SET_18), 1);
-    EXPECT_EQ(sim_count(log, COMMIT), 0);
-    expect_queue_restored();
+        EXPECT_TRUE(shown_soon(resource_string(IDS_PLACEHOLDER))) << shown();
+        EXPECT_TRUE(no_box_for(500));
+        const std::vector<WireChunk> log = sim_log();
+        EXPECT_EQ(sim_count(log, SET_18), 1);
+        EXPECT_EQ(sim_count(log, COMMIT), 0);
+        expect_queue_restored();
+    }
 }
 
 // A printer switched off, and one that answers as another model than the
