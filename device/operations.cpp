@@ -127,10 +127,6 @@ int read_step(DeviceLink &d, FillValues &values, int step)
     return read_text(d, *s.text_read, values.text[step]);
 }
 
-}  // namespace
-
-namespace {
-
 // Through the port library every read makes its own status request. The
 // first one says whether the printer answers; a later one that hears
 // nothing at all within a status budget says that it has gone. A reply
