@@ -121,7 +121,7 @@ void command_set(const Options &options)
     std::string error;
     json changes = json::array();
     for (const NewValue &value : values) {
-        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes));
+        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes, ""));
         const std::string name = SETTING_NAMES[value.setting].name;
         const std::string line = name + "=" + change_value_text(value) + ": " + result.message;
         report_line(line);

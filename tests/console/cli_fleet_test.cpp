@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -94,6 +96,36 @@ TEST(CliFleet, APartialProfileLeavesEveryOtherSettingAlone)
     EXPECT_EQ(sim_count(log, "550B030D2A"), 1);
     EXPECT_EQ(sim_count(log, READ_NAME), 0);
     EXPECT_EQ(sim_get("devname"), "Desk 7");
+}
+
+// With several queues every progress line of a change begins with the
+// queue's name, as the lines of standard output do.
+TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
+{
+    store_known_values();
+    std::vector<std::string> names;
+    std::istringstream listed(run_cli("list").out);
+    for (std::string line; std::getline(listed, line);)
+        names.push_back(line.substr(0, line.find('\t')));
+    const std::string file = profile_file("all.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
+    const CliResult r = run_cli("apply \"" + file + "\" --all");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    ASSERT_EQ(sim_get_number("poweroff"), 30);
+    std::istringstream progress(r.err);
+    int change_lines = 0;
+    for (std::string line; std::getline(progress, line);) {
+        if (line.find("poweroff") == std::string::npos)
+            continue;
+        ++change_lines;
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [&](const std::string &name) { return line.rfind(name + ": poweroff", 0) == 0; }))
+            << line;
+    }
+    EXPECT_GT(change_lines, 1) << r.err;
+    // The printer's queues all lead to the one simulated printer: the first
+    // queue of the spooler changed it, and said so under its name.
+    EXPECT_NE(r.err.find(names[0] + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n"), std::string::npos)
+        << r.err;
 }
 
 struct FailureCase {
