@@ -3,7 +3,9 @@
 its name and version, the fixed upgrade code of its architecture, a
 per-machine install into that architecture's Program Files, exactly the
 release files, no custom action that runs code, the refused downgrade, the
-Start-menu shortcut and the PATH entry only on request. Prints the size.
+Start-menu shortcut, the install folder for Programs and Features, and the
+PATH entry only on request, that request kept for later versions. Prints
+the size.
 
     check_msi.py PACKAGE.msi x64|x86 VERSION
 """
@@ -109,6 +111,32 @@ def main(path, arch, version):
     shortcuts = table(path, "Shortcut")
     check(len(shortcuts) == 1 and shortcuts[0]["Directory_"] == "ProgramMenuFolder"
           and shortcuts[0]["Target"] == "[#vx318ut.exe]", f"shortcuts {shortcuts}")
+
+    # Programs and Features knows the install folder.
+    actions = {row["Action"]: row for row in table(path, "CustomAction")}
+    steps = {row["Action"]: row for row in table(path, "InstallExecuteSequence")}
+    step = lambda action: int(steps.get(action, {}).get("Sequence", -1))
+    location = [a for a in actions.values() if a["Source"] == "ARPINSTALLLOCATION"]
+    check(len(location) == 1 and location[0]["Target"] == "[INSTALLDIR]"
+          and step(location[0]["Action"]) > step("CostFinalize"), f"ARPINSTALLLOCATION {location}")
+
+    # ADDTOPATH=1 is noted by the PATH component and taken back by a later
+    # install that gives no ADDTOPATH, in time for the components'
+    # conditions and before the older version removes its note.
+    notes = [r for r in table(path, "Registry") if r["Component_"] == "SystemPath"]
+    check([(r["Root"], r["Key"], r["Name"], r["Value"]) for r in notes]
+          == [("2", "SOFTWARE\\VX-318 Utility", "AddToPath", "1")], f"PATH choice noted as {notes}")
+    searches = {row["Property"]: row["Signature_"] for row in table(path, "AppSearch")}
+    locators = {row["Signature_"]: row for row in table(path, "RegLocator")}
+    kept = locators.get(searches.get("ADDTOPATH_KEPT"), {})
+    view_64 = 16 if arch == "x64" else 0
+    check((kept.get("Root"), kept.get("Key"), kept.get("Name"), kept.get("Type"))
+          == ("2", "SOFTWARE\\VX-318 Utility", "AddToPath", str(2 | view_64)), f"PATH choice read from {kept}")
+    taken = [a for a in actions.values() if a["Source"] == "ADDTOPATH"]
+    check(len(taken) == 1 and taken[0]["Target"] == "[ADDTOPATH_KEPT]"
+          and steps.get(taken[0]["Action"], {}).get("Condition") == "ADDTOPATH_KEPT AND NOT ADDTOPATH"
+          and step("AppSearch") < step(taken[0]["Action"]) < min(step("CostFinalize"), step("RemoveExistingProducts")),
+          f"kept PATH choice taken by {taken}")
 
     environment = table(path, "Environment")
     check(len(environment) == 1 and environment[0]["Name"] == "=-*Path"
