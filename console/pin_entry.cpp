@@ -57,7 +57,7 @@ int read_input_line(void *context, char out[TEXT_MAX])
         char c = 0;
         DWORD got = 0;
         const BOOL ok = in.screen ? ReadConsoleA(in.handle, &c, 1, &got, NULL)
-                                   : ReadFile(in.handle, &c, 1, &got, NULL);
+                                  : ReadFile(in.handle, &c, 1, &got, NULL);
         if (!ok || got == 0)
             break;
         any = true;

@@ -9,7 +9,7 @@ enum PinEntry {
     PIN_ENTERED,
     PIN_NONE,        // no line at all: the input was empty or closed
     PIN_MISMATCH,    // the second entry differs from the first
-    PIN_BAD_LENGTH,  // none given, too short or too long
+    PIN_BAD_LENGTH,  // an empty line, too short or too long
     PIN_BAD_CHAR,
 };
 
