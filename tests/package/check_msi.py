@@ -18,6 +18,10 @@ import tempfile
 # orphan every install made with the old one.
 UPGRADE_CODES = {"x64": "{9D2333C4-6637-409D-9F3F-5E918AE4D6F3}",
                  "x86": "{9A85AE40-2F5D-408E-A30E-3227EF2BD883}"}
+# Likewise the PATH component's code: by it a later version finds that the
+# PATH entry was asked for.
+PATH_COMPONENTS = {"x64": "{F70A3FC0-E4CD-4D6C-9526-C1ED9D70FB9B}",
+                   "x86": "{7181A590-D719-4643-BE6B-F6B950416A52}"}
 PROGRAM_FILES = {"x64": "ProgramFiles64Folder", "x86": "ProgramFilesFolder"}
 PLATFORMS = {"x64": "x64;1033", "x86": "Intel;1033"}
 COMPONENT_64BIT = 256
@@ -120,22 +124,21 @@ def main(path, arch, version):
     check(len(location) == 1 and location[0]["Target"] == "[INSTALLDIR]"
           and step(location[0]["Action"]) > step("CostFinalize"), f"ARPINSTALLLOCATION {location}")
 
-    # ADDTOPATH=1 is noted by the PATH component and taken back by a later
-    # install that gives no ADDTOPATH, in time for the components'
-    # conditions and before the older version removes its note.
-    notes = [r for r in table(path, "Registry") if r["Component_"] == "SystemPath"]
-    check([(r["Root"], r["Key"], r["Name"], r["Value"]) for r in notes]
-          == [("2", "SOFTWARE\\VX-318 Utility", "AddToPath", "1")], f"PATH choice noted as {notes}")
+    # A later install that gives no ADDTOPATH gives it when the PATH
+    # component (installed only on request) is found installed, in time for
+    # the components' conditions and before the older version is removed.
     searches = {row["Property"]: row["Signature_"] for row in table(path, "AppSearch")}
-    locators = {row["Signature_"]: row for row in table(path, "RegLocator")}
+    locators = {row["Signature_"]: row for row in table(path, "CompLocator")}
     kept = locators.get(searches.get("ADDTOPATH_KEPT"), {})
-    view_64 = 16 if arch == "x64" else 0
-    check((kept.get("Root"), kept.get("Key"), kept.get("Name"), kept.get("Type"))
-          == ("2", "SOFTWARE\\VX-318 Utility", "AddToPath", str(2 | view_64)), f"PATH choice read from {kept}")
+    path_component = components.get("SystemPath", {})
+    check(path_component.get("ComponentId") == PATH_COMPONENTS[arch] and path_component.get("KeyPath") == "",
+          f"PATH component {path_component}")
+    check(kept.get("ComponentId") == PATH_COMPONENTS[arch] and kept.get("Type") == "0",
+          f"PATH choice searched as {kept}")
     taken = [a for a in actions.values() if a["Source"] == "ADDTOPATH"]
-    check(len(taken) == 1 and taken[0]["Target"] == "[ADDTOPATH_KEPT]"
+    check(len(taken) == 1 and taken[0]["Target"] == "1"
           and steps.get(taken[0]["Action"], {}).get("Condition") == "ADDTOPATH_KEPT AND NOT ADDTOPATH"
-          and step("AppSearch") < step(taken[0]["Action"]) < min(step("CostFinalize"), step("RemoveExistingProducts")),
+          and 0 < step("AppSearch") < step(taken[0]["Action"]) < min(step("CostFinalize"), step("RemoveExistingProducts")),
           f"kept PATH choice taken by {taken}")
 
     environment = table(path, "Environment")

@@ -382,21 +382,10 @@ int path_entries_of_the_folder()
     return count;
 }
 
-// The package's note of ADDTOPATH=1, for the versions that follow.
-bool path_choice_noted()
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VX-318 Utility", 0, KEY_READ | KEY_WOW64_64KEY, &key)
-        != ERROR_SUCCESS)
-        return false;
-    const bool noted = reg_text(key, "AddToPath") == "1";
-    RegCloseKey(key);
-    return noted;
-}
-
 // ADDTOPATH=1 holds for the upgrades that follow, given again or not;
-// ADDTOPATH=0 on an upgrade drops it. Uninstall takes it away either way,
-// and its note.
+// ADDTOPATH=0 on an upgrade drops it. Uninstall takes it away either way.
+// The older package found installed is this build's, whose PATH component
+// is that of every earlier version.
 TEST_F(Package, AddToPathIsKeptByAnUpgradeThatDoesNotGiveIt)
 {
     const struct {
@@ -407,17 +396,14 @@ TEST_F(Package, AddToPathIsKeptByAnUpgradeThatDoesNotGiveIt)
         SCOPED_TRACE(c.upgrade);
         ASSERT_EQ(install(package(), "ADDTOPATH=1"), 0);
         ASSERT_EQ(path_entries_of_the_folder(), 1) << system_path();
-        EXPECT_TRUE(path_choice_noted());
         ASSERT_EQ(install(next_package(), c.upgrade), 0);
         const std::vector<Entry> installed = entries();
         ASSERT_EQ(installed.size(), 1u);
         EXPECT_EQ(installed[0].version, guidriver::env("VX318_VERSION_NEXT"));
         EXPECT_EQ(installed[0].location, install_dir() + "\\");
         EXPECT_EQ(path_entries_of_the_folder(), c.entries) << system_path();
-        EXPECT_EQ(path_choice_noted(), c.entries == 1);
         ASSERT_EQ(uninstall(next_package()), 0);
         EXPECT_EQ(path_entries_of_the_folder(), 0) << system_path();
-        EXPECT_FALSE(path_choice_noted());
         EXPECT_TRUE(entries().empty());
     }
 }
