@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <ctype.h>
+#include <windowsx.h>
 
 #include "app/device_read.h"
 #include "app/reset.h"
@@ -325,10 +326,12 @@ void show_popup_menu(HWND dialog, LPARAM lparam)
 // Shift+F10 or the menu key, in the main window or passed on by a page or
 // a control: the same menu, below the left end of the control that has the
 // focus. The mouse's own requests (a point in lParam) are left alone: only
-// a right-button press on the window's own area shows the menu.
+// a right-button press on the window's own area shows the menu. The point
+// is two signed 16-bit halves: a 32-bit sender's x and y of -1 arrive as
+// 0xFFFFFFFF, not as a 64-bit -1.
 void show_keyboard_menu(HWND dialog, LPARAM lparam)
 {
-    if (lparam != -1) {
+    if (GET_X_LPARAM(lparam) != -1 || GET_Y_LPARAM(lparam) != -1) {
         return;
     }
     const HWND focus = GetFocus();

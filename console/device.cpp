@@ -37,21 +37,21 @@ const Slot SLOTS[SETTING_COUNT] = {
 
 class ConsoleObserver : public ChangeObserver {
 public:
-    ConsoleObserver(const char *name, bool yes) : name_(name), yes_(yes) {}
-    void progress(int percent) override { report_progress(std::string(name_) + ": " + std::to_string(percent) + "%"); }
+    ConsoleObserver(const std::string &name, bool yes) : name_(name), yes_(yes) {}
+    void progress(int percent) override { report_progress(name_ + ": " + std::to_string(percent) + "%"); }
     // Without --yes the change stops here: nobody is there to answer.
     bool ask(UINT text_id) override
     {
         char text[FORMATTED_MAX];
         message_line(text_id, 0, text);
-        report_progress(std::string(name_) + ": " + text);
-        report_progress(std::string(name_)
+        report_progress(name_ + ": " + text);
+        report_progress(name_
                         + (yes_ ? ": going on (--yes)" : ": stopped; nothing was changed (give --yes to go on)"));
         return yes_;
     }
 
 private:
-    const char *name_;
+    std::string name_;
     bool yes_;
 };
 
@@ -163,7 +163,7 @@ void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
     }
 }
 
-ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes)
+ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes, const std::string &line_prefix)
 {
     const Slot &slot = SLOTS[value.setting];
     if (slot.pending != NULL)
@@ -178,7 +178,7 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
     if (value.setting == SETTING_PIN)
         g_app.pin_state_current = VALUE_UNKNOWN;
 
-    ConsoleObserver observer(SETTING_NAMES[value.setting].name, yes);
+    ConsoleObserver observer(line_prefix + SETTING_NAMES[value.setting].name, yes);
     if (!switch_port_to_file()) {
         wipe(g_app.pin_code, sizeof g_app.pin_code);
         const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY, false};

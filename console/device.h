@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "console/setting_names.h"
 #include "settings/messages.h"
 #include "settings/perform.h"
@@ -43,11 +45,12 @@ struct NewValue {
 
 // Runs the change of one setting as its progress dialog does, with the port
 // switch of a PORT_COM queue, progress on standard error and the firmware
-// question answered by yes. pin_code is the code for state 0, else unused;
-// the copy in g_app is wiped before this returns. A failed change of the
-// PIN state leaves g_app.pin_state_current 0 when the state was set and
-// confirmed before a later step failed.
-ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes);
+// question answered by yes; its progress lines begin with line_prefix (the
+// queue's name when a run has several). pin_code is the code for state 0,
+// else unused; the copy in g_app is wiped before this returns. A failed
+// change of the PIN state leaves g_app.pin_state_current 0 when the state
+// was set and confirmed before a later step failed.
+ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes, const std::string &line_prefix);
 
 // After a failed read: 1 when the printer answers the status request as
 // another model than the driver's.

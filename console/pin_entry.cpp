@@ -1,6 +1,5 @@
 #include "console/pin_entry.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include "protocol/commands.h"
@@ -13,25 +12,52 @@ namespace {
 HANDLE volatile s_hidden_input;
 DWORD volatile s_mode_before;
 
+// The screen of the console the code is typed at, for its prompts.
+class ConsoleScreen {
+public:
+    ConsoleScreen()
+        : handle_(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, 0, NULL))
+    {
+    }
+    ~ConsoleScreen()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    ConsoleScreen(const ConsoleScreen &) = delete;
+    ConsoleScreen &operator=(const ConsoleScreen &) = delete;
+
+    void write(const char *text) const
+    {
+        DWORD written = 0;
+        WriteConsoleA(handle_, text, static_cast<DWORD>(strlen(text)), &written, NULL);
+    }
+
+private:
+    HANDLE handle_;
+};
+
 struct StdInput {
     HANDLE handle;
-    bool console;
-    int prompts;  // how many lines have been asked for
+    const ConsoleScreen *screen;  // NULL unless the input is a console
+    int prompts;                  // how many lines have been asked for
 };
 
 // One line without a copy in any buffer of the C library.
 int read_input_line(void *context, char out[TEXT_MAX])
 {
     StdInput &in = *static_cast<StdInput *>(context);
-    if (in.console)
-        fputs(in.prompts++ == 0 ? "PIN code: " : "\nPIN code again: ", stderr);
+    if (in.screen)
+        in.screen->write(in.prompts++ == 0 ? "Type the printer's new PIN code, then Enter; it is not shown.\nPIN code: "
+                                           : "\nPIN code again: ");
     DWORD length = 0;
     bool any = false;
     for (;;) {
         char c = 0;
         DWORD got = 0;
-        const BOOL ok = in.console ? ReadConsoleA(in.handle, &c, 1, &got, NULL)
-                                   : ReadFile(in.handle, &c, 1, &got, NULL);
+        const BOOL ok = in.screen ? ReadConsoleA(in.handle, &c, 1, &got, NULL)
+                                  : ReadFile(in.handle, &c, 1, &got, NULL);
         if (!ok || got == 0)
             break;
         any = true;
@@ -49,9 +75,8 @@ int read_input_line(void *context, char out[TEXT_MAX])
 PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[TEXT_MAX])
 {
     pin[0] = '\0';
-    read(context, pin);
-    PinEntry entry = PIN_ENTERED;
-    if (twice) {
+    PinEntry entry = read(context, pin) ? PIN_ENTERED : PIN_NONE;
+    if (entry == PIN_ENTERED && twice) {
         char again[TEXT_MAX] = {};
         read(context, again);
         if (strcmp(pin, again) != 0)
@@ -72,20 +97,21 @@ PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[T
 
 PinEntry read_pin_code(char pin[TEXT_MAX])
 {
-    StdInput in = {GetStdHandle(STD_INPUT_HANDLE), false, 0};
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    in.console = GetConsoleMode(in.handle, &mode) != 0;
-    if (in.console) {
-        s_mode_before = mode;
-        s_hidden_input = in.handle;
-        SetConsoleMode(in.handle, mode & ~ENABLE_ECHO_INPUT);
+    if (!GetConsoleMode(input, &mode)) {
+        StdInput piped = {input, NULL, 0};
+        return take_pin_code(read_input_line, &piped, false, pin);
     }
-    const PinEntry entry = take_pin_code(read_input_line, &in, in.console, pin);
-    if (in.console) {
-        fputs("\n", stderr);
-        SetConsoleMode(in.handle, mode);
-        s_hidden_input = NULL;
-    }
+    const ConsoleScreen screen;
+    StdInput in = {input, &screen, 0};
+    s_mode_before = mode;
+    s_hidden_input = input;
+    SetConsoleMode(input, mode & ~ENABLE_ECHO_INPUT);
+    const PinEntry entry = take_pin_code(read_input_line, &in, true, pin);
+    screen.write("\n");
+    SetConsoleMode(input, mode);
+    s_hidden_input = NULL;
     return entry;
 }
 

@@ -7,8 +7,9 @@
 
 enum PinEntry {
     PIN_ENTERED,
+    PIN_NONE,        // no line at all: the input was empty or closed
     PIN_MISMATCH,    // the second entry differs from the first
-    PIN_BAD_LENGTH,  // none given, too short or too long
+    PIN_BAD_LENGTH,  // an empty line, too short or too long
     PIN_BAD_CHAR,
 };
 
@@ -20,7 +21,8 @@ typedef int (*PinLineReader)(void *context, char out[TEXT_MAX]);
 PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[TEXT_MAX]);
 
 // From standard input: twice with prompts and no echo at a console, once
-// from a pipe or file.
+// from a pipe or file. The prompts go to the console's screen, where the
+// one who types sees them whatever standard error is.
 PinEntry read_pin_code(char pin[TEXT_MAX]);
 
 // The run may end while the code is typed (Ctrl+C, from another thread):

@@ -292,17 +292,18 @@ void fail(Applied *a, int code, const std::string &error)
     a->error = error;
 }
 
-// The changes one after another; the first that fails ends them.
-void change_all(const Profile &wanted, const Options &options, Applied *a)
+// The changes one after another; the first that fails ends them. Their
+// progress lines begin with prefix.
+void change_all(const Profile &wanted, const Options &options, const std::string &prefix, Applied *a)
 {
     for (const int i : a->differing) {
         NewValue value = {};
         value.setting = i;
         value.number = wanted.number[i];
         lstrcpynA(value.text, profile_value_text(wanted, i).c_str(), TEXT_MAX);
-        const ChangeResult result = change_result(value, change_setting(value, "", options.yes));
+        const ChangeResult result = change_result(value, change_setting(value, "", options.yes, prefix));
         const std::string line = std::string(SETTING_NAMES[i].name) + "=" + change_value_text(value) + ": " + result.message;
-        report_progress(line);
+        report_progress(prefix + line);
         a->changes.push_back(change_json(value, result));
         if (!result.committed)
             a->committed = false;
@@ -348,7 +349,7 @@ Applied apply_to(const Profile &wanted, const std::string &queue, const Options 
     }
     if (!a.backup.empty())
         report_progress(prefix + "backup " + a.backup);
-    change_all(wanted, options, &a);
+    change_all(wanted, options, prefix, &a);
     if (a.code != EXIT_DONE)
         return a;
     const PrinterProfile after = read_printer(wanted.has);

@@ -68,6 +68,9 @@ std::string parse_new_values(const Options &options, size_t first, std::vector<N
 std::string pin_refusal(PinEntry entry)
 {
     switch (entry) {
+    case PIN_NONE:
+        return "pin: no PIN code came on standard input (it is empty or closed); give the code there as one line,"
+               " or type it at a console";
     case PIN_MISMATCH:
         return "pin: " + message_text(IDS_PIN_MISMATCH, 0);
     case PIN_BAD_LENGTH:
@@ -95,12 +98,8 @@ void command_set(const Options &options)
         return;
     }
     const std::string &queue = options.words[1];
-    QueueSession session(queue, options);
-    if (session.code() != EXIT_DONE) {
-        report_session_failure(queue, "", session);
-        return;
-    }
-
+    // The code is input like the values: taken whole before the printer is
+    // waited for, so that none given is said at once.
     char pin[TEXT_MAX] = {};
     for (const NewValue &value : values) {
         if (value.setting != SETTING_PIN || value.number != 0)
@@ -112,11 +111,17 @@ void command_set(const Options &options)
             return;
         }
     }
+    QueueSession session(queue, options);
+    if (session.code() != EXIT_DONE) {
+        wipe(pin, sizeof pin);
+        report_session_failure(queue, "", session);
+        return;
+    }
     int code = EXIT_DONE;
     std::string error;
     json changes = json::array();
     for (const NewValue &value : values) {
-        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes));
+        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes, ""));
         const std::string name = SETTING_NAMES[value.setting].name;
         const std::string line = name + "=" + change_value_text(value) + ": " + result.message;
         report_line(line);

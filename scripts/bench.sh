@@ -30,5 +30,6 @@ tr -d '\r' <"$out" | sed -n '/^BENCH TABLE$/,/^END BENCH TABLE$/p' | sed '1d;$d'
 exe=$(stat -c %s "$VX318_BIN/vx318ut.exe")
 dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")
 echo
-echo "Release (x86_64): vx318ut.exe $exe bytes + vx318ut.dll $dll bytes = $(( (exe + dll + 1023) / 1024 )) KB; goal at most 300 KB."
+kb() { echo $(( ($1 + 512) / 1024 )); }
+echo "Release (x86_64): vx318ut.exe $(kb "$exe") KB + vx318ut.dll $(kb "$dll") KB = $(kb $((exe + dll))) KB; goal at most 300 KB."
 exit "$rc"

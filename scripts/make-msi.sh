@@ -46,6 +46,18 @@ SystemPath	=-*Path	[~];[INSTALLDIR]	SystemPath
 EOF
 (cd "$stage" && msibuild "$msi" -i Environment.idt)
 msibuild "$msi" -q "UPDATE \`Component\` SET \`Condition\` = 'ADDTOPATH = 1 OR REMOVE ~= \"ALL\"' WHERE \`Component\` = 'SystemPath'"
+
+# Nor can wixl search for a component: ADDTOPATH_KEPT is the install folder
+# when the PATH component of this or an earlier version is installed (its
+# key path is that folder), for the AddToPathAsKept action.
+path_component=$(msiinfo export "$msi" Component | awk -F '\t' '$1 == "SystemPath" { print $2 }')
+[ -n "$path_component" ] || { echo "make-msi.sh: the package has no SystemPath component" >&2; exit 1; }
+printf 'Signature_\tComponentId\tType\ns72\tS38\tI2\nCompLocator\tSignature_\nAddToPathKept\t%s\t0\n' \
+  "$path_component" >"$stage/CompLocator.idt"
+printf 'Property\tSignature_\ns72\ts72\nAppSearch\tProperty\tSignature_\nADDTOPATH_KEPT\tAddToPathKept\n' \
+  >"$stage/AppSearch.idt"
+(cd "$stage" && msibuild "$msi" -i CompLocator.idt AppSearch.idt)
+msibuild "$msi" -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('AppSearch', 50)"
 msibuild "$msi" -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)"
 msibuild "$msi" -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
 

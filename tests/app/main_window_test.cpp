@@ -338,19 +338,49 @@ struct MainWindowKeyboard : MainWindowKeys {
 };
 
 // Shift+F10 on the tab strip or on a page's control shows the window's own
-// menu, whose reset asks its question before anything reaches the printer.
+// menu below the focused control, whose reset asks its question before
+// anything reaches the printer. A keyboard's request posted by another
+// program is the same: x and y of -1, as a 64-bit sender's -1 or as a
+// 32-bit sender's 0xFFFFFFFF; a point with one half -1 is the mouse's, on a
+// screen left of or above the first, and shows nothing here.
 TEST_F(MainWindowKeyboard, ShiftF10OpensTheMenuAndItsResetAsksFirst)
 {
     ASSERT_TRUE(choose_tab(tab, 1));
     ASSERT_TRUE(wait_until([&] { return is_visible(pages[1]) != 0; }, WAIT_LONG));
-    const HWND places[] = {tab, control(pages[1], IDC_P2_SLEEPOFF_READ)};
-    for (HWND place : places) {
-        SCOPED_TRACE(class_name(place));
-        ASSERT_TRUE(focus_control(place));
+    const HWND read = control(pages[1], IDC_P2_SLEEPOFF_READ);
+    const struct {
+        const char *how;
+        HWND place;
+        bool posted;
+        LPARAM lparam;
+        bool menu;
+    } cases[] = {
+        {"Shift+F10 on the tab strip", tab, false, 0, true},
+        {"Shift+F10 on a read button", read, false, 0, true},
+        {"posted, 64-bit -1", read, true, -1, true},
+        {"posted, 32-bit 0xFFFFFFFF", tab, true, static_cast<LPARAM>(0xFFFFFFFFu), true},
+        {"posted, x -1 and y 300", read, true, MAKELPARAM(-1, 300), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(focus_control(c.place));
         ASSERT_TRUE(sim_log_clear());
-        type({VK_SHIFT}, VK_F10);
+        if (c.posted) {
+            ASSERT_TRUE(PostMessageA(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.place), c.lparam));
+        } else {
+            type({VK_SHIFT}, VK_F10);
+        }
+        if (!c.menu) {
+            Sleep(1500);
+            EXPECT_EQ(nullptr, find_popup_menu(run.app.pid()));
+            continue;
+        }
         HWND menu = wait_popup_menu(run.app.pid(), WAIT_LONG);
-        ASSERT_NE(nullptr, menu) << "no menu for Shift+F10";
+        ASSERT_NE(nullptr, menu) << "no menu";
+        const RECT place = window_rect(c.place);
+        const RECT shown = window_rect(menu);
+        EXPECT_EQ(place.left, shown.left);
+        EXPECT_EQ(place.bottom, shown.top);
         choose_menu_item(menu, menu_position(IDM_FACTORY_RESET));
         HWND box = wait_message_box(run.app.pid(), WAIT_LONG);
         ASSERT_NE(nullptr, box) << "the reset did not ask";

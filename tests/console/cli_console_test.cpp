@@ -129,6 +129,7 @@ void printer_with_code_old1()
 struct PinTyping {
     const char *name;
     std::string keys;
+    bool error_piped;  // standard error a pipe, not the console
     unsigned long exit_code;
     // The printer once the run has ended.
     const char *code_after;
@@ -136,14 +137,16 @@ struct PinTyping {
     bool nothing_sent;
 };
 
-// At a console the code is asked for twice, neither entry echoed, and the
+// At a console the code is asked for twice, on the console's screen even
+// when standard error goes elsewhere, neither entry echoed, and the
 // console's input is left as it was found; two entries that differ send
 // nothing.
 TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
 {
     const PinTyping cases[] = {
-        {"same code twice", "Qz93Kw7\rQz93Kw7\r", 0, "Qz93Kw7", 0, false},
-        {"second entry differs", "Qz93Kw7\rQz93Kw8\r", 2, "Old1", 1, true},
+        {"same code twice", "Qz93Kw7\rQz93Kw7\r", false, 0, "Qz93Kw7", 0, false},
+        {"second entry differs", "Qz93Kw7\rQz93Kw8\r", false, 2, "Old1", 1, true},
+        {"same code twice, standard error a pipe", "Qz93Kw7\rQz93Kw7\r", true, 0, "Qz93Kw7", 0, false},
     };
     for (const PinTyping &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,15 +159,18 @@ TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
 
         CliProcess run;
         ASSERT_TRUE(run.start(cli_exe(), "set \"" + std::string(QUEUE_USB) + "\" pin=on", "", console.input,
-                              console.screen, 0));
+                              c.error_piped ? nullptr : console.screen, 0));
         const CliResult r = run.finish(60000);
         ASSERT_TRUE(r.ran);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
         const std::string screen = console.text();
+        EXPECT_NE(screen.find("Type the printer's new PIN code, then Enter; it is not shown."), std::string::npos)
+            << screen;
         EXPECT_NE(screen.find("PIN code: "), std::string::npos) << screen;
         EXPECT_NE(screen.find("PIN code again: "), std::string::npos) << screen;
         EXPECT_EQ(screen.find("Qz93Kw"), std::string::npos) << screen;
         EXPECT_EQ(r.out.find("Qz93Kw"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find("Qz93Kw"), std::string::npos) << r.err;
         EXPECT_EQ(console.input_mode(), mode_before);
         EXPECT_EQ(sim_get("pincode"), c.code_after);
         EXPECT_EQ(sim_get_number("pinstate"), c.state_after);

@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
+#include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
 
@@ -255,6 +257,39 @@ TEST(CliRefused, BadInputGivesItsExitCodeAndNothingOnTheWire)
         EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
         EXPECT_EQ(sim_get_number("poweroff"), 42);
     }
+}
+
+// pin=on with no line at all on standard input, whether an empty pipe, the
+// null device or no handle: refused at once as usage, before the printer's
+// lock is waited for, and nothing is sent.
+TEST(CliRefused, PinOnWithNothingOnStandardInputIsRefusedAtOnce)
+{
+    store_known_values();
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    const HANDLE null_device = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+    const struct {
+        const char *what;
+        HANDLE input;  // nullptr: an empty pipe
+    } cases[] = {{"empty pipe", nullptr}, {"null device", null_device}, {"no handle", INVALID_HANDLE_VALUE}};
+    // Another run holds the printer: a run that waited for it would end busy.
+    ASSERT_EQ(take_queue_lock(QUEUE_USB, 0), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CliProcess run;
+        ASSERT_TRUE(run.start(guidriver::bin_dir() + "\\vx318cli.exe",
+                              "set " + quoted(QUEUE_USB) + " pin=on --wait 1 --json", "", c.input));
+        const CliResult r = run.finish();
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exit_code, 2u) << r.out;
+        EXPECT_EQ(report_of(r)["error"],
+                  "pin: no PIN code came on standard input (it is empty or closed); give the code there as one"
+                  " line, or type it at a console") << r.out;
+    }
+    release_queue_lock();
+    CloseHandle(null_device);
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
 }
 
 TEST(CliList, ListsTheDriversQueuesWithPortAndKind)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
+#include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
 
@@ -94,6 +97,64 @@ TEST(CliFleet, APartialProfileLeavesEveryOtherSettingAlone)
     EXPECT_EQ(sim_count(log, "550B030D2A"), 1);
     EXPECT_EQ(sim_count(log, READ_NAME), 0);
     EXPECT_EQ(sim_get("devname"), "Desk 7");
+}
+
+// With several queues every progress line of a change begins with the
+// queue's name, as the lines of standard output do.
+TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
+{
+    store_known_values();
+    std::vector<std::string> names;
+    std::istringstream listed(run_cli("list").out);
+    for (std::string line; std::getline(listed, line);)
+        names.push_back(line.substr(0, line.find('\t')));
+    const std::string file = profile_file("all.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
+    const CliResult r = run_cli("apply \"" + file + "\" --all");
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    ASSERT_EQ(sim_get_number("poweroff"), 30);
+    std::istringstream progress(r.err);
+    int change_lines = 0;
+    for (std::string line; std::getline(progress, line);) {
+        if (line.find("poweroff") == std::string::npos)
+            continue;
+        ++change_lines;
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [&](const std::string &name) { return line.rfind(name + ": poweroff", 0) == 0; }))
+            << line;
+    }
+    EXPECT_GT(change_lines, 1) << r.err;
+    // The printer's queues all lead to the one simulated printer: the first
+    // queue of the spooler changed it, and said so under its name.
+    EXPECT_NE(r.err.find(names[0] + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n"), std::string::npos)
+        << r.err;
+}
+
+// The read-me's report of an apply is what the program gives: one printer
+// changed, with its backup, and one switched off.
+TEST(CliFleet, TheReadmesApplyReportIsWhatTheProgramGives)
+{
+    const std::string readme = file_text(guidriver::windows_path(VX318_README));
+    const size_t block = readme.find("```json\n{\n  \"command\": \"apply\"");
+    ASSERT_NE(block, std::string::npos) << "no report of an apply in the read-me";
+    const size_t begin = readme.find('{', block);
+    const json example = json::parse(readme.substr(begin, readme.find("```", begin) - begin));
+    ASSERT_EQ(example["printers"].size(), 2u);
+    const std::string file = profile_file("readme.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
+    const std::string apply = "apply \"" + file + "\" " + quoted(QUEUE_USB) + " --json --quiet";
+    store_known_values();
+    const json changed = first_printer(run_cli(apply + " --backup \"" + scratch_dir("cli-readme") + "\""));
+    store_known_values();
+    ASSERT_TRUE(sim_fault("silent"));
+    const CliResult off = run_cli(apply);
+    const json silent = first_printer(off);
+    for (const char *field : {"exit_code", "error", "changed", "changes", "committed"}) {
+        EXPECT_EQ(changed[field], example["printers"][0][field]) << field;
+        EXPECT_EQ(silent[field], example["printers"][1][field]) << field;
+    }
+    EXPECT_TRUE(changed["backup"].is_string()) << changed;
+    EXPECT_EQ(silent["backup"], example["printers"][1]["backup"]);
+    EXPECT_EQ(report_of(off)["error"], example["error"]);
+    store_known_values();
 }
 
 struct FailureCase {

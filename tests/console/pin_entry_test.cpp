@@ -1,5 +1,6 @@
 // The PIN code for pin=on: typed twice at a console, once from a pipe;
-// a second entry that differs is refused, and nothing is kept of a refusal.
+// a second entry that differs is refused, an input with no line at all is
+// told from an empty code, and nothing is kept of a refusal.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -42,7 +43,9 @@ TEST(PinEntry, TypedTwiceOrPipedOnceAndCheckedByThePagesRules)
         {"both too short", {"123", "123"}, true, PIN_BAD_LENGTH, 2},
         {"both bad character", {"12-34", "12-34"}, true, PIN_BAD_CHAR, 2},
         {"piped once", {"Qz93", "other"}, false, PIN_ENTERED, 1},
-        {"piped nothing", {}, false, PIN_BAD_LENGTH, 0},
+        {"piped an empty line", {""}, false, PIN_BAD_LENGTH, 1},
+        {"piped nothing", {}, false, PIN_NONE, 0},
+        {"typed nothing, the input ended", {}, true, PIN_NONE, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,9 @@
 its name and version, the fixed upgrade code of its architecture, a
 per-machine install into that architecture's Program Files, exactly the
 release files, no custom action that runs code, the refused downgrade, the
-Start-menu shortcut and the PATH entry only on request. Prints the size.
+Start-menu shortcut, the install folder for Programs and Features, and the
+PATH entry only on request, that request kept for later versions. Prints
+the size.
 
     check_msi.py PACKAGE.msi x64|x86 VERSION
 """
@@ -16,6 +18,10 @@ import tempfile
 # orphan every install made with the old one.
 UPGRADE_CODES = {"x64": "{9D2333C4-6637-409D-9F3F-5E918AE4D6F3}",
                  "x86": "{9A85AE40-2F5D-408E-A30E-3227EF2BD883}"}
+# Likewise the PATH component's code: by it a later version finds that the
+# PATH entry was asked for.
+PATH_COMPONENTS = {"x64": "{F70A3FC0-E4CD-4D6C-9526-C1ED9D70FB9B}",
+                   "x86": "{7181A590-D719-4643-BE6B-F6B950416A52}"}
 PROGRAM_FILES = {"x64": "ProgramFiles64Folder", "x86": "ProgramFilesFolder"}
 PLATFORMS = {"x64": "x64;1033", "x86": "Intel;1033"}
 COMPONENT_64BIT = 256
@@ -109,6 +115,31 @@ def main(path, arch, version):
     shortcuts = table(path, "Shortcut")
     check(len(shortcuts) == 1 and shortcuts[0]["Directory_"] == "ProgramMenuFolder"
           and shortcuts[0]["Target"] == "[#vx318ut.exe]", f"shortcuts {shortcuts}")
+
+    # Programs and Features knows the install folder.
+    actions = {row["Action"]: row for row in table(path, "CustomAction")}
+    steps = {row["Action"]: row for row in table(path, "InstallExecuteSequence")}
+    step = lambda action: int(steps.get(action, {}).get("Sequence", -1))
+    location = [a for a in actions.values() if a["Source"] == "ARPINSTALLLOCATION"]
+    check(len(location) == 1 and location[0]["Target"] == "[INSTALLDIR]"
+          and step(location[0]["Action"]) > step("CostFinalize"), f"ARPINSTALLLOCATION {location}")
+
+    # A later install that gives no ADDTOPATH gives it when the PATH
+    # component (installed only on request) is found installed, in time for
+    # the components' conditions and before the older version is removed.
+    searches = {row["Property"]: row["Signature_"] for row in table(path, "AppSearch")}
+    locators = {row["Signature_"]: row for row in table(path, "CompLocator")}
+    kept = locators.get(searches.get("ADDTOPATH_KEPT"), {})
+    path_component = components.get("SystemPath", {})
+    check(path_component.get("ComponentId") == PATH_COMPONENTS[arch] and path_component.get("KeyPath") == "",
+          f"PATH component {path_component}")
+    check(kept.get("ComponentId") == PATH_COMPONENTS[arch] and kept.get("Type") == "0",
+          f"PATH choice searched as {kept}")
+    taken = [a for a in actions.values() if a["Source"] == "ADDTOPATH"]
+    check(len(taken) == 1 and taken[0]["Target"] == "1"
+          and steps.get(taken[0]["Action"], {}).get("Condition") == "ADDTOPATH_KEPT AND NOT ADDTOPATH"
+          and 0 < step("AppSearch") < step(taken[0]["Action"]) < min(step("CostFinalize"), step("RemoveExistingProducts")),
+          f"kept PATH choice taken by {taken}")
 
     environment = table(path, "Environment")
     check(len(environment) == 1 and environment[0]["Name"] == "=-*Path"

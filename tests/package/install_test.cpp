@@ -70,12 +70,13 @@ long msiexec(const std::string &args)
     return result;
 }
 
+// As the read-me gives them.
 long install(const std::string &msi, const std::string &extra = "")
 {
-    return msiexec("/i \"" + msi + "\" /qn" + (extra.empty() ? "" : " " + extra));
+    return msiexec("/i \"" + msi + "\" /qn /norestart" + (extra.empty() ? "" : " " + extra));
 }
 
-long uninstall(const std::string &msi) { return msiexec("/x \"" + msi + "\" /qn"); }
+long uninstall(const std::string &msi) { return msiexec("/x \"" + msi + "\" /qn /norestart"); }
 
 bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -141,7 +142,7 @@ std::string system_path()
 
 // The Programs-and-Features entries of the product.
 struct Entry {
-    std::string version, publisher, help;
+    std::string version, publisher, help, location;
 };
 
 std::vector<Entry> entries()
@@ -160,7 +161,7 @@ std::vector<Entry> entries()
             continue;
         if (reg_text(one, "DisplayName") == PRODUCT)
             found.push_back({reg_text(one, "DisplayVersion"), reg_text(one, "Publisher"),
-                             reg_text(one, "HelpLink")});
+                             reg_text(one, "HelpLink"), reg_text(one, "InstallLocation")});
         RegCloseKey(one);
     }
     RegCloseKey(all);
@@ -334,6 +335,7 @@ TEST_F(Package, SilentInstallRunsAgainstThePrinterAndUninstallLeavesNothing)
     // The icon is the package's (check_msi.py): Wine's msiexec writes no
     // DisplayIcon.
     EXPECT_EQ(installed[0].help, install_dir() + "\\README.txt");
+    EXPECT_EQ(installed[0].location, install_dir() + "\\");
     EXPECT_EQ(file_version(install_dir() + "\\vx318ut.exe"), guidriver::env("VX318_VERSION"));
     // The PATH entry is asked for, never given by default.
     EXPECT_EQ(system_path(), path_before);
@@ -368,6 +370,42 @@ TEST_F(Package, AddToPathPutsTheFolderOnTheSystemPathUntilUninstall)
     ASSERT_EQ(uninstall(package()), 0);
     const std::string after = system_path();
     EXPECT_TRUE(after == path_before || after == path_before + ";") << after;
+}
+
+// How often the install folder is an entry of the system PATH.
+int path_entries_of_the_folder()
+{
+    std::istringstream entries(system_path());
+    int count = 0;
+    for (std::string entry; std::getline(entries, entry, ';');)
+        count += entry == install_dir() + "\\";
+    return count;
+}
+
+// ADDTOPATH=1 holds for the upgrades that follow, given again or not;
+// ADDTOPATH=0 on an upgrade drops it. Uninstall takes it away either way.
+// The older package found installed is this build's, whose PATH component
+// is that of every earlier version.
+TEST_F(Package, AddToPathIsKeptByAnUpgradeThatDoesNotGiveIt)
+{
+    const struct {
+        const char *upgrade;
+        int entries;
+    } cases[] = {{"", 1}, {"ADDTOPATH=1", 1}, {"ADDTOPATH=0", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.upgrade);
+        ASSERT_EQ(install(package(), "ADDTOPATH=1"), 0);
+        ASSERT_EQ(path_entries_of_the_folder(), 1) << system_path();
+        ASSERT_EQ(install(next_package(), c.upgrade), 0);
+        const std::vector<Entry> installed = entries();
+        ASSERT_EQ(installed.size(), 1u);
+        EXPECT_EQ(installed[0].version, guidriver::env("VX318_VERSION_NEXT"));
+        EXPECT_EQ(installed[0].location, install_dir() + "\\");
+        EXPECT_EQ(path_entries_of_the_folder(), c.entries) << system_path();
+        ASSERT_EQ(uninstall(next_package()), 0);
+        EXPECT_EQ(path_entries_of_the_folder(), 0) << system_path();
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 TEST_F(Package, NewerVersionReplacesTheOlderInPlaceAndTheOlderIsRefused)
