@@ -110,7 +110,8 @@ void command_list(const Options &options)
     report_skipped(not_whole);
 }
 
-// Words that name a setting are settings, the others queues.
+// Words that name a setting are settings, the others queues; after "--"
+// every word is a queue, so that a queue named like a setting can be read.
 void command_get(const Options &options)
 {
     bool wanted[SETTING_COUNT] = {};
@@ -118,11 +119,11 @@ void command_get(const Options &options)
     std::vector<std::string> named;
     for (size_t i = 1; i < options.words.size(); ++i) {
         const std::string &word = options.words[i];
-        const int setting = setting_of(word.c_str());
+        const int setting = i < options.operands_from ? setting_of(word.c_str()) : -1;
         if (setting >= 0) {
             wanted[setting] = true;
             every = false;
-        } else if (looks_like_setting(word) && !may_be_queue(word)) {
+        } else if (i < options.operands_from && looks_like_setting(word) && !may_be_queue(word)) {
             report_usage("unknown setting " + word);
             return;
         } else {

@@ -127,6 +127,33 @@ TEST_F(CliNames, ANameThatCannotBeKeptWholeIsRefusedAndNothingIsSent)
     }
 }
 
+// "--" ends the options and the settings: what follows are queues.
+TEST_F(CliNames, AQueueNamedLikeASettingIsReachedAfterTheDoubleDash)
+{
+    add_queue_once("poweroff", "USB001");
+    add_queue_once("--json", "USB001");
+    const struct {
+        std::string args;
+        unsigned long exit_code;
+        std::string out;
+    } cases[] = {
+        {"get devname -- poweroff", 0, "devname=Desk 7\n"},
+        {"get pin -- --json", 0, "pin=on\n"},
+        {"set -- poweroff autosleep=9", 0, ""},
+        {"get poweroff", 2, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliResult r = run_cli(c.args);
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out);
+        }
+    }
+    EXPECT_EQ(sim_get_number("autosleep"), 9);
+}
+
 TEST_F(CliNames, AllNamesTheQueuesItLeavesOutAndWhy)
 {
     add_queue_once("VX-318 lower", "com6:");
