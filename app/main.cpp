@@ -8,8 +8,13 @@
 #include "link/link.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
+#include "link/wide_text.h"
 #include "resources/resource.h"
+#include "settings/messages.h"
 #include "state/app_state.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,35 +39,85 @@ int platform_flag(void)
     return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 2;
 }
 
-// Settles the queue from the command line or the SELECT dialog, both from
-// QUEUES. 0 when the user cancelled.
-int select_printer(const QueueList &queues, const char *command_line, char *selection)
+// The command line after the program's name and the blanks that follow
+// it, as the system gives WinMain its tail, but in UTF-16.
+const wchar_t *command_line_tail(const wchar_t *line)
 {
-    if (command_line[0] && queues.driver_queue(command_line)) {
-        lstrcpynA(selection, command_line, TEXT_MAX);
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"')
+            ++line;
+        if (*line == L'"')
+            ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t')
+            ++line;
+    }
+    while (*line == L' ' || *line == L'\t')
+        ++line;
+    return line;
+}
+
+// Settles the queue from the command line or the SELECT dialog, both from
+// QUEUES: null in *chosen when SELECT's list was empty. 0 when the user
+// cancelled. A name that is not valid UTF-16, or that two queues share,
+// names no queue: SELECT opens.
+int select_printer(const QueueList &queues, const std::wstring &command_line, const SpoolerQueue **chosen)
+{
+    std::string name;
+    if (!command_line.empty() && utf8_from_wide(command_line.c_str(), name)
+        && queues.driver_queue(name, chosen) == MATCH_ONE) {
         return 1;
     }
-    Selection select = {&queues, selection};
-    return DialogBoxParamA(g_app.resources, RES_SELECT, nullptr, select_proc,
-                           reinterpret_cast<LPARAM>(&select)) != 1;
+    std::vector<SpoolerQueue> offered;
+    for (const SpoolerQueue &queue : queues.driver_queues()) {
+        if (queue.whole)
+            offered.push_back(queue);
+    }
+    Selection select = {&offered, -1};
+    if (DialogBoxParamW(g_app.resources, RES_SELECT_WIDE, nullptr, select_proc, reinterpret_cast<LPARAM>(&select))
+        == 1) {
+        return 0;
+    }
+    // The very entry chosen, not its text: two entries may read alike.
+    *chosen = nullptr;
+    if (select.index >= 0 && static_cast<size_t>(select.index) < offered.size()
+        && queues.driver_queue(offered[static_cast<size_t>(select.index)].name, chosen) != MATCH_ONE) {
+        *chosen = nullptr;
+    }
+    return 1;
+}
+
+// The spooler could not list its queues: said, with its error, instead of
+// an empty SELECT.
+void report_list_failed(DWORD error)
+{
+    char text[FORMATTED_MAX];
+    format_text(IDS_QUEUE_LIST_FAILED, error, text);
+    report(text, MB_ICONERROR);
 }
 
 // The queue settled and learnt from one list of the spooler's queues, which
-// goes before the main window opens. 0 when the user cancelled.
-int settle_queue(const char *command_line, QueueVerdict *verdict)
+// goes before the main window opens. 0 when the user cancelled or the list
+// could not be read.
+int settle_queue(const std::wstring &command_line, QueueVerdict *verdict)
 {
     const QueueList queues;
-    char selection[TEXT_MAX] = "";
-    if (!select_printer(queues, command_line, selection)) {
+    if (!queues.listed()) {
+        report_list_failed(queues.error());
         return 0;
     }
-    *verdict = learn_queue(queues, selection);
+    const SpoolerQueue *chosen = nullptr;
+    if (!select_printer(queues, command_line, &chosen)) {
+        return 0;
+    }
+    *verdict = learn_queue(chosen);
     return 1;
 }
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     // Neither the current folder nor PATH may supply a module: one planted
     // there would run with the rights of whoever started the program.
@@ -72,10 +127,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     // "FILE:" would be taken for a port the program cannot serve.
     restore_queues_left_switched();
 
-    // The tail is one queue name, not parsed. A longer one is cut to fit; it
-    // then names no queue and the SELECT dialog opens.
-    char command_line[TEXT_MAX];
-    lstrcpynA(command_line, tail, TEXT_MAX);
+    // The tail is one queue name, not parsed, taken in UTF-16 so that the
+    // name reaches the spooler as it was typed.
+    const std::wstring command_line = command_line_tail(GetCommandLineW());
 
     if (!load_resource_module()) {
         report(TEXT_NO_RESOURCES, MB_ICONERROR);

@@ -1,35 +1,40 @@
 #include "app/startup.h"
 
+#include <string>
+
+#include "link/wide_text.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
 
 namespace {
 
-void add_queue(const char *name, const char *, void *context)
+// A whole queue's name converts back; any other shows as the spooler gave
+// nothing.
+void fill_queue_list(HWND combo, const std::vector<SpoolerQueue> &queues)
 {
-    SendMessageA(static_cast<HWND>(context), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const SpoolerQueue &queue : queues) {
+        std::wstring name;
+        wide_from_utf8(queue.name.c_str(), name);
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
 }
 
 } // namespace
-
-void fill_queue_list(HWND combo, const QueueList &queues)
-{
-    queues.for_each_driver_queue(add_queue, combo);
-}
 
 INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lparam);
         centre_window(dialog, GetDesktopWindow());
         fill_queue_list(GetDlgItem(dialog, IDC_SELECT_QUEUES), *reinterpret_cast<Selection *>(lparam)->queues);
-        SendDlgItemMessageA(dialog, IDC_SELECT_QUEUES, CB_SETCURSEL, 0, 0);
+        SendDlgItemMessageW(dialog, IDC_SELECT_QUEUES, CB_SETCURSEL, 0, 0);
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
-            Selection *selection = reinterpret_cast<Selection *>(GetWindowLongPtrA(dialog, DWLP_USER));
-            GetDlgItemTextA(dialog, IDC_SELECT_QUEUES, selection->name, TEXT_MAX);
+            Selection *selection = reinterpret_cast<Selection *>(GetWindowLongPtrW(dialog, DWLP_USER));
+            const LRESULT index = SendDlgItemMessageW(dialog, IDC_SELECT_QUEUES, CB_GETCURSEL, 0, 0);
+            selection->index = index == CB_ERR ? -1 : static_cast<int>(index);
             EndDialog(dialog, 0);
             return TRUE;
         }

@@ -5,17 +5,19 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "settings/queues.h"
 
-void fill_queue_list(HWND combo, const QueueList &queues);
-
-// What the SELECT dialog offers and where it puts the choice.
+// What the SELECT dialog offers, the driver's queues, and the index of the
+// entry chosen (-1 when the list is empty).
 struct Selection {
-    const QueueList *queues;
-    char *name;   // TEXT_MAX characters
+    const std::vector<SpoolerQueue> *queues;
+    int index;
 };
 
-// The SELECT dialog; LPARAM is the Selection. Ends with 0 on OK and 1 on
+// The SELECT dialog, a wide one so that its list shows every name as the
+// spooler holds it; LPARAM is the Selection. Ends with 0 on OK and 1 on
 // Cancel.
 INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
 

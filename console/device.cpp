@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/report.h"
+#include "console/text.h"
 #include "link/link.h"
 #include "link/port_redirect.h"
 #include "protocol/commands.h"
@@ -44,7 +45,7 @@ public:
     {
         char text[FORMATTED_MAX];
         message_line(text_id, 0, text);
-        report_progress(name_ + ": " + text);
+        report_progress(name_ + ": " + utf8_of_ansi(text));
         report_progress(name_
                         + (yes_ ? ": going on (--yes)" : ": stopped; nothing was changed (give --yes to go on)"));
         return yes_;

@@ -2,12 +2,34 @@
 
 #include <windows.h>
 
+#include "link/wide_text.h"
+
 namespace {
 
 // The file made empty, while it is: its name is set before the flag, and
 // the flag cleared before the file is written or deleted.
-char s_made_empty[MAX_PATH];
+wchar_t s_made_empty[MAX_PATH];
 LONG volatile s_made_empty_set;
+
+// Paths are UTF-8 and reach Windows whole; one that is not valid UTF-8
+// names no file.
+std::wstring wide_path(const std::string &path)
+{
+    std::wstring wide;
+    if (!wide_from_utf8(path.c_str(), wide))
+        return std::wstring();
+    return wide;
+}
+
+HANDLE create_file(const std::string &path, DWORD access, DWORD share, DWORD disposition)
+{
+    return CreateFileW(wide_path(path).c_str(), access, share, NULL, disposition, FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+DWORD file_attributes(const std::string &path)
+{
+    return GetFileAttributesW(wide_path(path).c_str());
+}
 
 class File {
 public:
@@ -60,7 +82,7 @@ int write_all(HANDLE h, const std::string &text)
 
 int read_small_file(const std::string &path, unsigned long most, std::string *text, std::string *fault)
 {
-    File file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
+    File file(create_file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     if (!file.is_open()) {
         *fault = error_text(path, "cannot be read", GetLastError());
         return 0;
@@ -87,7 +109,7 @@ int read_small_file(const std::string &path, unsigned long most, std::string *te
 
 int check_writable(const std::string &path, bool *created, std::string *fault)
 {
-    File file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    File file(create_file(path, GENERIC_WRITE, 0, OPEN_ALWAYS));
     const DWORD error = GetLastError();
     if (!file.is_open()) {
         *fault = error_text(path, "cannot be written", error);
@@ -103,9 +125,10 @@ int check_writable(const std::string &path, bool *created, std::string *fault)
 
 void file_made_empty(const std::string &path)
 {
-    if (path.size() >= sizeof s_made_empty)
+    const std::wstring wide = wide_path(path);
+    if (wide.empty() || wide.size() >= MAX_PATH)
         return;
-    lstrcpynA(s_made_empty, path.c_str(), sizeof s_made_empty);
+    lstrcpynW(s_made_empty, wide.c_str(), MAX_PATH);
     InterlockedExchange(&s_made_empty_set, 1);
 }
 
@@ -117,12 +140,17 @@ void file_made_done(void)
 void file_made_may_end(void)
 {
     if (InterlockedExchange(&s_made_empty_set, 0))
-        DeleteFileA(s_made_empty);
+        DeleteFileW(s_made_empty);
+}
+
+void delete_file(const std::string &path)
+{
+    DeleteFileW(wide_path(path).c_str());
 }
 
 int write_whole_file(const std::string &path, const std::string &text, std::string *fault)
 {
-    File file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    File file(create_file(path, GENERIC_WRITE, 0, CREATE_ALWAYS));
     if (!file.is_open() || !is_disk_file(file.get()) || !write_all(file.get(), text)) {
         *fault = error_text(path, "cannot be written", GetLastError());
         return 0;
@@ -136,13 +164,12 @@ int make_folder(const std::string &dir, std::string *fault)
     // or the last one fails.
     for (size_t at = dir.find_first_of("\\/", 1); ; at = dir.find_first_of("\\/", at + 1)) {
         const std::string part = dir.substr(0, at);
-        const DWORD attributes = GetFileAttributesA(part.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            CreateDirectoryA(part.c_str(), NULL);
+        if (file_attributes(part) == INVALID_FILE_ATTRIBUTES)
+            CreateDirectoryW(wide_path(part).c_str(), NULL);
         if (at == std::string::npos)
             break;
     }
-    const DWORD attributes = GetFileAttributesA(dir.c_str());
+    const DWORD attributes = file_attributes(dir);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         *fault = error_text(dir, "cannot be made a folder", GetLastError());
         return 0;
@@ -156,7 +183,7 @@ int create_backup(const std::string &dir, const std::string &base, const std::st
     const int TRIES = 100;
     for (int i = 1; i <= TRIES; ++i) {
         const std::string name = dir + "\\" + base + (i == 1 ? "" : "-" + std::to_string(i)) + ".json";
-        File file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL));
+        File file(create_file(name, GENERIC_WRITE, 0, CREATE_NEW));
         if (!file.is_open()) {
             if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)
                 continue;
@@ -167,7 +194,7 @@ int create_backup(const std::string &dir, const std::string &base, const std::st
             *fault = error_text(name, "cannot be written", GetLastError());
             if (is_disk_file(file.get())) {
                 CloseHandle(file.release());
-                DeleteFileA(name.c_str());
+                delete_file(name);
             }
             return 0;
         }

@@ -7,7 +7,8 @@
 
 enum { PROFILE_SIZE_MAX = 64 * 1024 };
 
-// Each gives 1, or 0 with the reason in *fault (ANSI, naming the file).
+// Paths are UTF-8. Each gives 1, or 0 with the reason in *fault, naming
+// the file.
 
 // The whole file, refused unread when it is larger than most bytes.
 int read_small_file(const std::string &path, unsigned long most, std::string *text, std::string *fault);
@@ -23,6 +24,8 @@ int check_writable(const std::string &path, bool *created, std::string *fault);
 void file_made_empty(const std::string &path);
 void file_made_done(void);
 void file_made_may_end(void);
+
+void delete_file(const std::string &path);
 
 // Replaces the file's content with text.
 int write_whole_file(const std::string &path, const std::string &text, std::string *fault);

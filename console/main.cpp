@@ -2,6 +2,7 @@
 // the windows' own; this file reads the command line and hands it to its
 // command, whose report console/report.cpp writes.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <stdio.h>
 
@@ -17,6 +18,7 @@
 #include "console/report.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
+#include "link/wide_text.h"
 #include "settings/queues.h"
 
 namespace {
@@ -50,13 +52,15 @@ const char USAGE[] =
     "--quiet      no progress lines on standard error\n"
     "--yes        go on when the printer's firmware cannot be confirmed for a change\n"
     "--all        every queue of the VX-318 driver on a USB or COM port (or on\n"
-    "             FILE:, where another run points a COM queue while it works)\n"
+    "             FILE:, where another run points a COM queue while it works);\n"
+    "             the others are named with the reason (\"skipped\" in JSON)\n"
     "--wait SECONDS  how long to wait for a printer another run is using (30)\n"
     "--dry-run    apply: say what would change, send no change\n"
     "--backup DIR apply: save each printer's settings in DIR before changing it,\n"
     "             in a new file named by computer, queue, address and UTC time\n"
     "--with-name  save: keep the device name in the profile\n"
-    "--           the words after it are not options\n"
+    "--           the words after it are neither options nor settings: queue\n"
+    "             names, or files (get -- poweroff reads the queue poweroff)\n"
     "\n"
     "Exit codes (with several queues, the highest):\n"
     "  0  done; diff: nothing differs\n"
@@ -64,7 +68,8 @@ const char USAGE[] =
     "  2  bad usage, value, profile or file; nothing was sent\n"
     "  3  the queue, driver, port kind or model is wrong\n"
     "  4  a printer operation failed (no answer, read-back differs, not committed)\n"
-    "     or was interrupted (Ctrl+C, console closed)\n"
+    "     or was interrupted (Ctrl+C, console closed), or the printer queues could\n"
+    "     not be listed (the spooler's error is in the report)\n"
     "  5  busy: another run holds the printer\n"
     "Exit code 1 meant \"a printer operation failed\" before version 1.0.1; that is 4 now.\n";
 
@@ -144,13 +149,36 @@ void run(const Options &options)
     command(options);
 }
 
+// The command line's words in UTF-16, as the system split them, in UTF-8:
+// the ANSI ones would hold "?" for every character outside the code page,
+// and two queue names could become one. A word that is not valid UTF-16
+// cannot be kept whole: *bad gets its number (from 1), else 0.
+std::vector<std::string> utf8_arguments(size_t *bad)
+{
+    std::vector<std::string> args;
+    *bad = 0;
+    int count = 0;
+    wchar_t **words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!words)
+        return args;
+    for (int i = 1; i < count; ++i) {
+        std::string word;
+        if (!utf8_from_wide(words[i], word) && *bad == 0)
+            *bad = static_cast<size_t>(i);
+        args.push_back(word);
+    }
+    LocalFree(words);
+    return args;
+}
+
 }  // namespace
 
-int main(int argc, char **argv)
+int main()
 {
     // Neither the current folder nor PATH may supply a module.
     restrict_module_search();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    size_t bad_argument = 0;
+    const std::vector<std::string> args = utf8_arguments(&bad_argument);
     bool json = false;
     bool quiet = false;
     for (const std::string &arg : args) {
@@ -161,6 +189,11 @@ int main(int argc, char **argv)
     }
     report_start(json, quiet);
     SetConsoleCtrlHandler(on_console_event, TRUE);
+    if (bad_argument != 0) {
+        report_usage("argument " + std::to_string(bad_argument)
+                     + " is not valid Unicode text: it cannot name a queue or a file whole");
+        return report_end();
+    }
     Options options;
     const std::string fault = parse_options(args, &options);
     if (!fault.empty()) {

@@ -83,6 +83,7 @@ std::string parse_options(const std::vector<std::string> &args, Options *out)
         }
         if (word == "--") {
             options_ended = true;
+            options.operands_from = options.words.size();
             continue;
         }
         if (flag_option(word, &options))

@@ -3,6 +3,7 @@
 #ifndef VX318UT_CONSOLE_OPTIONS_H
 #define VX318UT_CONSOLE_OPTIONS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ enum { DEFAULT_WAIT_SECONDS = 30, MOST_WAIT_SECONDS = 86400 };
 
 struct Options {
     std::vector<std::string> words;  // the command and its operands
+    size_t operands_from = SIZE_MAX;  // words from here on came after "--": never options nor settings
     bool json = false;
     bool yes = false;
     bool help = false;
@@ -25,7 +27,8 @@ struct Options {
 
 // Gives "" with the command line (without the program's name) in *out, or
 // the usage error. An option's value may follow it as the next word or
-// after "="; "--" ends the options. An unknown option is named without what
+// after "="; "--" ends the options, and the words after it are operands
+// only (a queue named like a setting or an option). An unknown option is named without what
 // follows its "=", which may be a secret typed where it does not belong.
 std::string parse_options(const std::vector<std::string> &args, Options *out);
 

@@ -9,6 +9,7 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
+#include "link/wide_text.h"
 
 using nlohmann::json;
 
@@ -153,11 +154,8 @@ int queues_and_profile(const Options &options, size_t file_at, const char *usage
     }
     std::vector<std::string> named(options.words.begin() + 1, options.words.end());
     named.erase(named.begin() + static_cast<std::ptrdiff_t>(file_at - 1));
-    const std::string fault = queues_of(options, named, queues);
-    if (!fault.empty()) {
-        report_usage(fault);
+    if (!queues_of(options, named, queues))
         return 0;
-    }
     return load_profile(options.words[file_at], profile);
 }
 
@@ -170,11 +168,12 @@ std::string line_prefix(const std::string &queue, size_t queues)
 // in characters any file name may hold, and the time.
 std::string backup_name(const std::string &queue, const std::string &address)
 {
-    char computer[MAX_COMPUTERNAME_LENGTH + 1] = "";
-    DWORD size = sizeof computer;
-    if (!GetComputerNameA(computer, &size))
-        lstrcpynA(computer, "computer", sizeof computer);
-    std::string name = std::string(computer) + "_" + queue + "_" + address;
+    wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = L"";
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    std::string computer;
+    if (!GetComputerNameW(wide, &size) || !utf8_from_wide(wide, computer))
+        computer = "computer";
+    std::string name = computer + "_" + queue + "_" + address;
     for (char &c : name) {
         const unsigned char b = static_cast<unsigned char>(c);
         const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
@@ -207,7 +206,7 @@ void command_save(const Options &options)
     if (session.code() != EXIT_DONE) {
         file_made_done();
         if (created)
-            DeleteFileA(path.c_str());
+            delete_file(path);
         report_session_failure(queue, "", session);
         return;
     }
@@ -218,7 +217,7 @@ void command_save(const Options &options)
     file_made_done();
     if (p.code != EXIT_DONE) {
         if (created)
-            DeleteFileA(path.c_str());
+            delete_file(path);
         report_complaint(p.error);
         report_printer(queue, p.code, p.error, json::object());
         return;
@@ -237,7 +236,7 @@ void command_save(const Options &options)
     if (!error.empty())
         report_complaint(error);
     report_printer(queue, error.empty() ? EXIT_DONE : EXIT_PRINTER, error,
-                   {{"file", utf8_of_ansi(path)}, {"settings", saved}});
+                   {{"file", path}, {"settings", saved}});
 }
 
 // diff QUEUE... FILE, or diff FILE --all.
@@ -383,7 +382,7 @@ void command_apply(const Options &options)
         json entry = {{"changed", names_json(a.changed)},
                       {"changes", a.changes},
                       {"committed", a.committed},
-                      {"backup", a.backup.empty() ? json() : json(utf8_of_ansi(a.backup))}};
+                      {"backup", a.backup.empty() ? json() : json(a.backup)}};
         if (options.dry_run)
             entry["would_change"] = names_json(a.differing);
         if (a.code >= EXIT_USAGE) {

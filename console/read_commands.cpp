@@ -37,7 +37,7 @@ void report_readings(const std::string &queue, const std::string &prefix, const 
         // No "=": a script cannot take the line for a value.
         report_line(prefix + name + " unreadable");
         const std::string reason = unread_reason(i, readings[i]);
-        unread[name] = utf8_of_ansi(code == EXIT_QUEUE ? error : reason);
+        unread[name] = code == EXIT_QUEUE ? error : reason;
         report_complaint(prefix + reason);
     }
     report_printer(queue, code, error, {{"settings", settings}, {"unread", unread}});
@@ -75,6 +75,14 @@ bool looks_like_setting(const std::string &word)
     return !word.empty();
 }
 
+// Whether a queue has this name, or the spooler cannot say: then the
+// queue's own look-up reports why.
+bool may_be_queue(const std::string &word)
+{
+    const QueueList queues;
+    return !queues.listed() || queues.has(word);
+}
+
 }  // namespace
 
 void command_list(const Options &options)
@@ -83,14 +91,27 @@ void command_list(const Options &options)
         report_usage("list takes no queue");
         return;
     }
-    for (const QueueEntry &q : driver_queues()) {
+    std::vector<QueueEntry> queues;
+    std::string error;
+    if (!driver_queues(&queues, &error)) {
+        report_failure(EXIT_PRINTER, error);
+        return;
+    }
+    std::vector<QueueEntry> not_whole;
+    for (const QueueEntry &q : queues) {
+        if (!q.whole) {
+            not_whole.push_back(q);
+            continue;
+        }
         const char *kind = port_kind_name(q.kind);
         report_line(without_controls(q.name) + "\t" + without_controls(q.port) + "\t" + kind);
-        report_printer(q.name, EXIT_DONE, "", {{"port", utf8_of_ansi(q.port)}, {"kind", kind}});
+        report_printer(q.name, EXIT_DONE, "", {{"port", q.port}, {"kind", kind}});
     }
+    report_skipped(not_whole);
 }
 
-// Words that name a setting are settings, the others queues.
+// Words that name a setting are settings, the others queues; after "--"
+// every word is a queue, so that a queue named like a setting can be read.
 void command_get(const Options &options)
 {
     bool wanted[SETTING_COUNT] = {};
@@ -98,11 +119,11 @@ void command_get(const Options &options)
     std::vector<std::string> named;
     for (size_t i = 1; i < options.words.size(); ++i) {
         const std::string &word = options.words[i];
-        const int setting = setting_of(word.c_str());
+        const int setting = i < options.operands_from ? setting_of(word.c_str()) : -1;
         if (setting >= 0) {
             wanted[setting] = true;
             every = false;
-        } else if (looks_like_setting(word) && !QueueList().has(word.c_str())) {
+        } else if (i < options.operands_from && looks_like_setting(word) && !may_be_queue(word)) {
             report_usage("unknown setting " + word);
             return;
         } else {
@@ -114,11 +135,8 @@ void command_get(const Options &options)
             w = true;
     }
     std::vector<std::string> queues;
-    const std::string fault = queues_of(options, named, &queues);
-    if (!fault.empty()) {
-        report_usage(fault);
+    if (!queues_of(options, named, &queues))
         return;
-    }
     for (const std::string &queue : queues)
         get_one(queue, options, wanted, every, queues.size());
 }

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "console/text.h"
+#include "link/wide_text.h"
 
 using nlohmann::json;
 
@@ -40,7 +41,7 @@ struct RunReport {
     bool quiet = false;
     bool ended = false;
     int code = EXIT_DONE;
-    std::string error;  // the first failure's message, ANSI
+    std::string error;  // the first failure's message
     json object = json::object();
     json printers = json::array();
 };
@@ -62,19 +63,35 @@ void count(int code, const std::string &error)
         r.error = error;
 }
 
-json text_or_null(const std::string &ansi)
+json text_or_null(const std::string &text)
 {
-    if (ansi.empty())
+    if (text.empty())
         return nullptr;
-    return utf8_of_ansi(ansi);
+    return text;
+}
+
+// UTF-8 text on standard output or error: in characters at a console,
+// whose code page may hold none of them, else as its bytes.
+void put(FILE *stream, const std::string &text)
+{
+    fflush(stream);
+    const HANDLE h = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    std::wstring wide;
+    if (h != NULL && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) && wide_from_utf8(text.c_str(), wide)) {
+        DWORD written = 0;
+        WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, NULL);
+        return;
+    }
+    fputs(text.c_str(), stream);
+    fflush(stream);
 }
 
 void complain(const std::string &line)
 {
     if (run_report().quiet && run_report().as_json)
         return;
-    fprintf(stderr, "vx318cli: %s\n", line.c_str());
-    fflush(stderr);
+    put(stderr, "vx318cli: " + line + "\n");
 }
 
 void write_report(void)
@@ -86,9 +103,7 @@ void write_report(void)
     r.object["exit_code"] = r.code;
     r.object["error"] = text_or_null(r.error);
     r.object["printers"] = r.printers;
-    const std::string text = r.object.dump(2, ' ', false, json::error_handler_t::replace);
-    printf("%s\n", text.c_str());
-    fflush(stdout);
+    put(stdout, r.object.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace
@@ -104,7 +119,7 @@ void report_start(bool json_wanted, bool quiet)
 void report_command(const std::string &command)
 {
     Guard guard;
-    run_report().object["command"] = utf8_of_ansi(command);
+    run_report().object["command"] = command;
 }
 
 bool report_is_json(void)
@@ -117,8 +132,7 @@ void report_progress(const std::string &line)
     Guard guard;
     if (run_report().quiet || run_report().ended)
         return;
-    fprintf(stderr, "%s\n", line.c_str());
-    fflush(stderr);
+    put(stderr, line + "\n");
 }
 
 void report_complaint(const std::string &line)
@@ -133,13 +147,12 @@ void report_line(const std::string &line)
     Guard guard;
     if (run_report().as_json || run_report().ended)
         return;
-    printf("%s\n", line.c_str());
-    fflush(stdout);
+    put(stdout, line + "\n");
 }
 
 void report_printer(const std::string &queue, int code, const std::string &error, json entry)
 {
-    entry["queue"] = utf8_of_ansi(queue);
+    entry["queue"] = queue;
     entry["exit_code"] = code;
     entry["error"] = text_or_null(error);
     Guard guard;

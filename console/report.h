@@ -2,7 +2,8 @@
 // on standard output, progress and complaints on standard error, and the
 // exit code. Every word the program writes to standard output goes through
 // here; with --json exactly one object is written, whatever happened, and
-// nothing at all once it has been.
+// nothing at all once it has been. Every text is UTF-8: at a console it is
+// written as characters, to a file or a pipe as UTF-8 bytes.
 #ifndef VX318UT_CONSOLE_REPORT_H
 #define VX318UT_CONSOLE_REPORT_H
 
@@ -16,7 +17,7 @@ enum ExitCode {
     EXIT_DIFFERS = 1,  // diff or apply --dry-run: a setting differs
     EXIT_USAGE = 2,    // bad usage, value, profile or file; nothing was sent
     EXIT_QUEUE = 3,    // the queue, driver, port kind or model is wrong
-    EXIT_PRINTER = 4,  // a printer operation failed or was interrupted
+    EXIT_PRINTER = 4,  // a printer operation failed or was interrupted, or the queues could not be listed
     EXIT_BUSY = 5,     // another run holds the printer
 };
 
@@ -28,16 +29,16 @@ bool report_is_json(void);
 void report_progress(const std::string &line);
 
 // A failure said on standard error at once; with --json and --quiet only
-// the JSON says it. ANSI text.
+// the JSON says it.
 void report_complaint(const std::string &line);
 
-// A line of standard output in text mode; nothing with --json. ANSI text,
-// written as it is: the caller escapes what came from a printer.
+// A line of standard output in text mode; nothing with --json. Written as
+// it is: the caller escapes what came from a printer.
 void report_line(const std::string &line);
 
-// One printer's part of the JSON report, texts in UTF-8 (utf8_of_ansi);
-// its "queue", "exit_code" and "error" (null, or ANSI error text) are set
-// here, and its code counts towards the run's.
+// One printer's part of the JSON report; its "queue", "exit_code" and
+// "error" (null, or the error's text) are set here, and its code counts
+// towards the run's.
 void report_printer(const std::string &queue, int code, const std::string &error, nlohmann::json entry);
 
 // Something of the JSON report beside the printers.

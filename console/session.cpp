@@ -11,6 +11,11 @@ using nlohmann::json;
 
 namespace {
 
+std::string queue_list_failure(DWORD error)
+{
+    return "the printer queues cannot be listed: the spooler gave " + system_error_text(error);
+}
+
 // The start-up checks of the windows, for the queue named: everything the
 // operations need goes to g_app.
 int open_queue(const std::string &queue, std::string *error)
@@ -20,11 +25,22 @@ int open_queue(const std::string &queue, std::string *error)
         return EXIT_QUEUE;
     }
     const QueueList queues;
-    if (!queues.driver_queue(queue.c_str())) {
-        *error = "no printer queue named \"" + escaped(queue) + "\" uses the " + DRIVER_NAME + " driver";
-        return EXIT_QUEUE;
+    if (!queues.listed()) {
+        *error = queue_list_failure(queues.error());
+        return EXIT_PRINTER;
     }
-    switch (learn_queue(queues, queue.c_str())) {
+    const SpoolerQueue *found = nullptr;
+    switch (queues.driver_queue(queue, &found)) {
+    case MATCH_NONE:
+        *error = "no printer queue named \"" + without_controls(queue) + "\" uses the " + DRIVER_NAME + " driver";
+        return EXIT_QUEUE;
+    case MATCH_MANY:
+        *error = "more than one printer queue is named \"" + without_controls(queue) + "\": none is taken";
+        return EXIT_USAGE;
+    case MATCH_ONE:
+        break;
+    }
+    switch (learn_queue(found)) {
     case QUEUE_NO_INFO_PATH:
         *error = TEXT_NO_INFO_PATH;
         return EXIT_QUEUE;
@@ -49,9 +65,21 @@ int open_queue(const std::string &queue, std::string *error)
     return EXIT_DONE;
 }
 
-void collect_queue(const char *name, const char *port, void *context)
+bool is_file_port(const std::string &port)
 {
-    static_cast<std::vector<QueueEntry> *>(context)->push_back({name, port, classify_port(port)});
+    return lstrcmpiA(port.c_str(), "FILE:") == 0;
+}
+
+// COM and a number, a colon or not, in any case: a COM port to Windows,
+// which takes device names without regard to case.
+bool windows_takes_for_com(const std::string &port)
+{
+    if (port.size() < 4 || CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, port.c_str(), 3, "COM", 3) != CSTR_EQUAL)
+        return false;
+    size_t at = 3;
+    while (at < port.size() && port[at] >= '0' && port[at] <= '9')
+        ++at;
+    return at > 3 && (at == port.size() || (at + 1 == port.size() && port[at] == ':'));
 }
 
 json committed_json(const ChangeResult &result)
@@ -68,7 +96,7 @@ json value_json(const NewValue &value)
         return value.number == 0;
     case KIND_NAME:
     case KIND_ADDRESS:
-        return utf8_of_ansi(value.text);
+        return value.text;
     case KIND_NUMBER:
     case KIND_CHOICE:
         break;
@@ -97,7 +125,7 @@ QueueSession::QueueSession(const std::string &queue, const Options &options) : c
     }
     if (!locked_) {
         code_ = EXIT_BUSY;
-        error_ = "queue \"" + escaped(queue) + "\" is busy: " + message_text(IDS_PRINTER_BUSY, 0);
+        error_ = "queue \"" + without_controls(queue) + "\" is busy: " + message_text(IDS_PRINTER_BUSY, 0);
         return;
     }
     code_ = open_queue(queue, &error_);
@@ -109,32 +137,76 @@ QueueSession::~QueueSession()
         release_queue_lock();
 }
 
-std::vector<QueueEntry> driver_queues(void)
+bool driver_queues(std::vector<QueueEntry> *queues, std::string *error)
 {
-    std::vector<QueueEntry> queues;
-    QueueList().for_each_driver_queue(collect_queue, &queues);
-    return queues;
+    const QueueList list;
+    if (!list.listed()) {
+        *error = queue_list_failure(list.error());
+        return false;
+    }
+    for (const SpoolerQueue &q : list.driver_queues())
+        queues->push_back({q.name, q.port, classify_port(q.port.c_str()), q.whole});
+    return true;
 }
 
-std::string queues_of(const Options &options, const std::vector<std::string> &named,
-                      std::vector<std::string> *queues)
+std::string left_out_reason(const QueueEntry &queue)
+{
+    if (!queue.whole)
+        return "its name or port cannot be kept whole";
+    // A COM queue is on "FILE:" while another run talks to its printer:
+    // it is waited for, not left out.
+    if (queue.kind != PORT_UNSUPPORTED || is_file_port(queue.port))
+        return "";
+    const std::string port = without_controls(queue.port);
+    if (queue.port.empty())
+        return "it has no port";
+    if (windows_takes_for_com(queue.port))
+        return "its port " + port + " is a COM port to Windows, but only COM ports named as the spooler names them,"
+               " COM and the number in capitals, are served";
+    return "its port " + port + " is neither a USB nor a COM port";
+}
+
+void report_skipped(const std::vector<QueueEntry> &left_out)
+{
+    json skipped = json::array();
+    for (const QueueEntry &q : left_out) {
+        const std::string reason = left_out_reason(q);
+        report_complaint("left out \"" + without_controls(q.name) + "\": " + reason);
+        skipped.push_back({{"queue", q.name}, {"port", q.port}, {"reason", reason}});
+    }
+    report_field("skipped", skipped);
+}
+
+bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
 {
     const std::string &command = options.words[0];
     if (options.all) {
-        if (!named.empty())
-            return command + " takes either queues or --all";
-        // A COM queue is on "FILE:" while another run talks to its printer:
-        // it is waited for, not left out.
-        for (const QueueEntry &q : driver_queues()) {
-            if (q.kind != PORT_UNSUPPORTED || lstrcmpiA(q.port.c_str(), "FILE:") == 0)
-                queues->push_back(q.name);
+        if (!named.empty()) {
+            report_usage(command + " takes either queues or --all");
+            return false;
         }
-        return "";
+        std::vector<QueueEntry> listed;
+        std::string error;
+        if (!driver_queues(&listed, &error)) {
+            report_failure(EXIT_PRINTER, error);
+            return false;
+        }
+        std::vector<QueueEntry> left_out;
+        for (const QueueEntry &q : listed) {
+            if (left_out_reason(q).empty())
+                queues->push_back(q.name);
+            else
+                left_out.push_back(q);
+        }
+        report_skipped(left_out);
+        return true;
     }
-    if (named.empty())
-        return command + " needs a queue, or --all";
+    if (named.empty()) {
+        report_usage(command + " needs a queue, or --all");
+        return false;
+    }
     *queues = named;
-    return "";
+    return true;
 }
 
 const char *port_kind_name(PortKind kind)
@@ -156,7 +228,7 @@ std::string message_text(UINT id, DWORD error)
 {
     char text[FORMATTED_MAX];
     message_line(id, error, text);
-    return text;
+    return utf8_of_ansi(text);
 }
 
 std::string unread_reason(int setting, const Reading &r)
@@ -251,5 +323,5 @@ json change_json(const NewValue &value, const ChangeResult &result)
             {"value", value_json(value)},
             {"ok", result.code == EXIT_DONE},
             {"committed", committed_json(result)},
-            {"message", utf8_of_ansi(result.message)}};
+            {"message", result.message}};
 }

@@ -35,18 +35,31 @@ private:
 void report_session_failure(const std::string &queue, const std::string &prefix, const QueueSession &session);
 
 // The queues a command works on: those named, or with --all every queue of
-// the driver on a port the program serves. Gives "" or a usage error.
-std::string queues_of(const Options &options, const std::vector<std::string> &named,
-                      std::vector<std::string> *queues);
+// the driver on a port the program serves; the queues --all leaves out are
+// reported with the reason. False once a usage error or a failed listing
+// has been reported.
+bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues);
 
-// The name of every queue of the driver with its port, in the spooler's order.
+// The name of every queue of the driver with its port, in the spooler's
+// order. False, with the error to report, when the spooler could not list
+// its queues. A queue that is not whole (settings/queues.h) comes with
+// whole false.
 struct QueueEntry {
     std::string name;
     std::string port;
     PortKind kind;
+    bool whole;
 };
-std::vector<QueueEntry> driver_queues(void);
+bool driver_queues(std::vector<QueueEntry> *queues, std::string *error);
 const char *port_kind_name(PortKind kind);
+
+// Reports, in JSON as "skipped" and on standard error, each queue a command
+// leaves out with the reason.
+void report_skipped(const std::vector<QueueEntry> &left_out);
+
+// Why a queue on this port is not served, saying whether Windows would take
+// the port for a COM port; "" for a port that is served.
+std::string left_out_reason(const QueueEntry &queue);
 
 // A resource message on one line.
 std::string message_text(UINT id, DWORD error);

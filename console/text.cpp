@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "link/wide_text.h"
+
 namespace {
 
 // Empty when the text is empty or not in the code page.
@@ -60,7 +62,37 @@ std::string escaped_below(const std::string &text, unsigned first_kept_high)
 
 std::string without_controls(const std::string &text)
 {
-    return escaped_below(text, 0x80);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // U+0080 to U+009F: 0xC2 and a byte from 0x80 to 0x9F.
+        if (static_cast<unsigned char>(text[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            out += escaped(text.substr(i, 2));
+            ++i;
+            continue;
+        }
+        out += escaped_below(text.substr(i, 1), 0x80);
+    }
+    return out;
+}
+
+std::string system_error_text(DWORD error)
+{
+    std::string text = "system error code " + std::to_string(error);
+    wchar_t *words = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&words), 0, nullptr);
+    if (length == 0 || !words)
+        return text;
+    std::wstring wide(words, length);
+    LocalFree(words);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+        wide.pop_back();
+    std::string utf8;
+    if (!wide.empty() && utf8_from_wide(wide.c_str(), utf8))
+        text += " (" + without_controls(utf8) + ")";
+    return text;
 }
 
 std::string escaped(const std::string &text)

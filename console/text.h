@@ -1,16 +1,24 @@
-// Texts between the system's code page, UTF-8 for JSON, and a console
-// that must not take a printer's bytes for line ends or terminal commands.
+// Texts between the system's code page, the UTF-8 every text of the
+// console's report is in, and a console that must not take a printer's
+// bytes for line ends or terminal commands.
 #ifndef VX318UT_CONSOLE_TEXT_H
 #define VX318UT_CONSOLE_TEXT_H
+
+#include <windows.h>
 
 #include <string>
 
 // Windows and the printer give texts in the system's code page (ANSI).
 std::string utf8_of_ansi(const std::string &ansi);
 
-// Control bytes (below space, and DEL) as \xNN, everything else as it is:
-// a name from the system on one line of its own.
+// Control characters (below space, DEL, and the C1 controls U+0080 to
+// U+009F of UTF-8) as \xNN, everything else as it is: a name from the
+// system on one line of its own, which no terminal takes for a command.
 std::string without_controls(const std::string &text);
+
+// The system's words for an error code, in UTF-8: "system error code 5
+// (Access is denied.)".
+std::string system_error_text(DWORD error);
 
 // Every byte outside printable ASCII (space to ~) as \xNN: a printer's
 // text on one line of its own, whatever bytes it holds.

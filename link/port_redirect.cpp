@@ -1,13 +1,17 @@
 #include "link/port_redirect.h"
 
+#include <string>
+
 #include "link/queue_info.h"
 #include "link/queue_lock.h"
+#include "link/wide_text.h"
 #include "state/app_state.h"
 #include "state/heap_block.h"
 
 namespace {
 
 const char FILE_PORT[] = "FILE:";
+const wchar_t FILE_PORT_WIDE[] = L"FILE:";
 
 // One value per switched queue: its name, and its own port as the data.
 const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
@@ -123,11 +127,11 @@ int is_com_port_list(const char *port)
 // than that process would act on it: only a note the program itself could
 // have written is acted on, for a local queue of the driver it serves whose
 // own port is a plain COM port.
-int note_is_ours(const Note &note, const PRINTER_INFO_2A &info)
+int note_is_ours(const Note &note, const PRINTER_INFO_2W &info)
 {
     const DWORD local = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK;
     return (info.Attributes & local) == PRINTER_ATTRIBUTE_LOCAL && info.pDriverName
-           && lstrcmpA(info.pDriverName, DRIVER_NAME) == 0 && is_com_port_list(note.port);
+           && lstrcmpW(info.pDriverName, DRIVER_NAME_WIDE) == 0 && is_com_port_list(note.port);
 }
 
 void act_on_note(const Note &note)
@@ -147,8 +151,8 @@ void act_on_note(const Note &note)
         return;
     }
     // One whose port someone has set since is no longer ours to change.
-    const char *port = queue.info()->pPortName;
-    if ((port && lstrcmpA(port, FILE_PORT) != 0) || set_queue_port(note.queue, note.port))
+    const wchar_t *port = queue.info()->pPortName;
+    if ((port && lstrcmpW(port, FILE_PORT_WIDE) != 0) || set_queue_port(note.queue, note.port))
         forget_switch(note.queue);
 }
 
@@ -161,13 +165,16 @@ int set_queue_port(const char *printer_name, const char *port_name)
     if (g_app.platform == 1)
         return 1;
 
-    PRINTER_DEFAULTSA defaults = {NULL, NULL, PRINTER_ALL_ACCESS};
+    std::wstring port;
+    if (!wide_from_utf8(port_name, port))
+        return 0;
+    PRINTER_DEFAULTSW defaults = {NULL, NULL, PRINTER_ALL_ACCESS};
     QueueInfo queue(printer_name, &defaults);
     if (queue.info() == NULL)
         return 0;
     // Everything else goes back exactly as it was read.
-    queue.info()->pPortName = const_cast<char *>(port_name);
-    return SetPrinterA(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
+    queue.info()->pPortName = &port[0];
+    return SetPrinterW(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
 }
 
 int switch_port_to_file(void)

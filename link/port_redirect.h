@@ -8,6 +8,8 @@
 #ifndef VX318UT_PORT_REDIRECT_H
 #define VX318UT_PORT_REDIRECT_H
 
+// Both names in UTF-8; the queue is opened by its exact name through the
+// wide calls, so that the switch reaches the very queue it is meant for.
 int set_queue_port(const char *printer_name, const char *port_name);
 
 // Every printer operation runs between the two, on one thread, holding the

@@ -1,8 +1,12 @@
 #include "link/queue_info.h"
 
 #include <cstring>
+#include <string>
+
+#include "link/wide_text.h"
 
 const char DRIVER_NAME[] = "Quillon VX-318";
+const wchar_t DRIVER_NAME_WIDE[] = L"Quillon VX-318";
 
 namespace {
 
@@ -27,16 +31,17 @@ PortKind classify_port(const char *port_name)
     return PORT_UNSUPPORTED;
 }
 
-QueueInfo::QueueInfo(const char *printer_name, PRINTER_DEFAULTSA *defaults)
+QueueInfo::QueueInfo(const char *printer_name, PRINTER_DEFAULTSW *defaults)
 {
-    if (!OpenPrinterA(const_cast<char *>(printer_name), &handle_, defaults)) {
+    std::wstring name;
+    if (!wide_from_utf8(printer_name, name) || !OpenPrinterW(&name[0], &handle_, defaults)) {
         handle_ = nullptr;
         return;
     }
     buffer_ = fill_spooler_buffer([this](BYTE *buffer, DWORD size, DWORD *needed) {
-        return GetPrinterA(handle_, 2, buffer, size, needed) != 0;
+        return GetPrinterW(handle_, 2, buffer, size, needed) != 0;
     });
-    info_ = reinterpret_cast<PRINTER_INFO_2A *>(buffer_);
+    info_ = reinterpret_cast<PRINTER_INFO_2W *>(buffer_);
 }
 
 QueueInfo::~QueueInfo()

@@ -12,6 +12,7 @@
 
 // The only printer driver whose queues the programs serve.
 extern const char DRIVER_NAME[];
+extern const wchar_t DRIVER_NAME_WIDE[];
 
 // Port kind from the beginning of a queue's port name (case-sensitive).
 PortKind classify_port(const char *port_name);
@@ -45,22 +46,25 @@ BYTE *fill_spooler_buffer(Fill fill)
     return nullptr;
 }
 
+// The queue of exactly this name (UTF-8), opened through the wide calls so
+// that the spooler sees the name as it is; a name that is not valid UTF-8
+// opens nothing.
 class QueueInfo {
 public:
     // defaults may be null (no data type, no device mode, default access).
-    QueueInfo(const char *printer_name, PRINTER_DEFAULTSA *defaults);
+    QueueInfo(const char *printer_name, PRINTER_DEFAULTSW *defaults);
     ~QueueInfo();
     QueueInfo(const QueueInfo &) = delete;
     QueueInfo &operator=(const QueueInfo &) = delete;
 
     HANDLE handle() const { return handle_; }
     // Null when the queue could not be opened or its information not read.
-    PRINTER_INFO_2A *info() const { return info_; }
+    PRINTER_INFO_2W *info() const { return info_; }
 
 private:
     HANDLE handle_ = nullptr;
     BYTE *buffer_ = nullptr;
-    PRINTER_INFO_2A *info_ = nullptr;
+    PRINTER_INFO_2W *info_ = nullptr;
 };
 
 #endif

@@ -13,6 +13,7 @@
 // Template, menu and icon names.
 #define RES_MAIN          "MAIN"
 #define RES_SELECT        "SELECT"
+#define RES_SELECT_WIDE   L"SELECT"   // the wide dialog, whose list shows any name
 #define RES_TAB1          "TAB1"
 #define RES_TAB2          "TAB2"
 #define RES_TAB3          "TAB3"
@@ -150,6 +151,7 @@
 #define IDS_READ_UNSUPPORTED    2101
 #define IDS_NO_PORT_LIBRARY     2102   // a USB queue, and tgfilo.dll nowhere it may load from
 #define IDS_RESET_UNSUPPORTED   2103
+#define IDS_QUEUE_LIST_FAILED   2109   // the spooler could not list its queues
 #define IDS_NO_DRIVER_KEY       2200
 #define IDS_DEVNAME_BAD_CHAR    2201
 #define IDS_DEVNAME_BAD_LENGTH  2202

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "link/queue_info.h"
+#include "link/wide_text.h"
 
 const char TEXT_NO_RESOURCES[] = "Fault to load resource file.";
 const char TEXT_NO_INFO_PATH[] = "Fault to load information file name.";
@@ -79,49 +80,82 @@ int driver_key_present(void)
     return 1;
 }
 
+QueueMatch match_driver_queue(const std::vector<SpoolerQueue> &queues, const std::string &name, size_t *index)
+{
+    QueueMatch match = MATCH_NONE;
+    for (size_t i = 0; i < queues.size(); ++i) {
+        const SpoolerQueue &queue = queues[i];
+        if (!queue.whole || queue.name != name || queue.driver != DRIVER_NAME)
+            continue;
+        if (match == MATCH_ONE)
+            return MATCH_MANY;
+        match = MATCH_ONE;
+        *index = i;
+    }
+    return match;
+}
+
+namespace {
+
+SpoolerQueue queue_of(const PRINTER_INFO_2W &info)
+{
+    SpoolerQueue queue;
+    queue.whole = info.pPrinterName && utf8_from_wide(info.pPrinterName, queue.name)
+                  && (!info.pDriverName || utf8_from_wide(info.pDriverName, queue.driver))
+                  && (!info.pPortName || utf8_from_wide(info.pPortName, queue.port))
+                  && queue.name.size() < QUEUE_NAME_MAX && queue.port.size() < QUEUE_NAME_MAX;
+    return queue;
+}
+
+} // namespace
+
 QueueList::QueueList()
 {
     DWORD returned = 0;
-    buffer_ = fill_spooler_buffer([&returned](BYTE *buffer, DWORD size, DWORD *needed) {
-        return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, &returned) != 0;
+    bool last_call_ok = false;
+    DWORD last_error = 0;
+    BYTE *buffer = fill_spooler_buffer([&](BYTE *into, DWORD size, DWORD *needed) {
+        last_call_ok = EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, into, size, needed, &returned) != 0;
+        last_error = last_call_ok ? 0 : GetLastError();
+        return last_call_ok;
     });
-    if (buffer_) {
-        count_ = returned;
+    // No buffer after a call that succeeded: the spooler has no queue.
+    listed_ = buffer != nullptr || last_call_ok;
+    error_ = listed_ ? 0 : (last_error != 0 ? last_error : static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    if (!buffer)
+        return;
+    const PRINTER_INFO_2W *infos = reinterpret_cast<const PRINTER_INFO_2W *>(buffer);
+    for (DWORD i = 0; i < returned; ++i)
+        queues_.push_back(queue_of(infos[i]));
+    std::free(buffer);
+}
+
+QueueMatch QueueList::driver_queue(const std::string &name, const SpoolerQueue **found) const
+{
+    size_t index = 0;
+    const QueueMatch match = match_driver_queue(queues_, name, &index);
+    if (match == MATCH_ONE)
+        *found = &queues_[index];
+    return match;
+}
+
+bool QueueList::has(const std::string &name) const
+{
+    for (const SpoolerQueue &queue : queues_) {
+        if (queue.whole && queue.name == name)
+            return true;
     }
+    return false;
 }
 
-QueueList::~QueueList()
+std::vector<SpoolerQueue> QueueList::driver_queues() const
 {
-    std::free(buffer_);
-}
-
-const PRINTER_INFO_2A *QueueList::find(const char *name) const
-{
-    const PRINTER_INFO_2A *queues = reinterpret_cast<const PRINTER_INFO_2A *>(buffer_);
-    for (DWORD i = 0; i < count_; ++i) {
-        if (queues[i].pPrinterName && lstrcmpA(queues[i].pPrinterName, name) == 0) {
-            return &queues[i];
-        }
+    std::vector<SpoolerQueue> queues;
+    for (const SpoolerQueue &queue : queues_) {
+        if (queue.driver == DRIVER_NAME)
+            queues.push_back(queue);
     }
-    return nullptr;
-}
-
-const PRINTER_INFO_2A *QueueList::driver_queue(const char *name) const
-{
-    const PRINTER_INFO_2A *queue = find(name);
-    return queue && queue->pDriverName && lstrcmpA(queue->pDriverName, DRIVER_NAME) == 0 ? queue : nullptr;
-}
-
-void QueueList::for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
-                                      void *context) const
-{
-    const PRINTER_INFO_2A *queues = reinterpret_cast<const PRINTER_INFO_2A *>(buffer_);
-    for (DWORD i = 0; i < count_; ++i) {
-        const PRINTER_INFO_2A &queue = queues[i];
-        if (queue.pPrinterName && queue.pDriverName && lstrcmpA(queue.pDriverName, DRIVER_NAME) == 0) {
-            visit(queue.pPrinterName, queue.pPortName ? queue.pPortName : "", context);
-        }
-    }
+    return queues;
 }
 
 int query_model_code(const char *path, const char *printer, DWORD *model_code)
@@ -158,15 +192,34 @@ int load_resource_module(void)
     return g_app.resources != nullptr;
 }
 
-QueueVerdict learn_queue(const QueueList &queues, const char *name)
+namespace {
+
+// The driver information module's export takes the name in the system's
+// code page, the only form it has; it answers for the driver, which is the
+// same for every queue that gets here.
+std::string ansi_of_utf8(const char *utf8)
 {
-    lstrcpynA(g_app.printer_name, name, TEXT_MAX);
-    const PRINTER_INFO_2A *queue = queues.driver_queue(name);
+    std::wstring wide;
+    if (!wide_from_utf8(utf8, wide))
+        return std::string();
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &ansi[0], size, nullptr, nullptr);
+    ansi.resize(static_cast<size_t>(size) - 1);
+    return ansi;
+}
+
+} // namespace
+
+QueueVerdict learn_queue(const SpoolerQueue *queue)
+{
+    // A whole queue's texts fit.
     if (queue) {
-        lstrcpynA(g_app.driver_name, queue->pDriverName, TEXT_MAX);
-        if (queue->pPortName) {
-            lstrcpynA(g_app.port_name, queue->pPortName, TEXT_MAX);
-        }
+        lstrcpynA(g_app.printer_name, queue->name.c_str(), sizeof g_app.printer_name);
+        lstrcpynA(g_app.port_name, queue->port.c_str(), sizeof g_app.port_name);
+        lstrcpynA(g_app.driver_name, queue->driver.c_str(), sizeof g_app.driver_name);
     }
     g_app.port_kind = classify_port(g_app.port_name);
 
@@ -180,7 +233,7 @@ QueueVerdict learn_queue(const QueueList &queues, const char *name)
     case MODULE_PATH_READ:
         break;
     }
-    if (!query_model_code(g_app.info_dll_path, g_app.printer_name, &g_app.model_code)) {
+    if (!query_model_code(g_app.info_dll_path, ansi_of_utf8(g_app.printer_name).c_str(), &g_app.model_code)) {
         g_app.model_code = 0xFFFF;
         return QUEUE_NO_INFO_MODULE;
     }

@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <string>
+#include <vector>
+
 #include "link/modules.h"
 #include "link/queue_info.h"
 #include "state/app_state.h"
@@ -32,34 +35,54 @@ ModulePathRead read_module_path(HKEY root, const char *subkey, const char *name,
 // 1 when the driver registration key exists and can be read.
 int driver_key_present(void);
 
+// One local queue as the spooler lists it, its texts in UTF-8. A queue
+// with a text that cannot be kept whole in UTF-8, or a name or port too
+// long for g_app's fields, is not whole, and no name ever matches it.
+struct SpoolerQueue {
+    std::string name;
+    std::string driver;
+    std::string port;
+    bool whole;
+};
+
+enum QueueMatch {
+    MATCH_ONE,
+    MATCH_NONE,  // no queue of the driver has this name
+    MATCH_MANY,  // more than one has: none is taken
+};
+
+// Which of QUEUES of the driver DRIVER_NAME has exactly the name NAME;
+// *index is set for MATCH_ONE.
+QueueMatch match_driver_queue(const std::vector<SpoolerQueue> &queues, const std::string &name, size_t *index);
+
 // The level-2 information (name, driver, port) of every local queue, asked
-// of the spooler once when made. A start learns everything about its queue
-// from one list: each look-up makes the spooler walk all its queues twice,
-// once for the size and once for the data.
+// of the spooler once when made, through the wide calls: the ANSI ones
+// would turn every name outside the code page into question marks. A start
+// learns everything about its queue from one list: each look-up makes the
+// spooler walk all its queues twice, once for the size and once for the
+// data.
 class QueueList {
 public:
     QueueList();
-    ~QueueList();
-    QueueList(const QueueList &) = delete;
-    QueueList &operator=(const QueueList &) = delete;
 
-    // The first queue of exactly this name whose driver is DRIVER_NAME, null
-    // when there is none.
-    const PRINTER_INFO_2A *driver_queue(const char *name) const;
+    // False when the spooler could not list its queues, which is not a
+    // list without queues; error() gives the system's code.
+    bool listed() const { return listed_; }
+    DWORD error() const { return error_; }
+
+    // The queue of the driver named exactly NAME, in *found for MATCH_ONE.
+    QueueMatch driver_queue(const std::string &name, const SpoolerQueue **found) const;
 
     // Whether a queue of exactly this name exists, whatever its driver.
-    bool has(const char *name) const { return find(name) != nullptr; }
+    bool has(const std::string &name) const;
 
-    // Calls visit with the name and port name of every queue whose driver is
-    // DRIVER_NAME, in the spooler's order.
-    void for_each_driver_queue(void (*visit)(const char *name, const char *port, void *context),
-                               void *context) const;
+    // Every queue whose driver is DRIVER_NAME, in the spooler's order.
+    std::vector<SpoolerQueue> driver_queues() const;
 
 private:
-    const PRINTER_INFO_2A *find(const char *name) const;
-
-    BYTE *buffer_ = nullptr;
-    DWORD count_ = 0;
+    std::vector<SpoolerQueue> queues_;
+    bool listed_ = false;
+    DWORD error_ = 0;
 };
 
 // Asks the driver information module at PATH for the model code of
@@ -79,8 +102,8 @@ enum QueueVerdict {
 };
 
 // Fills g_app's printer name, driver name, port name, port kind, module path
-// and model code for the queue NAME, which the caller has settled, with its
-// driver and port as QUEUES holds them.
-QueueVerdict learn_queue(const QueueList &queues, const char *name);
+// and model code for the queue the caller has settled on from a QueueList;
+// null for a name that matched no queue (SELECT's OK on an empty list).
+QueueVerdict learn_queue(const SpoolerQueue *queue);
 
 #endif

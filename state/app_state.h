@@ -10,6 +10,10 @@
 
 enum { TEXT_MAX = 260 };
 
+// A queue's name and port in UTF-8: the spooler's 255 UTF-16 units of a
+// name take up to three bytes each.
+enum { QUEUE_NAME_MAX = 3 * 256 + 1 };
+
 enum PortKind {
     PORT_USB = 1,
     PORT_ALIAS_COM = 2,
@@ -43,9 +47,9 @@ struct AppState {
     // Start-up.
     HINSTANCE resources;
     int platform;                 // 1: Windows 95/98/Me, 2: any other
-    char printer_name[TEXT_MAX];
+    char printer_name[QUEUE_NAME_MAX];  // UTF-8, as the spooler names it
     char driver_name[TEXT_MAX];
-    char port_name[TEXT_MAX];
+    char port_name[QUEUE_NAME_MAX];     // UTF-8
     PortKind port_kind;
     char info_dll_path[TEXT_MAX];
     DWORD model_code;

@@ -56,18 +56,32 @@ std::vector<std::string> vx318_queues()
 
 bool add_driver_queue(const char *name, const char *port)
 {
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char *>(name);
-    info.pDriverName = const_cast<char *>("Quillon VX-318");
-    info.pPortName = const_cast<char *>(port);
-    info.pPrintProcessor = const_cast<char *>("WinPrint");
-    info.pDatatype = const_cast<char *>("RAW");
+    std::wstring wide_name = guidriver::wide_of_utf8(name);
+    std::wstring wide_port = guidriver::wide_of_utf8(port);
+    PRINTER_INFO_2W info = {};
+    info.pPrinterName = &wide_name[0];
+    info.pDriverName = const_cast<wchar_t *>(L"Quillon VX-318");
+    info.pPortName = &wide_port[0];
+    info.pPrintProcessor = const_cast<wchar_t *>(L"WinPrint");
+    info.pDatatype = const_cast<wchar_t *>(L"RAW");
     info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE *>(&info));
+    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE *>(&info));
     if (printer == nullptr)
         return false;
     ClosePrinter(printer);
     return true;
+}
+
+bool delete_queue(const char *name)
+{
+    std::wstring wide_name = guidriver::wide_of_utf8(name);
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(&wide_name[0], &printer, &defaults))
+        return false;
+    const bool deleted = DeletePrinter(printer) != 0;
+    ClosePrinter(printer);
+    return deleted;
 }
 
 const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";

@@ -28,8 +28,10 @@ std::string main_title(const char *driver);
 // spooler's order, found by the test itself.
 std::vector<std::string> vx318_queues();
 
-// Adds a local queue of the "Quillon VX-318" driver on PORT.
+// Adds a local queue of the "Quillon VX-318" driver on PORT, its name in
+// UTF-8; and takes a queue away.
 bool add_driver_queue(const char *name, const char *port);
+bool delete_queue(const char *name);
 
 // The programs' journal of the COM queues they point at "FILE:", under the
 // current user: one value per queue, its own port as the text.

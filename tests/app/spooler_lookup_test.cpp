@@ -72,7 +72,7 @@ private:
 
 }  // namespace
 
-// One list of the local queues (EnumPrintersA at level 2: once for the size,
+// One list of the local queues (EnumPrintersW at level 2: once for the size,
 // once for the data) gives the queue, its driver and its port; the queue is
 // not opened for its port. TGCOM queues are never switched to "FILE:", so
 // nothing else opens one.
@@ -118,7 +118,8 @@ TEST(SpoolerLookups, OneQueueListPerStart)
         }
         const std::string lines = trace.close();
         ASSERT_NE("", lines) << "the trace lines never reached " << env("VX318_TRACE_LOG");
-        EXPECT_EQ(2, count_of(lines, ":trace:winspool:EnumPrintersA "));
+        // Both of Wine's listing calls end in the one that traces each listing.
+        EXPECT_EQ(2, count_of(lines, ":trace:winspool:WINSPOOL_EnumPrintersW Found "));
         EXPECT_EQ(0, count_of(lines, ":trace:winspool:OpenPrinter"));
     }
 }

@@ -87,6 +87,22 @@ public:
         return chars;
     }
 
+    // The same as the console holds it, in characters, given in UTF-8.
+    std::string characters() const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info = {};
+        if (!GetConsoleScreenBufferInfo(screen, &info))
+            return "(cannot read the screen)";
+        std::wstring chars(static_cast<size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, &chars[0], static_cast<DWORD>(chars.size()), COORD{0, 0}, &read);
+        std::string utf8(read * 3 + 1, '\0');
+        const int size = WideCharToMultiByte(CP_UTF8, 0, chars.data(), static_cast<int>(read), &utf8[0],
+                                             static_cast<int>(utf8.size()), nullptr, nullptr);
+        utf8.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        return utf8;
+    }
+
     DWORD input_mode() const
     {
         DWORD mode = 0;
@@ -176,6 +192,22 @@ TEST(CliConsole, PinCodeIsTypedTwiceUnseenAndAMismatchSendsNothing)
         EXPECT_EQ(sim_get_number("pinstate"), c.state_after);
         EXPECT_EQ(sim_log().empty(), c.nothing_sent) << sim_hex_to_printer(sim_log());
     }
+}
+
+// A name beyond the console's code page shows as it is, written to the
+// console in characters; through a pipe it would come as UTF-8.
+TEST(CliConsole, NamesBeyondTheCodePageShowRightAtTheConsole)
+{
+    const std::string name = "Kasse B\xC3\xBCro \xE6\x9D\xB1\xE4\xBA\xAC";  // Kasse Büro 東京
+    TestConsole console;
+    ASSERT_TRUE(console.ready());
+    CliProcess run;
+    ASSERT_TRUE(run.start(cli_exe(), "get " + quoted(name), "", nullptr, console.screen, 0));
+    const CliResult r = run.finish(60000);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 3u);
+    const std::string screen = console.characters();
+    EXPECT_NE(screen.find("no printer queue named \"" + name + "\""), std::string::npos) << screen;
 }
 
 // Ctrl+C while the code is being typed: the console gets its echo back,

@@ -27,8 +27,8 @@ using nlohmann::json;
 
 namespace {
 
-// Code page 1252: 0xFC is u umlaut, 0xE9 e acute.
-const char KASSE[] = "Kasse B\xFC" "ro";
+// The queue's name in UTF-8, as a script's command line gives it. The
+// printer's bytes are in code page 1252: 0xE9 is e acute.
 const char KASSE_UTF8[] = "Kasse B\xC3\xBC" "ro";
 
 std::string profile_file(const char *name, const json &profile)
@@ -41,9 +41,9 @@ std::string profile_file(const char *name, const json &profile)
 TEST(CliFleet, NamesBeyondAsciiGoThroughJsonAsUtf8)
 {
     store_known_values();
-    ASSERT_TRUE(e2e::add_driver_queue(KASSE, "USB001"));
+    ASSERT_TRUE(e2e::add_driver_queue(KASSE_UTF8, "USB001"));
     ASSERT_TRUE(sim_set("devname", "VX318-\xE9"));
-    const std::string kasse = quoted(KASSE);
+    const std::string kasse = quoted(KASSE_UTF8);
 
     const CliResult get = run_cli("get " + kasse + " --json");
     EXPECT_EQ(get.exit_code, 0u) << get.err;

@@ -42,6 +42,29 @@ bool make_pipe(Pipe *p, bool child_reads)
     return true;
 }
 
+// UTF-8 to UTF-16, where the three bytes of a surrogate (ED A0 80 to
+// ED BF BF) give that surrogate alone: a test can give a word that is not
+// valid UTF-16, as a Windows command line may hold.
+std::wstring wide_of(const std::string &utf8)
+{
+    std::wstring wide;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned long code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (code >= 0x10000) {
+            wide += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(code);
+        }
+        i += length;
+    }
+    return wide;
+}
+
 }  // namespace
 
 CliResult run_cli(const std::string &args, const std::string &input)
@@ -64,15 +87,17 @@ bool CliProcess::start(const std::string &exe, const std::string &args, const st
     if ((!input_handle && !make_pipe(&in, true)) || !make_pipe(&out, false)
         || (!error_handle && !make_pipe(&err, false)))
         return false;
-    std::string line = "\"" + exe + "\" " + args;
-    STARTUPINFOA si = {};
+    // The command line is UTF-8 here and reaches the program in UTF-16, as
+    // a script's does.
+    std::wstring line = wide_of("\"" + exe + "\" " + args);
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = input_handle ? input_handle : in.read;
     si.hStdOutput = out.write;
     si.hStdError = error_handle ? error_handle : err.write;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(wide_of(exe).c_str(), &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;

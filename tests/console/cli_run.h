@@ -20,7 +20,8 @@ struct CliResult {
     std::string err;
 };
 
-// ARGS is the command-line tail as it would be typed, quotes included.
+// ARGS is the command-line tail as it would be typed, quotes included, in
+// UTF-8; a surrogate's own three bytes give a lone surrogate.
 CliResult run_cli(const std::string &args, const std::string &input = "");
 
 // The same for the console program EXE (a Windows path), wherever it lies.

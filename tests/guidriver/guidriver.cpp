@@ -14,16 +14,17 @@ const int MESSAGE_BOX_ICON = 1088;
 
 // Under Wine the ANSI forms of text messages come back unconverted across
 // processes; the wide forms are marshalled right.
-std::string narrow(const wchar_t *text, int length)
+std::string narrow(const wchar_t *text, int length, UINT code_page = CP_ACP)
 {
     if (length <= 0) {
         return std::string();
     }
-    int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(code_page, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, &result[0], size, nullptr, nullptr);
+    WideCharToMultiByte(code_page, 0, text, length, &result[0], size, nullptr, nullptr);
     return result;
 }
+
 
 struct Search {
     DWORD pid;
@@ -384,14 +385,14 @@ int App::start(const std::string &exe, const std::string &tail,
     if (!tail.empty()) {
         command += " " + tail;
     }
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
+    std::wstring line = wide_of_utf8(command);
     std::string block = environment_block(extra_env);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
-                        const_cast<char *>(block.c_str()), dir.empty() ? nullptr : dir.c_str(),
+    const std::wstring wide_dir = wide_of_utf8(dir);
+    if (!CreateProcessW(wide_of_utf8(exe).c_str(), &line[0], nullptr, nullptr, FALSE, 0,
+                        const_cast<char *>(block.c_str()), dir.empty() ? nullptr : wide_dir.c_str(),
                         &startup, &info)) {
         return 0;
     }
@@ -628,7 +629,7 @@ int focus_control(HWND control, DWORD timeout)
     return wait_until([&] { return focus_of(dialog) == control; }, timeout);
 }
 
-std::vector<std::string> combo_items(HWND combo)
+std::vector<std::string> combo_items(HWND combo, UINT code_page)
 {
     std::vector<std::string> items;
     LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
@@ -639,7 +640,7 @@ std::vector<std::string> combo_items(HWND combo)
             continue;
         }
         LRESULT length = SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        items.push_back(narrow(buffer, static_cast<int>(length)));
+        items.push_back(narrow(buffer, static_cast<int>(length), code_page));
     }
     return items;
 }
@@ -826,6 +827,15 @@ int screenshot(HWND window, const std::string &name)
     size_t written = std::fwrite(png.data(), 1, png.size(), file);
     int closed = std::fclose(file) == 0;
     return written == png.size() && closed;
+}
+
+std::wstring wide_of_utf8(const std::string &text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+    return wide;
 }
 
 } // namespace guidriver

@@ -79,8 +79,8 @@ public:
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
-    // Starts EXE. TAIL is appended after the quoted program name and one
-    // blank, exactly as given ("" gives a command line with no tail). ENV
+    // Starts EXE. TAIL (UTF-8) is appended after the quoted program name and
+    // one blank, exactly as given ("" gives a command line with no tail). ENV
     // holds extra "NAME=value" entries that override the test's own
     // environment. DIR is the working directory ("" keeps the test's).
     // 1 on success.
@@ -122,6 +122,9 @@ int wait_until(const std::function<bool()> &condition, DWORD timeout, DWORD poll
 
 HWND control(HWND dialog, int id);
 std::string text(HWND window);
+
+// UTF-8 text in UTF-16, for the wide calls.
+std::wstring wide_of_utf8(const std::string &text);
 std::string class_name(HWND window);
 int is_visible(HWND window);
 int is_enabled(HWND window);
@@ -165,8 +168,9 @@ int clear_clipboard();
 // button becomes the default one. 1 once the focus is there within TIMEOUT.
 int focus_control(HWND control, DWORD timeout = WAIT_LONG);
 
-// Combo box items and selection (-1 when none).
-std::vector<std::string> combo_items(HWND combo);
+// Combo box items, in the system's code page or in CODE_PAGE, and
+// selection (-1 when none).
+std::vector<std::string> combo_items(HWND combo, UINT code_page = CP_ACP);
 int combo_selection(HWND combo);
 
 // Selects item INDEX as a mouse choice would: the selection changes and

@@ -98,15 +98,20 @@ std::string formatted(UINT id, DWORD code)
 
 std::string queue_port(const char *queue)
 {
+    std::wstring name = gd::wide_of_utf8(queue);
     HANDLE printer = nullptr;
-    if (!OpenPrinterA(const_cast<char *>(queue), &printer, nullptr))
+    if (!OpenPrinterW(&name[0], &printer, nullptr))
         return "(cannot open)";
     DWORD needed = 0;
-    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
     std::vector<BYTE> buffer(needed + 1);
     std::string port = "(cannot read)";
-    if (GetPrinterA(printer, 2, buffer.data(), needed, &needed))
-        port = reinterpret_cast<PRINTER_INFO_2A *>(buffer.data())->pPortName;
+    if (GetPrinterW(printer, 2, buffer.data(), needed, &needed)) {
+        char text[1024] = "";
+        WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<PRINTER_INFO_2W *>(buffer.data())->pPortName, -1, text,
+                            sizeof text, nullptr, nullptr);
+        port = text;
+    }
     ClosePrinter(printer);
     return port;
 }

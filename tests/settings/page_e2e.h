@@ -55,7 +55,7 @@ bool filled_from(const std::string &text, UINT id);
 // A message formatted from a resource string with one system error code.
 std::string formatted(UINT id, DWORD code);
 
-// The port name a queue prints to now.
+// The port name the queue named QUEUE (UTF-8) prints to now, in UTF-8.
 std::string queue_port(const char *queue);
 
 // Upper-case hex of a text's bytes, as the wire log writes them.
