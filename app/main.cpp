@@ -9,6 +9,7 @@
 #include "link/modules.h"
 #include "link/port_redirect.h"
 #include "resources/resource.h"
+#include "settings/resource_module.h"
 #include "state/app_state.h"
 
 namespace {
@@ -77,10 +78,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int)
     char command_line[TEXT_MAX];
     lstrcpynA(command_line, tail, TEXT_MAX);
 
-    if (!load_resource_module()) {
+    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
+    if (resources.outcome != RESOURCE_MODULE_LOADED) {
         report(TEXT_NO_RESOURCES, MB_ICONERROR);
         return 0;
     }
+    g_app.resources = resources.module;
     if (!driver_key_present()) {
         report_string(IDS_NO_DRIVER_KEY);
         return 0;

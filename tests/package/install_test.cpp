@@ -391,6 +391,9 @@ TEST_F(Package, NewerVersionReplacesTheOlderInPlaceAndTheOlderIsRefused)
         }
     };
     expect_next_installed();
+    // Its programs take its own resource module.
+    const CliResult listed = run_cli_at(install_dir() + "\\vx318cli.exe", "list");
+    EXPECT_EQ(listed.exit_code, 0u) << listed.err;
 
     const long refused = install(package());
     EXPECT_NE(refused, 0);

@@ -1,7 +1,8 @@
 // What the programs load and act on when someone who can write files or the
 // user's registry has planted something: a port library in the folder they
-// are started from or on PATH, an "Info Dll" value of another form, notes
-// in the switch journal for queues the programs never switched.
+// are started from or on PATH, a resource module with code or of another
+// version, an "Info Dll" value of another form, notes in the switch journal
+// for queues the programs never switched.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -20,6 +21,7 @@ namespace {
 const char PORTLIB[] = "tgfilo.dll";
 const char PLANT[] = "vx318plant.dll";
 const char COM_QUEUE[] = "VX-318 COM";
+const char RESOURCES[] = "vx318ut.dll";
 
 bool exists(const std::string &path)
 {
@@ -205,6 +207,67 @@ TEST_F(Planted, WindowStartsWithoutThePortLibraryAndServesComQueues)
     App com;
     ASSERT_TRUE(com.start(window_program(), COM_QUEUE, {}, current_.path()));
     expect_serves(com);
+}
+
+// The planted module holds the resource module's resources of this version:
+// both programs take it as their resource module and serve the printer,
+// every window, string, menu and the icon from it, and none of its code runs.
+TEST_F(Planted, ResourceModuleIsMappedAsDataAndItsCodeNeverRuns)
+{
+    const std::string module = program_.path() + "\\" + RESOURCES;
+    ASSERT_TRUE(copy_file(bin_dir() + "\\..\\plant\\" + PLANT, module));
+    {
+        App app;
+        ASSERT_TRUE(app.start(window_program(), COM_QUEUE, {}, current_.path()));
+        expect_serves(app);
+    }
+    ASSERT_TRUE(sim_set("poweroff", 42));
+    const ConsoleRun run = run_console(console_program(), "get \"VX-318 COM\" poweroff", current_.path());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.code) << run.err;
+    EXPECT_EQ("poweroff=42\n", run.out);
+    EXPECT_FALSE(exists(module + ".loaded"));
+}
+
+// A resource module that is not this version's, or no module at all: the
+// window says "Fault to load resource file." and ends, the console says
+// which file it tried and what was wrong with it, with exit code 3.
+TEST_F(Planted, ResourceModuleNotOfThisVersionIsRefused)
+{
+    const std::string module = program_.path() + "\\" + RESOURCES;
+    const std::string not_a_module = current_.path() + "\\text.dll";
+    std::ofstream(not_a_module) << "not a module\n";
+    struct Case {
+        const char *what;
+        std::string file;  // put in the program's folder as its resource module; "" for none
+        std::string why;   // after the path in the console's error
+    };
+    const Case cases[] = {
+        {"another version", bin_dir() + "\\..\\plant\\other-version\\" + RESOURCES,
+         std::string(" is version ") + VX318_OTHER_VERSION + ", this program " VX318UT_VERSION},
+        {"a module without a version record", bin_dir() + "\\tgfilo.dll",
+         " holds no version record; this program is version " VX318UT_VERSION},
+        {"a file that is no module", not_a_module, ": system error 193"},
+        {"none", "", ": system error 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(module.c_str());
+        if (!c.file.empty()) {
+            ASSERT_TRUE(copy_file(c.file, module));
+        }
+        App app;
+        ASSERT_TRUE(app.start(window_program(), COM_QUEUE, {}, current_.path()));
+        ASSERT_NO_FATAL_FAILURE(expect_box(app, "Fault to load resource file.", ICON_ERROR));
+        expect_ends(app);
+
+        const ConsoleRun run = run_console(console_program(), "get \"VX-318 COM\" poweroff", current_.path());
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(3u, run.code);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ("vx318cli: Fault to load resource file. " + module + c.why + "\n", run.err);
+        EXPECT_FALSE(exists(module + ".loaded"));
+    }
 }
 
 // "Info Dll" of each form the value may take, the driver's module in the
