@@ -11,6 +11,7 @@
 #include "link/wide_text.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
+#include "settings/resource_module.h"
 #include "state/app_state.h"
 
 #include <string>
@@ -131,10 +132,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // name reaches the spooler as it was typed.
     const std::wstring command_line = command_line_tail(GetCommandLineW());
 
-    if (!load_resource_module()) {
+    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
+    if (resources.outcome != RESOURCE_MODULE_LOADED) {
         report(TEXT_NO_RESOURCES, MB_ICONERROR);
         return 0;
     }
+    g_app.resources = resources.module;
     if (!driver_key_present()) {
         report_string(IDS_NO_DRIVER_KEY);
         return 0;

@@ -20,6 +20,7 @@
 #include "link/port_redirect.h"
 #include "link/wide_text.h"
 #include "settings/queues.h"
+#include "settings/resource_module.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ BOOL WINAPI on_console_event(DWORD event)
     ExitProcess(static_cast<UINT>(code));
 }
 
+// The window's message, and the file it tried with what was wrong with it.
+std::string resource_module_failure(const ResourceModule &resources)
+{
+    std::string text = std::string(TEXT_NO_RESOURCES) + " ";
+    if (resources.path.empty())
+        return text + "The program's own path cannot be read.";
+    text += resources.path;
+    if (resources.outcome == RESOURCE_MODULE_NOT_LOADED)
+        return text + ": system error " + std::to_string(resources.error);
+    if (resources.version.empty())
+        return text + " holds no version record; this program is version " VX318UT_VERSION;
+    return text + " is version " + resources.version + ", this program " VX318UT_VERSION;
+}
+
 // Everything between the command line and the report.
 void run(const Options &options)
 {
@@ -142,10 +157,12 @@ void run(const Options &options)
         return;
     }
     restore_queues_left_switched();
-    if (!load_resource_module()) {
-        report_failure(3, TEXT_NO_RESOURCES);
+    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
+    if (resources.outcome != RESOURCE_MODULE_LOADED) {
+        report_failure(EXIT_QUEUE, resource_module_failure(resources));
         return;
     }
+    g_app.resources = resources.module;
     command(options);
 }
 

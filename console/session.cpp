@@ -1,5 +1,6 @@
 #include "console/session.h"
 
+#include "console/port_library.h"
 #include "console/report.h"
 #include "console/text.h"
 #include "link/link.h"
@@ -57,12 +58,7 @@ int open_queue(const std::string &queue, std::string *error)
         *error = message_text(IDS_READ_UNSUPPORTED, 0);
         return EXIT_QUEUE;
     }
-    if (g_app.port_kind == PORT_USB && !portlib_load()) {
-        *error = std::string("the USB port library ") + PORTLIB_FILE + " is not installed: put the maker's "
-                 + PORTLIB_FILE + " beside vx318cli.exe";
-        return EXIT_QUEUE;
-    }
-    return EXIT_DONE;
+    return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
 }
 
 bool is_file_port(const std::string &port)

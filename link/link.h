@@ -80,6 +80,9 @@ int serial_line_settings(DWORD baud, DCB *dcb);
 // is more than was asked for fails, with the count 0.
 extern const char PORTLIB_FILE[];
 int portlib_load(void);
+// As portlib_load, from the system folder alone: for a run that may not
+// take it from the program's folder.
+int portlib_load_from_system_folder(void);
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
 int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
 

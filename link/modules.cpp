@@ -1,5 +1,7 @@
 #include "link/modules.h"
 
+#include <string>
+
 #include "state/app_state.h"
 
 namespace {
@@ -133,4 +135,16 @@ HMODULE load_named_module(const char *path)
     }
     SetLastError(ERROR_INVALID_NAME);
     return nullptr;
+}
+
+HMODULE load_from_system_folder(const wchar_t *file_name)
+{
+    if (search_flags_known())
+        return LoadLibraryExW(file_name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder) + L"\\" + file_name;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

@@ -33,6 +33,10 @@ void module_search_flags_use(int use);
 // system folder. Null when it is in neither.
 HMODULE load_beside_program(const char *file_name);
 
+// Loads FILE_NAME, a bare file name, from the system folder alone, with
+// what it needs from there too. Null when it is not there.
+HMODULE load_from_system_folder(const wchar_t *file_name);
+
 // Loads the module at PATH: a full path loads from there, with what it
 // needs from its own folder or the system folder; a bare name as
 // load_beside_program does. Any other name is refused (null), as it would

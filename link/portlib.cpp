@@ -6,6 +6,9 @@ const char PORTLIB_FILE[] = "tgfilo.dll";
 
 namespace {
 
+// PORTLIB_FILE for the wide calls.
+const wchar_t PORTLIB_FILE_WIDE[] = L"tgfilo.dll";
+
 // tgfilo.dll exports both entry points by ordinal only: 1 writes, 2 reads.
 typedef DWORD(WINAPI *PortlibEntry)(DWORD unit, const char *port_name, void *buf, DWORD len,
                                     DWORD *count, DWORD timeout_ms);
@@ -17,6 +20,24 @@ PortlibEntry entry(HMODULE module, WORD ordinal)
 {
     FARPROC found = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
     return reinterpret_cast<PortlibEntry>(reinterpret_cast<void (*)(void)>(found));
+}
+
+// Takes the entry points of MODULE, which then stays loaded for the rest of
+// the run, as every USB exchange needs it; a module without them goes.
+int take_entries(HMODULE module)
+{
+    if (!module)
+        return 0;
+    PortlibEntry write = entry(module, 1);
+    PortlibEntry read = entry(module, 2);
+    if (!write || !read) {
+        FreeLibrary(module);
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return 0;
+    }
+    s_write = write;
+    s_read = read;
+    return 1;
 }
 
 // Stand for the library's entry points; a call without the library fails
@@ -41,22 +62,12 @@ DWORD tgfilo_read(DWORD unit, const char *port_name, void *buf, DWORD len, DWORD
 
 int portlib_load(void)
 {
-    if (s_write && s_read)
-        return 1;
-    // Stays loaded for the rest of the run, as every USB exchange needs it.
-    HMODULE module = load_beside_program(PORTLIB_FILE);
-    if (!module)
-        return 0;
-    PortlibEntry write = entry(module, 1);
-    PortlibEntry read = entry(module, 2);
-    if (!write || !read) {
-        FreeLibrary(module);
-        SetLastError(ERROR_PROC_NOT_FOUND);
-        return 0;
-    }
-    s_write = write;
-    s_read = read;
-    return 1;
+    return (s_write && s_read) || take_entries(load_beside_program(PORTLIB_FILE));
+}
+
+int portlib_load_from_system_folder(void)
+{
+    return (s_write && s_read) || take_entries(load_from_system_folder(PORTLIB_FILE_WIDE));
 }
 
 int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms)

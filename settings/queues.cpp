@@ -177,21 +177,6 @@ int query_model_code(const char *path, const char *printer, DWORD *model_code)
     return 1;
 }
 
-// Only ever from the program's own folder: without it, a relative or
-// rooted name would load whatever module of that name lies elsewhere.
-int load_resource_module(void)
-{
-    char path[TEXT_MAX + 16];
-    if (!module_directory(path)) {
-        return 0;
-    }
-    lstrcatA(path, "\\vx318ut.dll");
-    // Not as an image of resources: under Wine the focus then fails to come
-    // back to a page's field after a message box.
-    g_app.resources = LoadLibraryA(path);
-    return g_app.resources != nullptr;
-}
-
 namespace {
 
 // The driver information module's export takes the name in the system's

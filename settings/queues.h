@@ -91,9 +91,6 @@ private:
 // a full path loads from there; any other name does not load.
 int query_model_code(const char *path, const char *printer, DWORD *model_code);
 
-// Loads vx318ut.dll from the program's own folder into g_app.resources.
-int load_resource_module(void);
-
 enum QueueVerdict {
     QUEUE_OK,
     QUEUE_NO_INFO_PATH,    // the driver's "Info Dll" value cannot be read

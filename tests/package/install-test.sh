@@ -4,13 +4,13 @@
 # installed, upgraded, refused and removed by Wine's msiexec in a shard of
 # its own (install_test.cpp).
 #
-#   install-test.sh TEST.exe VERSION NEXT_VERSION NEXT_VX318UT.EXE UNSIGNED.msi
+#   install-test.sh TEST.exe VERSION NEXT_VERSION NEXT_DIR UNSIGNED.msi
 #
-# NEXT_VX318UT.EXE is the utility built under NEXT_VERSION; UNSIGNED.msi the
-# build's own package, made without a certificate. Environment as for
-# scripts/e2e-shard.sh.
+# NEXT_DIR holds vx318ut.exe, vx318cli.exe and vx318ut.dll built under
+# NEXT_VERSION; UNSIGNED.msi is the build's own package, made without a
+# certificate. Environment as for scripts/e2e-shard.sh.
 set -eu
-test_exe=$1 version=$2 next_version=$3 next_exe=$4 unsigned=$5
+test_exe=$1 version=$2 next_version=$3 next_dir=$4 unsigned=$5
 : "${VX318_BIN:?}"
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/vx318-package.XXXXXX)
@@ -31,7 +31,7 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=VX-318 package test
   "$src/scripts/make-msi.sh" x64 "$version" "$work/this.msi" \
     "$VX318_BIN/vx318ut.exe" "$VX318_BIN/vx318ut.dll" "$VX318_BIN/vx318cli.exe"
   "$src/scripts/make-msi.sh" x64 "$next_version" "$work/next.msi" \
-    "$next_exe" "$VX318_BIN/vx318ut.dll" "$VX318_BIN/vx318cli.exe"
+    "$next_dir/vx318ut.exe" "$next_dir/vx318ut.dll" "$next_dir/vx318cli.exe"
 ) >"$work/make.log" 2>&1 || { cat "$work/make.log" >&2; fail "the packages could not be built"; }
 
 verify() { osslsigncode verify -CAfile "$2" -in "$1" >"$work/verify.log" 2>&1; }

@@ -408,6 +408,26 @@ TEST_F(Package, AddToPathIsKeptByAnUpgradeThatDoesNotGiveIt)
     }
 }
 
+// INSTALLDIR, given on the command line as deployment tools do, is where
+// the files go, and where they run from.
+TEST_F(Package, InstallDirPutsTheFilesWhereItSays)
+{
+    const std::string dir = folder(CSIDL_PROGRAM_FILES) + "\\Quillon VX-318";
+    const std::string where = "INSTALLDIR=\"" + dir + "\"";
+    ASSERT_EQ(install(package(), where), 0);
+    EXPECT_EQ(files_in(dir), PACKAGE_FILES);
+    EXPECT_FALSE(exists(install_dir()));
+    const CliResult listed = run_cli_at(dir + "\\vx318cli.exe", "list");
+    EXPECT_EQ(listed.exit_code, 0u) << listed.err;
+    EXPECT_NE(listed.out.find("VX-318 USB\t"), std::string::npos) << listed.out;
+    // Windows removes the files from where they were installed; Wine's
+    // msiexec looks for them where INSTALLDIR says.
+    ASSERT_EQ(msiexec("/x \"" + package() + "\" /qn " + where), 0);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(files_in(dir), std::set<std::string>());
+    EXPECT_FALSE(exists(dir));
+}
+
 TEST_F(Package, NewerVersionReplacesTheOlderInPlaceAndTheOlderIsRefused)
 {
     const std::string next_version = guidriver::env("VX318_VERSION_NEXT");
@@ -429,6 +449,9 @@ TEST_F(Package, NewerVersionReplacesTheOlderInPlaceAndTheOlderIsRefused)
         }
     };
     expect_next_installed();
+    // Its programs take its own resource module.
+    const CliResult listed = run_cli_at(install_dir() + "\\vx318cli.exe", "list");
+    EXPECT_EQ(listed.exit_code, 0u) << listed.err;
 
     const long refused = install(package());
     EXPECT_NE(refused, 0);

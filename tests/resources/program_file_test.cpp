@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/resource_module.h"
 #include "tests/resources/bin_file.h"
 #include "tests/resources/dialog_template.h"
 
@@ -168,6 +169,57 @@ TEST(ProgramResources, ResourceModuleShowsTheProgramIcon)
     for (size_t i = 0; i < module_images.size(); ++i) {
         EXPECT_EQ(module_images[i].size, program_images[i].size);
         EXPECT_TRUE(module_images[i].data == program_images[i].data) << module_images[i].size;
+    }
+}
+
+// The programs take the resource module only when its version record gives
+// their own version.
+TEST(ProgramResources, ResourceModuleCarriesTheBuildsVersion)
+{
+    expect_version(bin_file("vx318ut.dll"));
+    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
+    EXPECT_EQ(resources.outcome, RESOURCE_MODULE_LOADED);
+    EXPECT_EQ(resources.path, bin_file("vx318ut.dll"));
+    EXPECT_EQ(resources.version, VX318UT_VERSION);
+    ASSERT_NE(resources.module, nullptr);
+    FreeLibrary(resources.module);
+    EXPECT_EQ(open_resource_module("1.0.0.0").outcome, RESOURCE_MODULE_OTHER_VERSION);
+}
+
+// A version record is taken only whole: the module may be anyone's file.
+TEST(ProgramResources, VersionRecordIsReadOnlyWhole)
+{
+    HMODULE dll = LoadLibraryExA(bin_file("vx318ut.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(dll, nullptr);
+    const std::string record = resource_bytes(dll, MAKEINTRESOURCEA(VS_VERSION_INFO), MAKEINTRESOURCEA(16));
+    FreeLibrary(dll);
+    ASSERT_GT(record.size(), 92u);
+    const auto changed = [&record](size_t at, char byte) {
+        std::string bytes = record;
+        bytes[at] = byte;
+        return bytes;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        DWORD size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the whole record", record, static_cast<DWORD>(record.size()), true},
+        {"cut before its fixed part ends", record, 91, false},
+        {"cut inside its key", record, 20, false},
+        {"nothing", record, 0, false},
+        {"longer than it is", record, static_cast<DWORD>(record.size() - 1), false},
+        {"a value too short for the fixed part", changed(2, 51), static_cast<DWORD>(record.size()), false},
+        {"another key", changed(6, 'W'), static_cast<DWORD>(record.size()), false},
+        {"no signature", changed(40, 0), static_cast<DWORD>(record.size()), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string version = "untouched";
+        EXPECT_EQ(record_file_version(c.bytes.data(), c.size, &version), c.taken);
+        EXPECT_EQ(version, c.taken ? VX318UT_VERSION : "untouched");
     }
 }
 

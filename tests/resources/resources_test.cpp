@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/resource_module.h"
 #include "tests/resources/bin_file.h"
 
 namespace {
@@ -24,7 +25,9 @@ class ResourceModule : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        module_ = LoadLibraryA(bin_file("vx318ut.dll").c_str());
+        // As the programs take it: mapped as data, by a handle that only
+        // the resource calls take.
+        module_ = open_resource_module(VX318UT_VERSION).module;
     }
     static void TearDownTestSuite()
     {
@@ -636,6 +639,14 @@ TEST_F(ResourceModule, PopupMenuCarriesTheMainWindowCommands)
     DestroyMenu(menu);
     EXPECT_EQ(ids, (std::vector<int>{IDM_FACTORY_RESET, IDM_ABOUT, IDM_CLOSE}));
     EXPECT_EQ(separators, 1);
+}
+
+// The module is mapped as data, and its icon comes from such a handle as its
+// strings, menu and templates do (the windows' own tests show its dialogs).
+TEST_F(ResourceModule, IconComesFromTheModuleMappedAsData)
+{
+    EXPECT_NE(reinterpret_cast<UINT_PTR>(module_) & 3, 0u);
+    EXPECT_NE(LoadIconA(module_, RES_ICON), nullptr);
 }
 
 }

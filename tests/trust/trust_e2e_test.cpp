@@ -1,11 +1,15 @@
 // What the programs load and act on when someone who can write files or the
 // user's registry has planted something: a port library in the folder they
-// are started from or on PATH, an "Info Dll" value of another form, notes
-// in the switch journal for queues the programs never switched.
+// are started from or on PATH, or in their own folder where others may
+// write, a resource module with code or of another version, an "Info Dll"
+// value of another form, notes in the switch journal for queues the
+// programs never switched.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -20,6 +24,7 @@ namespace {
 const char PORTLIB[] = "tgfilo.dll";
 const char PLANT[] = "vx318plant.dll";
 const char COM_QUEUE[] = "VX-318 COM";
+const char RESOURCES[] = "vx318ut.dll";
 
 bool exists(const std::string &path)
 {
@@ -56,6 +61,70 @@ bool set_port(const std::string &queue, const std::string &port)
     ClosePrinter(printer);
     return ok;
 }
+
+// Lets Everyone change what FOLDER holds, as a folder of C:\ lets every
+// signed-in user (Wine keeps no other user's entry). Checked by reading the
+// list back.
+bool let_everyone_write(const std::string &folder)
+{
+    PACL old_dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &old_dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    EXPLICIT_ACCESS_A everyone = {};
+    everyone.grfAccessPermissions = FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
+    everyone.grfAccessMode = GRANT_ACCESS;
+    everyone.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+    everyone.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+    everyone.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    everyone.Trustee.ptstrName = const_cast<char *>("EVERYONE");
+    PACL dacl = nullptr;
+    bool ok = SetEntriesInAclA(1, &everyone, old_dacl, &dacl) == ERROR_SUCCESS
+              && SetNamedSecurityInfoA(const_cast<char *>(folder.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                       nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(dacl);
+    LocalFree(descriptor);
+    if (!ok || GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                     &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    BYTE world[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof world;
+    ok = false;
+    CreateWellKnownSid(WinWorldSid, nullptr, world, &size);
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE *ace = nullptr;
+        if (GetAce(dacl, i, reinterpret_cast<void **>(&ace)) && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE
+            && EqualSid(&ace->SidStart, world) && (ace->Mask & FILE_WRITE_DATA))
+            ok = true;
+    }
+    LocalFree(descriptor);
+    return ok;
+}
+
+// A file in the system folder for the length of a test.
+class SystemFile {
+public:
+    SystemFile(const std::string &from, const char *name)
+    {
+        char system[MAX_PATH] = "";
+        GetSystemDirectoryA(system, MAX_PATH);
+        path_ = std::string(system) + "\\" + name;
+        copied_ = copy_file(from, path_) != 0;
+    }
+    ~SystemFile()
+    {
+        if (copied_)
+            DeleteFileA(path_.c_str());
+    }
+    SystemFile(const SystemFile &) = delete;
+    SystemFile &operator=(const SystemFile &) = delete;
+    bool copied() const { return copied_; }
+
+private:
+    std::string path_;
+    bool copied_;
+};
 
 struct ConsoleRun {
     bool ended = false;
@@ -205,6 +274,117 @@ TEST_F(Planted, WindowStartsWithoutThePortLibraryAndServesComQueues)
     App com;
     ASSERT_TRUE(com.start(window_program(), COM_QUEUE, {}, current_.path()));
     expect_serves(com);
+}
+
+// The planted module holds the resource module's resources of this version:
+// both programs take it as their resource module and serve the printer,
+// every window, string, menu and the icon from it, and none of its code runs.
+TEST_F(Planted, ResourceModuleIsMappedAsDataAndItsCodeNeverRuns)
+{
+    const std::string module = program_.path() + "\\" + RESOURCES;
+    ASSERT_TRUE(copy_file(bin_dir() + "\\..\\plant\\" + PLANT, module));
+    {
+        App app;
+        ASSERT_TRUE(app.start(window_program(), COM_QUEUE, {}, current_.path()));
+        expect_serves(app);
+    }
+    ASSERT_TRUE(sim_set("poweroff", 42));
+    const ConsoleRun run = run_console(console_program(), "get \"VX-318 COM\" poweroff", current_.path());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.code) << run.err;
+    EXPECT_EQ("poweroff=42\n", run.out);
+    EXPECT_FALSE(exists(module + ".loaded"));
+}
+
+// A resource module that is not this version's, or no module at all: the
+// window says "Fault to load resource file." and ends, the console says
+// which file it tried and what was wrong with it, with exit code 3.
+TEST_F(Planted, ResourceModuleNotOfThisVersionIsRefused)
+{
+    const std::string module = program_.path() + "\\" + RESOURCES;
+    const std::string not_a_module = current_.path() + "\\text.dll";
+    std::ofstream(not_a_module) << "not a module\n";
+    struct Case {
+        const char *what;
+        std::string file;  // put in the program's folder as its resource module; "" for none
+        std::string why;   // after the path in the console's error
+    };
+    const Case cases[] = {
+        {"another version", bin_dir() + "\\..\\plant\\other-version\\" + RESOURCES,
+         std::string(" is version ") + VX318_OTHER_VERSION + ", this program " VX318UT_VERSION},
+        {"a module without a version record", bin_dir() + "\\tgfilo.dll",
+         " holds no version record; this program is version " VX318UT_VERSION},
+        {"a file that is no module", not_a_module, ": system error 193"},
+        {"none", "", ": system error 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(module.c_str());
+        if (!c.file.empty()) {
+            ASSERT_TRUE(copy_file(c.file, module));
+        }
+        App app;
+        ASSERT_TRUE(app.start(window_program(), COM_QUEUE, {}, current_.path()));
+        ASSERT_NO_FATAL_FAILURE(expect_box(app, "Fault to load resource file.", ICON_ERROR));
+        expect_ends(app);
+
+        const ConsoleRun run = run_console(console_program(), "get \"VX-318 COM\" poweroff", current_.path());
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(3u, run.code);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ("vx318cli: Fault to load resource file. " + module + c.why + "\n", run.err);
+        EXPECT_FALSE(exists(module + ".loaded"));
+    }
+}
+
+// A console with administrator rights (as every program under Wine) takes
+// no port library from its own folder once others may write there: only
+// the system folder may supply it then.
+TEST_F(Planted, ConsoleTakesNoPortLibraryFromItsFolderWhenOthersMayWriteThere)
+{
+    ASSERT_TRUE(sim_set("poweroff", 42));
+    const std::string stand_in = bin_dir() + "\\" + PORTLIB;
+    const std::string plant = bin_dir() + "\\..\\plant\\" + PLANT;
+    struct Case {
+        const char *what;
+        bool others_write;
+        std::string beside;     // the port library in the program's folder
+        bool in_system_folder;  // the stand-in there too
+        bool served;            // else refused
+    };
+    const Case cases[] = {
+        {"a folder only the run's own account may change", false, stand_in, false, true},
+        {"a folder everyone may change", true, stand_in, false, false},
+        {"a folder everyone may change, the library in the system folder", true, plant, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        for (const char *file : {"vx318cli.exe", RESOURCES})
+            ASSERT_TRUE(copy_file(bin_dir() + "\\" + file, folder.path() + "\\" + file)) << file;
+        ASSERT_TRUE(copy_file(c.beside, folder.path() + "\\" + PORTLIB));
+        if (c.others_write) {
+            ASSERT_TRUE(let_everyone_write(folder.path()));
+        }
+        std::unique_ptr<SystemFile> system_copy;
+        if (c.in_system_folder) {
+            system_copy.reset(new SystemFile(stand_in, PORTLIB));
+            ASSERT_TRUE(system_copy->copied());
+        }
+        const ConsoleRun run = run_console(folder.path() + "\\vx318cli.exe", "get \"VX-318 USB\" poweroff",
+                                           current_.path());
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(c.served ? 0u : 3u, run.code);
+        EXPECT_EQ(c.served ? "poweroff=42\n" : "", run.out);
+        const std::string refused = "vx318cli: the USB port library tgfilo.dll is not taken from the folder "
+                                    + folder.path()
+                                    + ": users who are not administrators may write to that folder, and this run "
+                                      "has administrator rights. Install the programs where only administrators "
+                                      "can write (the package's folder under Program Files), or put the maker's "
+                                      "tgfilo.dll in the system folder\n";
+        EXPECT_EQ(c.served ? "" : refused, run.err);
+        EXPECT_FALSE(exists(folder.path() + "\\" + PORTLIB + ".loaded"));
+    }
 }
 
 // "Info Dll" of each form the value may take, the driver's module in the
