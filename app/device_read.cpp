@@ -11,8 +11,9 @@
 void read_into_pages(HWND owner)
 {
     const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    const int read = read_whole_device(PAGES_VIEW);
+    DWORD why = 0;
+    const int read = read_whole_device(PAGES_VIEW, &why);
     SetCursor(previous);
     if (!read)
-        show_error_text(owner, IDS_PRINTER_BUSY);
+        show_error_text(owner, refusal_text(why));
 }

@@ -23,7 +23,8 @@ struct Reading {
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT]);
 
 // Reads every setting as the main window's opening read does: over serial
-// on one connection.
+// on one connection. A port switch refused leaves every reading unread with
+// the refusal as its error.
 void read_every_setting(Reading out[SETTING_COUNT]);
 
 // The factory reset as its progress dialog runs it, with the port switch of

@@ -1,6 +1,11 @@
 // Start-up as the user meets it: the fixed messages that end the program,
 // the choice of the queue from the command line or the SELECT dialog.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
+
+#include <functional>
+#include <memory>
 
 #include "link/queue_lock.h"
 #include "resources/resource.h"
@@ -102,26 +107,74 @@ TEST(StartupMessages, InfoModuleUnusable)
     }
 }
 
-// Another program, here this test, holds the printer's lock: the opening
-// read says the printer is in use and sends nothing.
+// The lock of a USB queue taken from the program while a test holds it.
+struct LockHolder {
+    virtual ~LockHolder() = default;
+    virtual bool holds() const = 0;
+};
+
+// Another run of the programs, here this test.
+struct RunHolds : LockHolder {
+    const int taken = take_queue_lock(e2e::USB_QUEUE, 0);
+    ~RunHolds() override
+    {
+        if (taken)
+            release_queue_lock();
+    }
+    bool holds() const override { return taken == 1; }
+};
+
+// A process of another account that made the lock's object first, with
+// rights that keep every run of the programs out.
+struct AnotherUserHolds : LockHolder {
+    HANDLE squat = nullptr;
+    AnotherUserHolds()
+    {
+        std::wstring name;
+        PSECURITY_DESCRIPTOR nobody = nullptr;
+        if (!queue_lock_name(e2e::USB_QUEUE, name)
+            || !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &nobody, nullptr))
+            return;
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody, FALSE};
+        squat = CreateMutexW(&attributes, FALSE, name.c_str());
+        LocalFree(nobody);
+    }
+    ~AnotherUserHolds() override
+    {
+        if (squat)
+            CloseHandle(squat);
+    }
+    bool holds() const override { return squat != nullptr; }
+};
+
+// The opening read says who holds the printer's lock, and sends nothing.
 TEST(StartupMessages, PrinterInUseByAnotherProgramIsSaidAndNothingSent)
 {
-    ASSERT_TRUE(sim_log_clear());
-    ASSERT_EQ(1, take_queue_lock(e2e::USB_QUEUE, 0));
-    struct Held {
-        ~Held() { release_queue_lock(); }
-    } held;
-    App app;
-    ASSERT_TRUE(app.start(app_exe(), e2e::USB_QUEUE));
-    HWND box = wait_message_box(app.pid(), WAIT_LONG);
-    ASSERT_NE(nullptr, box);
-    MessageBoxInfo info;
-    ASSERT_TRUE(read_message_box(box, &info));
-    EXPECT_EQ(e2e::resource_string(IDS_PRINTER_BUSY), info.text);
-    EXPECT_EQ(ICON_ERROR, info.icon);
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
-    ASSERT_TRUE(answer_message_box(box, IDOK));
-    app.kill();
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<LockHolder>()> hold;
+        UINT text;
+    } cases[] = {
+        {"another run", [] { return std::unique_ptr<LockHolder>(new RunHolds); }, IDS_PRINTER_BUSY},
+        {"another user", [] { return std::unique_ptr<LockHolder>(new AnotherUserHolds); }, IDS_LOCK_OTHER_USER},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_log_clear());
+        const std::unique_ptr<LockHolder> held = c.hold();
+        ASSERT_TRUE(held->holds());
+        App app;
+        ASSERT_TRUE(app.start(app_exe(), e2e::USB_QUEUE));
+        HWND box = wait_message_box(app.pid(), WAIT_LONG);
+        ASSERT_NE(nullptr, box);
+        MessageBoxInfo info;
+        ASSERT_TRUE(read_message_box(box, &info));
+        EXPECT_EQ(e2e::resource_string(c.text), info.text);
+        EXPECT_EQ(ICON_ERROR, info.icon);
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+        ASSERT_TRUE(answer_message_box(box, IDOK));
+        app.kill();
+    }
 }
 
 TEST(StartupMessages, InfoModuleLoadsSilently)
