@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/switched_queue.h"
 #include "link/link.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
@@ -48,7 +49,8 @@ int select_printer(const QueueList &queues, const char *command_line, char *sele
 }
 
 // The queue settled and learnt from one list of the spooler's queues, which
-// goes before the main window opens. 0 when the user cancelled.
+// goes before the main window opens; one on "FILE:" is another run's, and
+// is learnt again once that run is done. 0 when the user cancelled.
 int settle_queue(const char *command_line, QueueVerdict *verdict)
 {
     const QueueList queues;
@@ -57,7 +59,7 @@ int settle_queue(const char *command_line, QueueVerdict *verdict)
         return 0;
     }
     *verdict = learn_queue(queues, selection);
-    return 1;
+    return !is_file_port(g_app.port_name) || settle_switched_queue(verdict);
 }
 
 } // namespace

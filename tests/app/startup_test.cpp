@@ -10,6 +10,7 @@
 #include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
+#include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
 
 using namespace guidriver;
@@ -175,6 +176,40 @@ TEST(StartupMessages, PrinterInUseByAnotherProgramIsSaidAndNothingSent)
         ASSERT_TRUE(answer_message_box(box, IDOK));
         app.kill();
     }
+}
+
+// The window started while a console run has the COM queue on "FILE:"
+// says that it waits for that run, with Retry and Cancel, and reads
+// nothing meanwhile; Retry once the run has ended opens it on the queue's
+// own port, over which the opening read reaches the printer.
+TEST(StartupMessages, AQueueAConsoleRunHoldsOnFileIsWaitedFor)
+{
+    const std::string queue = page_e2e::QUEUE_COM;
+    App console;
+    ASSERT_TRUE(console.start(bin_dir() + "\\vx318cli.exe", "set \"" + queue + "\" autosleep=5 --quiet"));
+    ASSERT_TRUE(wait_until([&] { return page_e2e::queue_port(queue.c_str()) == "FILE:"; }, WAIT_LONG, 20));
+    App app;
+    ASSERT_TRUE(app.start(app_exe(), queue));
+    HWND box = wait_message_box(app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, box);
+    MessageBoxInfo info;
+    ASSERT_TRUE(read_message_box(box, &info));
+    EXPECT_EQ(e2e::resource_string(IDS_WAIT_FOR_RUN), info.text);
+    EXPECT_EQ((std::vector<int>{IDRETRY, IDCANCEL}), info.buttons);
+
+    DWORD code = 99;
+    ASSERT_TRUE(console.wait_exit(WAIT_LONG * 4, &code));
+    EXPECT_EQ(0u, code);
+    ASSERT_EQ(page_e2e::COM_QUEUE_PORT, page_e2e::queue_port(queue.c_str()));
+    ASSERT_TRUE(sim_log_clear());
+    ASSERT_TRUE(answer_message_box(box, IDRETRY));
+    HWND main = e2e::wait_main_or_select(app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, main);
+    EXPECT_TRUE(e2e::is_main_window(main));
+    EXPECT_EQ(nullptr, find_message_box(app.pid()));
+    EXPECT_GE(sim_count(sim_log(), page_e2e::STATUS), 1) << "the opening read went over the COM port";
+    EXPECT_EQ(page_e2e::COM_QUEUE_PORT, page_e2e::queue_port(queue.c_str()));
+    app.kill();
 }
 
 TEST(StartupMessages, InfoModuleLoadsSilently)
