@@ -1,8 +1,8 @@
 #include "link/queue_lock.h"
 
 #include <bcrypt.h>
-#include <sddl.h>
 
+#include "link/security_descriptor.h"
 #include "link/wide_text.h"
 
 namespace {
@@ -37,28 +37,12 @@ bool sha256(const void *data, ULONG size, unsigned char out[32])
     return BCRYPT_SUCCESS(status);
 }
 
-class LockSecurity {
-public:
-    LockSecurity()
-    {
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(LOCK_SECURITY, SDDL_REVISION_1, &descriptor_, NULL))
-            descriptor_ = NULL;
-    }
-    ~LockSecurity() { LocalFree(descriptor_); }
-    LockSecurity(const LockSecurity &) = delete;
-    LockSecurity &operator=(const LockSecurity &) = delete;
-    PSECURITY_DESCRIPTOR get() const { return descriptor_; }
-
-private:
-    PSECURITY_DESCRIPTOR descriptor_ = NULL;
-};
-
 // An object that cannot be opened, or a name taken by another kind of
 // object, is not the lock of any run of the programs: whoever made it is
 // waited for as for a holder, in case it goes, then named.
 HANDLE open_lock(const std::wstring &name, DWORD wait_ms, DWORD *why)
 {
-    const LockSecurity security;
+    const SecurityDescriptor security(LOCK_SECURITY);
     if (security.get() == NULL) {
         *why = GetLastError();
         return NULL;

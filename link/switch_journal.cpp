@@ -1,7 +1,6 @@
 #include "link/switch_journal.h"
 
-#include <sddl.h>
-
+#include "link/security_descriptor.h"
 #include "link/wide_text.h"
 #include "state/app_state.h"
 
@@ -85,28 +84,11 @@ bool only_administrators_write(HKEY key)
     return true;
 }
 
-class JournalSecurity {
-public:
-    JournalSecurity()
-    {
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(JOURNAL_SECURITY, SDDL_REVISION_1, &descriptor_,
-                                                                  NULL))
-            descriptor_ = NULL;
-    }
-    ~JournalSecurity() { LocalFree(descriptor_); }
-    JournalSecurity(const JournalSecurity &) = delete;
-    JournalSecurity &operator=(const JournalSecurity &) = delete;
-    PSECURITY_DESCRIPTOR get() const { return descriptor_; }
-
-private:
-    PSECURITY_DESCRIPTOR descriptor_ = NULL;
-};
-
 // The machine key, made with the journal's security when missing; false
 // when this run may not write it or others may.
 bool open_for_writing(Key &key)
 {
-    const JournalSecurity security;
+    const SecurityDescriptor security(JOURNAL_SECURITY);
     if (security.get() == NULL)
         return false;
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, security.get(), FALSE};

@@ -2,12 +2,12 @@
 // the choice of the queue from the command line or the SELECT dialog.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <sddl.h>
 
 #include <functional>
 #include <memory>
 
 #include "link/queue_lock.h"
+#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
@@ -132,13 +132,10 @@ struct AnotherUserHolds : LockHolder {
     AnotherUserHolds()
     {
         std::wstring name;
-        PSECURITY_DESCRIPTOR nobody = nullptr;
-        if (!queue_lock_name(e2e::USB_QUEUE, name)
-            || !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &nobody, nullptr))
-            return;
-        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody, FALSE};
-        squat = CreateMutexW(&attributes, FALSE, name.c_str());
-        LocalFree(nobody);
+        const SecurityDescriptor nobody(L"D:P");
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
+        if (queue_lock_name(e2e::USB_QUEUE, name))
+            squat = CreateMutexW(&attributes, FALSE, name.c_str());
     }
     ~AnotherUserHolds() override
     {

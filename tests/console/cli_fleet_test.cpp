@@ -10,10 +10,10 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
-#include <sddl.h>
 
 #include "link/port_redirect.h"
 #include "link/queue_lock.h"
+#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
@@ -278,11 +278,9 @@ TEST(CliFleet, ALockSquattedByAnotherAccountIsHeldByAnotherUserNotBusy)
 {
     std::wstring name;
     ASSERT_TRUE(queue_lock_name(QUEUE_USB, name));
-    PSECURITY_DESCRIPTOR nobody = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &nobody, nullptr));
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody, FALSE};
+    const SecurityDescriptor nobody(L"D:P");
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
     HANDLE squat = CreateMutexW(&attributes, FALSE, name.c_str());
-    LocalFree(nobody);
     ASSERT_NE(squat, nullptr);
     ASSERT_TRUE(sim_log_clear());
     const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");

@@ -4,13 +4,14 @@
 // hold, and one that someone else made told apart from a busy one.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <sddl.h>
 
 #include <map>
 #include <string>
 #include <thread>
 
 #include "link/queue_lock.h"
+#include "link/security_descriptor.h"
+#include "tests/link/dacl_rights.h"
 
 namespace {
 
@@ -67,37 +68,15 @@ TEST(QueueLock, AHolderKeepsOthersOutUntilItHasLetGoAsOftenAsItTookIt)
     EXPECT_TRUE(taken_elsewhere("VX-318 Another", 0));
 }
 
-std::wstring sid_text(PSID sid)
-{
-    LPWSTR text = nullptr;
-    if (!ConvertSidToStringSidW(sid, &text))
-        return L"?";
-    std::wstring out = text;
-    LocalFree(text);
-    return out;
-}
-
 // The rights each SID is granted on the lock's object, read back from it.
 std::map<std::wstring, ACCESS_MASK> granted(HANDLE object)
 {
-    std::map<std::wstring, ACCESS_MASK> rights;
     DWORD size = 0;
     GetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION, nullptr, 0, &size);
     std::string buffer(size, '\0');
     if (size == 0 || !GetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION, &buffer[0], size, &size))
-        return rights;
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL dacl = nullptr;
-    if (!GetSecurityDescriptorDacl(&buffer[0], &present, &dacl, &defaulted) || !present || dacl == nullptr) {
-        rights[L"(everyone: no DACL)"] = GENERIC_ALL;
-        return rights;
-    }
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        ACCESS_ALLOWED_ACE *ace = nullptr;
-        if (GetAce(dacl, i, reinterpret_cast<void **>(&ace)) && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE)
-            rights[sid_text(&ace->SidStart)] |= ace->Mask;
-    }
-    return rights;
+        return {};
+    return rights_granted(&buffer[0]);
 }
 
 // Administrators and SYSTEM may do anything with it, the interactive user
@@ -131,12 +110,11 @@ TEST(QueueLock, OnlyAdministratorsSystemAndTheInteractiveUserMayHoldIt)
 // stays so however long the run waits.
 TEST(QueueLock, AnObjectOfItsNameThatSomeoneElseMadeIsHeldByAnotherUser)
 {
-    PSECURITY_DESCRIPTOR nobody = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &nobody, nullptr));
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody, FALSE};
+    const SecurityDescriptor nobody(L"D:P");
+    ASSERT_NE(nobody.get(), nullptr);
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
     HANDLE squat = CreateMutexW(&attributes, FALSE, name_of("VX-318 Squatted").c_str());
     HANDLE other_kind = CreateEventW(nullptr, TRUE, FALSE, name_of("VX-318 Taken").c_str());
-    LocalFree(nobody);
     ASSERT_NE(squat, nullptr);
     ASSERT_NE(other_kind, nullptr);
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <sddl.h>
 
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 #include "link/switch_journal.h"
 #include "state/app_state.h"
 #include "tests/app/e2e_support.h"
+#include "tests/link/dacl_rights.h"
 
 namespace {
 
@@ -160,16 +160,6 @@ TEST(SwitchJournal, RepairAtStartLeavesTheNoteOfAQueueAnotherRunHolds)
     EXPECT_EQ(e2e::journal_note(queue), "");
 }
 
-std::wstring sid_text(PSID sid)
-{
-    LPWSTR text = nullptr;
-    if (!ConvertSidToStringSidW(sid, &text))
-        return L"?";
-    std::wstring out = text;
-    LocalFree(text);
-    return out;
-}
-
 struct KeySecurity {
     std::wstring owner;
     bool protected_dacl = false;
@@ -191,25 +181,14 @@ KeySecurity security_of_journal()
     if (rc != ERROR_SUCCESS)
         return security;
     PSID owner = nullptr;
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL dacl = nullptr;
+    BOOL defaulted = FALSE;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     if (GetSecurityDescriptorOwner(buffer.data(), &owner, &defaulted) && owner)
         security.owner = sid_text(owner);
     GetSecurityDescriptorControl(buffer.data(), &control, &revision);
     security.protected_dacl = (control & SE_DACL_PROTECTED) != 0;
-    if (!GetSecurityDescriptorDacl(buffer.data(), &present, &dacl, &defaulted) || !present || !dacl) {
-        security.granted[L"(everyone: no DACL)"] = KEY_ALL_ACCESS;
-        return security;
-    }
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        ACCESS_ALLOWED_ACE *ace = nullptr;
-        if (!GetAce(dacl, i, reinterpret_cast<void **>(&ace)) || (ace->Header.AceFlags & INHERIT_ONLY_ACE))
-            continue;
-        if (ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE)
-            security.granted[sid_text(&ace->SidStart)] |= ace->Mask;
-    }
+    security.granted = rights_granted(buffer.data());
     return security;
 }
 
