@@ -12,11 +12,12 @@ int read_into_pages(HWND owner)
 {
     const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     int settings_read = 0;
-    const int read = read_whole_device(PAGES_VIEW, &settings_read);
+    DWORD why = 0;
+    const int read = read_whole_device(PAGES_VIEW, &why, &settings_read);
     const DWORD error = GetLastError();
     SetCursor(previous);
     if (!read) {
-        show_error_text(owner, IDS_PRINTER_BUSY);
+        show_error_text(owner, refusal_text(why));
         return -1;
     }
     SetLastError(error);

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/switched_queue.h"
 #include "link/link.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
@@ -113,7 +114,7 @@ int settle_queue(const std::wstring &command_line, QueueVerdict *verdict)
         return 0;
     }
     *verdict = learn_queue(chosen);
-    return 1;
+    return !is_file_port(g_app.port_name) || settle_switched_queue(verdict);
 }
 
 } // namespace

@@ -30,8 +30,9 @@ void reset_usb_printer(HWND main_window)
 // exchange.
 void reset_serial_printer(HWND main_window)
 {
-    if (!switch_port_to_file()) {
-        show_error_text(main_window, IDS_PRINTER_BUSY);
+    DWORD why = 0;
+    if (!switch_port_to_file(&why)) {
+        show_error_text(main_window, refusal_text(why));
         return;
     }
     const INT_PTR result = run_reset(main_window, PAGES_VIEW);

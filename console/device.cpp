@@ -118,7 +118,12 @@ int read_every_setting(Reading out[SETTING_COUNT])
     clear_readings(out);
     const FillView view = {record_fill, out};
     int read = 0;
-    read_whole_device(view, &read);
+    DWORD why = 0;
+    if (!read_whole_device(view, &why, &read)) {
+        for (int i = 0; i < SETTING_COUNT; ++i)
+            out[i].error = why;
+        return 0;
+    }
     take_read_values(out);
     return read;
 }
@@ -128,9 +133,10 @@ ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
     clear_readings(out);
     const ResetHooks hooks = {reset_progress, reset_go_on, &yes, {record_fill, out}};
     UINT message = 0;
-    if (!switch_port_to_file()) {
-        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY, false};
-        return busy;
+    DWORD why = 0;
+    if (!switch_port_to_file(&why)) {
+        const ChangeOutcome refused = {WORKER_FAILED, refusal_text(why), why, false};
+        return refused;
     }
     const WorkerCode code = g_app.port_kind == PORT_USB ? reset_usb(hooks, &message) : reset_serial(hooks, &message);
     ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError(), false};
@@ -180,10 +186,11 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
         g_app.pin_state_current = VALUE_UNKNOWN;
 
     ConsoleObserver observer(line_prefix + SETTING_NAMES[value.setting].name, yes);
-    if (!switch_port_to_file()) {
+    DWORD why = 0;
+    if (!switch_port_to_file(&why)) {
         wipe(g_app.pin_code, sizeof g_app.pin_code);
-        const ChangeOutcome busy = {WORKER_FAILED, IDS_PRINTER_BUSY, ERROR_BUSY, false};
-        return busy;
+        const ChangeOutcome refused = {WORKER_FAILED, refusal_text(why), why, false};
+        return refused;
     }
     const ChangeOutcome outcome = perform_change(static_cast<Change>(value.setting), observer);
     restore_port();
@@ -195,7 +202,8 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
 
 int other_model_answers(void)
 {
-    if (!switch_port_to_file())
+    DWORD why = 0;
+    if (!switch_port_to_file(&why))
         return 0;
     unsigned char status[STATUS_REPLY_SIZE];
     int answered = 0;

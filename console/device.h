@@ -25,7 +25,8 @@ struct Reading {
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT]);
 
 // Reads every setting as the main window's opening read does: over serial
-// on one connection. Gives how many were read.
+// on one connection. A port switch refused leaves every reading unread with
+// the refusal as its error. Gives how many were read.
 int read_every_setting(Reading out[SETTING_COUNT]);
 
 // The factory reset as its progress dialog runs it, with the port switch of

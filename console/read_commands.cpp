@@ -176,7 +176,9 @@ void command_reset(const Options &options)
         error = "reset: " + message_text(outcome.text_id != 0 ? outcome.text_id : IDS_RESET_STOPPED, outcome.error);
         break;
     default:
-        code = outcome.text_id == IDS_ERR_MODEL ? EXIT_QUEUE : outcome.text_id == IDS_PRINTER_BUSY ? EXIT_BUSY : EXIT_PRINTER;
+        code = outcome.text_id == IDS_ERR_MODEL                  ? EXIT_QUEUE
+               : refusal_code(outcome.text_id) != EXIT_DONE ? refusal_code(outcome.text_id)
+                                                            : EXIT_PRINTER;
         error = "reset: " + message_text(outcome.text_id, outcome.error);
         break;
     }

@@ -4,7 +4,9 @@
 #include "console/report.h"
 #include "console/text.h"
 #include "link/link.h"
+#include "link/port_redirect.h"
 #include "link/queue_lock.h"
+#include "link/switch_journal.h"
 #include "resources/resource.h"
 #include "settings/queues.h"
 
@@ -54,8 +56,18 @@ int open_queue(const std::string &queue, std::string *error)
     case QUEUE_OK:
         break;
     }
+    // The lock is held: no run of the programs has the queue on "FILE:"
+    // now, and a note of one that had is acted on already.
+    if (is_file_port(g_app.port_name)) {
+        *error = "queue \"" + escaped(queue) + "\" was left on FILE: by another run: " + message_text(IDS_LEFT_ON_FILE, 0);
+        return EXIT_QUEUE;
+    }
     if (g_app.port_kind == PORT_UNSUPPORTED) {
         *error = message_text(IDS_READ_UNSUPPORTED, 0);
+        return EXIT_QUEUE;
+    }
+    if (g_app.port_kind == PORT_COM && !journal_writable()) {
+        *error = message_text(IDS_JOURNAL_UNWRITABLE, 0);
         return EXIT_QUEUE;
     }
     return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
@@ -112,18 +124,22 @@ QueueSession::QueueSession(const std::string &queue, const Options &options) : c
 {
     // The lock comes before the queue's port is read: a run that holds it
     // may have pointed a COM queue at "FILE:", and gives it back before it
-    // lets go.
-    locked_ = take_queue_lock(queue.c_str(), 0) != 0;
+    // lets go; one killed meanwhile left a note, acted on here.
+    DWORD why = 0;
+    locked_ = take_queue_lock(queue.c_str(), 0, &why) != 0;
     if (!locked_ && options.wait_seconds > 0) {
         report_progress(without_controls(queue) + ": another program is using the printer; waiting up to "
                         + std::to_string(options.wait_seconds) + " s");
-        locked_ = take_queue_lock(queue.c_str(), options.wait_seconds * 1000UL) != 0;
+        locked_ = take_queue_lock(queue.c_str(), options.wait_seconds * 1000UL, &why) != 0;
     }
     if (!locked_) {
         code_ = EXIT_BUSY;
-        error_ = "queue \"" + without_controls(queue) + "\" is busy: " + message_text(IDS_PRINTER_BUSY, 0);
+        error_ = "queue \"" + without_controls(queue) + "\" " + (why == LOCK_HELD_BY_OTHER_USER ? "is held by another user: "
+                                                                                    : "is busy: ")
+                 + message_text(why == LOCK_HELD_BY_OTHER_USER ? IDS_LOCK_OTHER_USER : IDS_PRINTER_BUSY, 0);
         return;
     }
+    restore_queue_left_switched(queue.c_str());
     code_ = open_queue(queue, &error_);
 }
 
@@ -227,9 +243,23 @@ std::string message_text(UINT id, DWORD error)
     return utf8_of_ansi(text);
 }
 
+int refusal_code(UINT text_id)
+{
+    switch (text_id) {
+    case IDS_PRINTER_BUSY:
+    case IDS_LOCK_OTHER_USER:
+        return EXIT_BUSY;
+    case IDS_JOURNAL_UNWRITABLE:
+        return EXIT_QUEUE;
+    }
+    return EXIT_DONE;
+}
+
 std::string unread_reason(int setting, const Reading &r)
 {
-    return std::string(SETTING_NAMES[setting].name) + ": " + message_text(IDS_READ_FAILED, r.error);
+    const UINT refused = refusal_text(r.error);
+    return std::string(SETTING_NAMES[setting].name) + ": "
+           + (refused != 0 ? message_text(refused, 0) : message_text(IDS_READ_FAILED, r.error));
 }
 
 int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SETTING_COUNT], std::string *error)
@@ -237,6 +267,11 @@ int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SE
     for (int i = 0; i < SETTING_COUNT; ++i) {
         if (!wanted[i] || readings[i].ok)
             continue;
+        const int refused = refusal_code(refusal_text(readings[i].error));
+        if (refused != EXIT_DONE) {
+            *error = unread_reason(i, readings[i]);
+            return refused;
+        }
         if (other_model_answers()) {
             *error = message_text(IDS_ERR_MODEL, 0);
             return EXIT_QUEUE;
@@ -302,8 +337,8 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
         break;
     }
     std::string message = message_text(outcome.text_id, outcome.error);
-    if (outcome.text_id == IDS_PRINTER_BUSY)
-        return {EXIT_BUSY, message, true};
+    if (refusal_code(outcome.text_id) != EXIT_DONE)
+        return {refusal_code(outcome.text_id), message, true};
     if (outcome.text_id == IDS_ERR_MODEL)
         return {EXIT_QUEUE, message, true};
     if (!outcome.unsaved)

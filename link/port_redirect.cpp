@@ -5,47 +5,26 @@
 #include "link/queue_info.h"
 #include "link/queue_lock.h"
 #include "link/wide_text.h"
+#include "link/switch_journal.h"
 #include "state/app_state.h"
-#include "state/heap_block.h"
 
 namespace {
 
 const char FILE_PORT[] = "FILE:";
 const wchar_t FILE_PORT_WIDE[] = L"FILE:";
 
-// One value per switched queue: its name, and its own port as the data.
-const char JOURNAL_KEY[] = "Software\\vx318ut\\Switched queues";
-
 // An exchange holds the queue's device, whatever the session did meanwhile.
 bool s_switched;
 
-void note_switch(const char *printer_name, const char *port_name)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, printer_name, 0, REG_SZ, reinterpret_cast<const BYTE *>(port_name),
-                   lstrlenA(port_name) + 1);
-    RegCloseKey(key);
-}
-
-void forget_switch(const char *printer_name)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueA(key, printer_name);
-    RegCloseKey(key);
-}
-
 // The note comes first, so that no moment exists in which the queue is
-// on "FILE:" with nothing to tell.
-void take_port(void)
+// on "FILE:" with nothing to tell; without it, nothing is switched.
+bool take_port(void)
 {
-    note_switch(g_app.printer_name, g_app.port_name);
+    if (!note_switch(g_app.printer_name, g_app.port_name))
+        return false;
     if (!set_queue_port(g_app.printer_name, FILE_PORT))
         forget_switch(g_app.printer_name);
+    return true;
 }
 
 // After a failed restore the note stays for the next start to act on.
@@ -53,54 +32,6 @@ void give_port_back(void)
 {
     if (set_queue_port(g_app.printer_name, g_app.port_name))
         forget_switch(g_app.printer_name);
-}
-
-struct Note {
-    char queue[TEXT_MAX];
-    char port[TEXT_MAX];
-};
-
-DWORD count_notes(void)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
-    DWORD count = 0;
-    if (RegQueryInfoKeyA(key, NULL, NULL, NULL, NULL, NULL, NULL, &count, NULL, NULL, NULL, NULL)
-        != ERROR_SUCCESS)
-        count = 0;
-    RegCloseKey(key);
-    return count;
-}
-
-// All notes are read before any is acted on: the key may not change while
-// its values are being listed.
-DWORD read_notes(Note *notes, DWORD most)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, JOURNAL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
-    DWORD count = 0;
-    for (DWORD i = 0; count < most; ++i) {
-        Note &note = notes[count];
-        DWORD queue_size = sizeof note.queue;
-        DWORD port_size = sizeof note.port - 1;
-        DWORD type = 0;
-        const LONG rc = RegEnumValueA(key, i, note.queue, &queue_size, NULL, &type,
-                                      reinterpret_cast<BYTE *>(note.port), &port_size);
-        // A value too long for a note is passed over; any other failure
-        // (the key deleted meanwhile) would come again for every index.
-        if (rc == ERROR_MORE_DATA)
-            continue;
-        if (rc != ERROR_SUCCESS)
-            break;
-        // A value of another type is no note of the program's: without a
-        // port, it is dropped as one that names none.
-        note.port[type == REG_SZ ? port_size : 0] = '\0';
-        ++count;
-    }
-    RegCloseKey(key);
-    return count;
 }
 
 // The ports of a COM queue as the spooler names them: "COM1:", or a list
@@ -123,37 +54,38 @@ int is_com_port_list(const char *port)
     }
 }
 
-// Any process of the user can write a note, and a run with more rights
-// than that process would act on it: only a note the program itself could
-// have written is acted on, for a local queue of the driver it serves whose
-// own port is a plain COM port.
-int note_is_ours(const Note &note, const PRINTER_INFO_2W &info)
+// A note is acted on with the rights of whoever runs, and an earlier
+// version's journal, under the user's own key, may hold notes of any
+// process of the user: only a note the program itself could have written
+// is acted on, for a local queue of the driver it serves whose own port is
+// a plain COM port.
+int note_is_ours(const SwitchNote &note, const PRINTER_INFO_2W &info)
 {
     const DWORD local = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK;
     return (info.Attributes & local) == PRINTER_ATTRIBUTE_LOCAL && info.pDriverName
-           && lstrcmpW(info.pDriverName, DRIVER_NAME_WIDE) == 0 && is_com_port_list(note.port);
+           && lstrcmpW(info.pDriverName, DRIVER_NAME_WIDE) == 0 && is_com_port_list(note.port.c_str());
 }
 
-void act_on_note(const Note &note)
+void act_on_note(const SwitchNote &note)
 {
     // A name with a server part is another computer's queue; an empty one
     // names none.
-    if (note.queue[0] == '\0' || (note.queue[0] == '\\' && note.queue[1] == '\\')) {
-        forget_switch(note.queue);
+    if (note.queue.empty() || note.queue.compare(0, 2, "\\\\") == 0) {
+        forget_note(note);
         return;
     }
-    QueueInfo queue(note.queue, NULL);
+    QueueInfo queue(note.queue.c_str(), NULL);
     // A queue that cannot be read now is tried again at the next start.
     if (queue.info() == NULL)
         return;
     if (!note_is_ours(note, *queue.info())) {
-        forget_switch(note.queue);
+        forget_note(note);
         return;
     }
     // One whose port someone has set since is no longer ours to change.
     const wchar_t *port = queue.info()->pPortName;
-    if ((port && lstrcmpW(port, FILE_PORT_WIDE) != 0) || set_queue_port(note.queue, note.port))
-        forget_switch(note.queue);
+    if ((port && lstrcmpW(port, FILE_PORT_WIDE) != 0) || set_queue_port(note.queue.c_str(), note.port.c_str()))
+        forget_note(note);
 }
 
 }  // namespace
@@ -177,15 +109,22 @@ int set_queue_port(const char *printer_name, const char *port_name)
     return SetPrinterW(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
 }
 
-int switch_port_to_file(void)
+int switch_port_to_file(DWORD *why)
 {
-    if (!take_queue_lock(g_app.printer_name, 0)) {
-        SetLastError(ERROR_BUSY);
+    // A lock that could not be made at all is tried again later, as a busy
+    // one is.
+    if (!take_queue_lock(g_app.printer_name, 0, why)) {
+        if (*why != LOCK_HELD_BY_OTHER_USER)
+            *why = ERROR_BUSY;
         return 0;
     }
     if (g_app.port_kind != PORT_COM || s_switched)
         return 1;
-    take_port();
+    if (!take_port()) {
+        release_queue_lock();
+        *why = JOURNAL_NOT_WRITABLE;
+        return 0;
+    }
     s_switched = true;
     return 1;
 }
@@ -205,6 +144,8 @@ void session_may_end(void)
         give_port_back();
 }
 
+// A note that cannot be written now leaves the queue on its own port: the
+// exchange then goes on beside the spooler.
 void session_goes_on(void)
 {
     if (s_switched)
@@ -213,19 +154,22 @@ void session_goes_on(void)
 
 void restore_queues_left_switched(void)
 {
-    const DWORD most = count_notes();
-    if (most == 0 || most > MAXDWORD / sizeof(Note))
-        return;
-    HeapBlock block(most * sizeof(Note));
-    Note *notes = reinterpret_cast<Note *>(block.get());
-    if (notes == NULL)
-        return;
-    const DWORD count = read_notes(notes, most);
     // A queue whose lock another run holds is that run's to give back.
-    for (DWORD i = 0; i < count; ++i) {
-        if (take_queue_lock(notes[i].queue, 0)) {
-            act_on_note(notes[i]);
+    for (const SwitchNote &note : journal_notes()) {
+        if (take_queue_lock(note.queue.c_str(), 0)) {
+            act_on_note(note);
             release_queue_lock();
         }
     }
+}
+
+void restore_queue_left_switched(const char *queue)
+{
+    for (const SwitchNote &note : journal_notes_of(queue))
+        act_on_note(note);
+}
+
+bool is_file_port(const char *port)
+{
+    return lstrcmpiA(port, FILE_PORT) == 0;
 }

@@ -1,68 +1,130 @@
 #include "link/queue_lock.h"
 
+#include <bcrypt.h>
+
+#include "link/security_descriptor.h"
+#include "link/wide_text.h"
+
 namespace {
 
-const char LOCK_PREFIX[] = "Global\\vx318ut queue ";
+const wchar_t LOCK_PREFIX[] = L"Global\\vx318ut queue ";
+
+// Administrators and SYSTEM fully; the interactive user, and the object's
+// owner (a window run by a standard user may make it), only wait for it and
+// release it: neither can change who may hold it.
+const wchar_t LOCK_SECURITY[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)(A;;0x00100001;;;IU)(A;;0x00100001;;;OW)";
+const DWORD LOCK_ACCESS = SYNCHRONIZE | MUTEX_MODIFY_STATE;
 
 // One queue at a time: both programs work on one printer after another.
 HANDLE s_lock;
 int s_depth;
-char s_name[QUEUE_LOCK_NAME_MAX];
+std::wstring s_name;
 
-// Another account's run that holds the lock may also own its object, which
-// this account then cannot open: that is as busy as a lock held.
-HANDLE open_lock(const char *name, DWORD wait_ms)
+bool sha256(const void *data, ULONG size, unsigned char out[32])
 {
+    BCRYPT_ALG_HANDLE algorithm = NULL;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, NULL, 0)))
+        return false;
+    BCRYPT_HASH_HANDLE hash = NULL;
+    NTSTATUS status = BCryptCreateHash(algorithm, &hash, NULL, 0, NULL, 0, 0);
+    if (BCRYPT_SUCCESS(status)) {
+        status = BCryptHashData(hash, static_cast<PUCHAR>(const_cast<void *>(data)), size, 0);
+        if (BCRYPT_SUCCESS(status))
+            status = BCryptFinishHash(hash, out, 32, 0);
+        BCryptDestroyHash(hash);
+    }
+    BCryptCloseAlgorithmProvider(algorithm, 0);
+    return BCRYPT_SUCCESS(status);
+}
+
+// An object that cannot be opened, or a name taken by another kind of
+// object, is not the lock of any run of the programs: whoever made it is
+// waited for as for a holder, in case it goes, then named.
+HANDLE open_lock(const std::wstring &name, DWORD wait_ms, DWORD *why)
+{
+    const SecurityDescriptor security(LOCK_SECURITY);
+    if (security.get() == NULL) {
+        *why = GetLastError();
+        return NULL;
+    }
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, security.get(), FALSE};
     const DWORD start = GetTickCount();
     for (;;) {
-        HANDLE lock = CreateMutexA(NULL, FALSE, name);
-        if (lock != NULL || GetLastError() != ERROR_ACCESS_DENIED)
+        HANDLE lock = CreateMutexExW(&attributes, name.c_str(), 0, LOCK_ACCESS);
+        if (lock != NULL)
             return lock;
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= wait_ms)
+        const DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_HANDLE) {
+            *why = error;
             return NULL;
+        }
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= wait_ms) {
+            *why = LOCK_HELD_BY_OTHER_USER;
+            return NULL;
+        }
         Sleep(wait_ms - spent < 100 ? wait_ms - spent : 100);
     }
 }
 
 }  // namespace
 
-void queue_lock_name(const char *queue, char out[QUEUE_LOCK_NAME_MAX])
+bool queue_lock_name(const char *queue, std::wstring &out)
 {
-    // FNV-1a, 64 bits.
-    unsigned long long hash = 14695981039346656037ULL;
-    for (const char *p = queue; *p; ++p) {
-        char c[2] = {*p, '\0'};
-        CharUpperBuffA(c, 1);
-        hash = (hash ^ static_cast<unsigned char>(c[0])) * 1099511628211ULL;
+    std::wstring wide;
+    if (!wide_from_utf8(queue, wide))
+        return false;
+    std::wstring upper(wide.size(), L'\0');
+    if (!wide.empty()
+        && LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()),
+                         &upper[0], static_cast<int>(upper.size()), NULL, NULL, 0)
+               != static_cast<int>(upper.size()))
+        return false;
+    unsigned char digest[32];
+    if (!sha256(upper.data(), static_cast<ULONG>(upper.size() * sizeof(wchar_t)), digest))
+        return false;
+    static const wchar_t HEX[] = L"0123456789abcdef";
+    std::wstring name = LOCK_PREFIX;
+    for (unsigned char byte : digest) {
+        name += HEX[byte >> 4];
+        name += HEX[byte & 15];
     }
-    wsprintfA(out, "%s%08lx%08lx", LOCK_PREFIX, static_cast<unsigned long>(hash >> 32),
-              static_cast<unsigned long>(hash & 0xFFFFFFFFUL));
+    out.swap(name);
+    return true;
 }
 
-int take_queue_lock(const char *queue, DWORD wait_ms)
+int take_queue_lock(const char *queue, DWORD wait_ms, DWORD *why)
 {
-    char name[QUEUE_LOCK_NAME_MAX];
-    queue_lock_name(queue, name);
+    DWORD ignored = 0;
+    if (why == nullptr)
+        why = &ignored;
+    std::wstring name;
+    if (!queue_lock_name(queue, name)) {
+        *why = ERROR_NO_UNICODE_TRANSLATION;
+        return 0;
+    }
     if (s_depth > 0) {
-        if (lstrcmpA(name, s_name) != 0 || WaitForSingleObject(s_lock, 0) == WAIT_TIMEOUT)
+        if (name != s_name || WaitForSingleObject(s_lock, 0) == WAIT_TIMEOUT) {
+            *why = ERROR_BUSY;
             return 0;
+        }
         ++s_depth;
         return 1;
     }
     const DWORD start = GetTickCount();
-    HANDLE lock = open_lock(name, wait_ms);
+    HANDLE lock = open_lock(name, wait_ms, why);
     if (lock == NULL)
         return 0;
     const DWORD spent = GetTickCount() - start;
     const DWORD result = WaitForSingleObject(lock, spent >= wait_ms ? 0 : wait_ms - spent);
     if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) {
         CloseHandle(lock);
+        *why = ERROR_BUSY;
         return 0;
     }
     s_lock = lock;
     s_depth = 1;
-    lstrcpynA(s_name, name, QUEUE_LOCK_NAME_MAX);
+    s_name.swap(name);
     return 1;
 }
 

@@ -172,5 +172,9 @@
 #define IDS_RESET_STOPPED       2601
 #define IDS_CHANGE_STOPPED      2602
 #define IDS_PRINTER_BUSY        2603   // another run holds the queue's lock
+#define IDS_LOCK_OTHER_USER     2620   // the lock's object is another account's
+#define IDS_JOURNAL_UNWRITABLE  2621   // a COM queue's switch cannot be noted
+#define IDS_LEFT_ON_FILE        2622   // a queue on FILE: that no run holds
+#define IDS_WAIT_FOR_RUN        2623   // start-up: another run holds the queue on FILE:
 
 #endif

@@ -48,13 +48,13 @@ FillView app_fill_view(AppFill *fill)
     return view;
 }
 
-int read_whole_device(const FillView &view, int *settings_read)
+int read_whole_device(const FillView &view, DWORD *why, int *settings_read)
 {
     AppFill fill = {};
     fill.view = view;
     const FillView into_app = app_fill_view(&fill);
     const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
-    if (!switch_port_to_file())
+    if (!switch_port_to_file(why))
         return 0;
     int read = 0;
     HANDLE port = serial ? serial_open_checked() : INVALID_HANDLE_VALUE;

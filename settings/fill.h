@@ -24,8 +24,9 @@ FillView app_fill_view(AppFill *fill);
 // commands once, with a plain COM queue on "FILE:" for exactly that time;
 // on USB one read after another. A printer that does not answer leaves
 // every value unknown; settings_read, when given, gets how many were read.
-// 0 when another run holds the printer: nothing was sent, g_app keeps its
-// values and the view was told nothing.
-int read_whole_device(const FillView &view, int *settings_read = NULL);
+// 0 when the port could not be taken, with the switch's refusal in *why
+// (link/port_redirect.h): nothing was sent, g_app keeps its values and the
+// view was told nothing.
+int read_whole_device(const FillView &view, DWORD *why, int *settings_read = NULL);
 
 #endif

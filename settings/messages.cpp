@@ -1,5 +1,7 @@
 #include "settings/messages.h"
 
+#include "link/queue_lock.h"
+#include "link/switch_journal.h"
 #include "resources/resource.h"
 
 void load_text(UINT id, char out[TEXT_MAX])
@@ -63,4 +65,17 @@ int show_question(HWND owner, UINT id)
 int show_change_done(HWND page, INT_PTR result)
 {
     return show_information(page, result == IDOK ? IDS_CHANGE_DONE : IDS_CHANGE_DONE_SERIAL, MB_OK);
+}
+
+UINT refusal_text(DWORD why)
+{
+    switch (why) {
+    case ERROR_BUSY:
+        return IDS_PRINTER_BUSY;
+    case LOCK_HELD_BY_OTHER_USER:
+        return IDS_LOCK_OTHER_USER;
+    case JOURNAL_NOT_WRITABLE:
+        return IDS_JOURNAL_UNWRITABLE;
+    }
+    return 0;
 }

@@ -32,6 +32,11 @@ int show_information(HWND owner, UINT id, UINT buttons);
 // String id with caption 2500, Yes and No, and the question icon.
 int show_question(HWND owner, UINT id);
 
+// The message of a port switch refused (link/port_redirect.h): another
+// run holds the printer, another user's process its lock, or the switch
+// could not be noted. 0 for any other code.
+UINT refusal_text(DWORD why);
+
 // What a page says after a change that went through: 2400 when its dialog
 // ended with IDOK, 2403 otherwise.
 int show_change_done(HWND page, INT_PTR result);

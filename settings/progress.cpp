@@ -135,8 +135,9 @@ void mark_unknown(const ChangeSpec &change)
 INT_PTR on_init(HWND dialog)
 {
     const ChangeSpec &change = *s_change;
-    if (!switch_port_to_file()) {
-        show_error_text(dialog, IDS_PRINTER_BUSY);
+    DWORD why = 0;
+    if (!switch_port_to_file(&why)) {
+        show_error_text(dialog, refusal_text(why));
         EndDialog(dialog, RESULT_STOPPED);
         return TRUE;
     }

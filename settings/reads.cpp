@@ -118,10 +118,8 @@ int read_by_port_kind(ReadFn read, void *context, DWORD *error)
         *error = 0;
         return 0;
     }
-    if (!switch_port_to_file()) {
-        *error = ERROR_BUSY;
+    if (!switch_port_to_file(error))
         return 0;
-    }
     const int ok = read(g_app.port_kind == PORT_USB, context);
     *error = GetLastError();
     restore_port();
@@ -136,8 +134,8 @@ int dispatch_read(HWND page, ReadFn read, void *context)
     }
     DWORD error = 0;
     const int ok = read_by_port_kind(read, context, &error);
-    if (!ok && error == ERROR_BUSY)
-        show_error_text(page, IDS_PRINTER_BUSY);
+    if (!ok && refusal_text(error) != 0)
+        show_error_text(page, refusal_text(error));
     else if (!ok)
         show_formatted(page, IDS_READ_FAILED, error, MB_ICONERROR);
     return ok;

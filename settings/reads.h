@@ -32,8 +32,8 @@ typedef int (*ReadFn)(bool usb, void *context);
 
 // Runs read between the port switch and its restore. Gives 1 when a value
 // was read, else 0 with the failed step's system error code in *error (0 on
-// a PORT_UNSUPPORTED queue, ERROR_BUSY when another run holds the printer;
-// nothing is read then).
+// a PORT_UNSUPPORTED queue, the switch's refusal (link/port_redirect.h) when
+// the port could not be taken; nothing is read then).
 int read_by_port_kind(ReadFn read, void *context, DWORD *error);
 
 // As read_by_port_kind, showing the read button's messages on the page.

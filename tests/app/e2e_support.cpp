@@ -1,5 +1,6 @@
 #include "tests/app/e2e_support.h"
 
+#include <sddl.h>
 #include <winspool.h>
 
 #include <gtest/gtest.h>
@@ -84,26 +85,79 @@ bool delete_queue(const char *name)
     return deleted;
 }
 
-const char SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
+const char SWITCH_JOURNAL[] = "SOFTWARE\\vx318ut\\Switched queues";
+const char LEGACY_SWITCH_JOURNAL[] = "Software\\vx318ut\\Switched queues";
 
-std::string journal_note(const char *queue)
+namespace {
+
+std::string note_in(HKEY root, const char *key, const char *queue)
 {
     char port[260] = "";
     DWORD size = sizeof port;
-    if (RegGetValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, RRF_RT_REG_SZ, nullptr, port, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(root, key, queue, RRF_RT_REG_SZ, nullptr, port, &size) != ERROR_SUCCESS)
         return "";
     return port;
 }
 
+bool write_note_in(HKEY root, const char *name, const char *queue, const char *port)
+{
+    HKEY key;
+    if (RegCreateKeyExA(root, name, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    const LONG rc = RegSetValueExA(key, queue, 0, REG_SZ, reinterpret_cast<const BYTE *>(port), lstrlenA(port) + 1);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+}
+
+} // namespace
+
+std::string journal_note(const char *queue)
+{
+    return note_in(HKEY_LOCAL_MACHINE, SWITCH_JOURNAL, queue);
+}
+
 bool write_journal_note(const char *queue, const char *port)
 {
-    return RegSetKeyValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue, REG_SZ, port, lstrlenA(port) + 1)
-           == ERROR_SUCCESS;
+    return write_note_in(HKEY_LOCAL_MACHINE, SWITCH_JOURNAL, queue, port);
 }
 
 void forget_journal_note(const char *queue)
 {
-    RegDeleteKeyValueA(HKEY_CURRENT_USER, SWITCH_JOURNAL, queue);
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SWITCH_JOURNAL, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, queue);
+        RegCloseKey(key);
+    }
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, LEGACY_SWITCH_JOURNAL, queue);
+}
+
+const wchar_t JOURNAL_SECURITY[] = L"O:BAD:P(A;;KA;;;BA)(A;;KA;;;SY)(A;;KR;;;BU)";
+
+bool set_journal_security(const wchar_t *sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    HKEY key;
+    LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, SWITCH_JOURNAL, 0, nullptr, 0,
+                              WRITE_DAC | WRITE_OWNER | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+    if (rc == ERROR_SUCCESS) {
+        rc = RegSetKeySecurity(key, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, descriptor);
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
+    return rc == ERROR_SUCCESS;
+}
+
+std::string legacy_journal_note(const char *queue)
+{
+    return note_in(HKEY_CURRENT_USER, LEGACY_SWITCH_JOURNAL, queue);
+}
+
+bool write_legacy_journal_note(const char *queue, const char *port)
+{
+    return write_note_in(HKEY_CURRENT_USER, LEGACY_SWITCH_JOURNAL, queue, port);
 }
 
 bool is_main_window(HWND window)

@@ -33,13 +33,26 @@ std::vector<std::string> vx318_queues();
 bool add_driver_queue(const char *name, const char *port);
 bool delete_queue(const char *name);
 
-// The programs' journal of the COM queues they point at "FILE:", under the
-// current user: one value per queue, its own port as the text.
+// The programs' journal of the COM queues they point at "FILE:", under
+// HKEY_LOCAL_MACHINE (its 64-bit view), where every account's run finds it:
+// one value per queue, its own port as the text. Earlier versions kept it
+// under HKEY_CURRENT_USER, at LEGACY_SWITCH_JOURNAL.
 extern const char SWITCH_JOURNAL[];
-// The port noted for QUEUE, "" when none is.
+extern const char LEGACY_SWITCH_JOURNAL[];
+// The port noted for QUEUE, "" when none is; a note written here stands for
+// one of a run under any account.
 std::string journal_note(const char *queue);
 bool write_journal_note(const char *queue, const char *port);
+// Removes the note of QUEUE from both journals.
 void forget_journal_note(const char *queue);
+// Gives the journal's key (made when missing) the owner and rights of the
+// security descriptor SDDL; JOURNAL_SECURITY is the one the programs give
+// it: administrators and SYSTEM fully, the users read.
+extern const wchar_t JOURNAL_SECURITY[];
+bool set_journal_security(const wchar_t *sddl);
+// The same in an earlier version's journal.
+std::string legacy_journal_note(const char *queue);
+bool write_legacy_journal_note(const char *queue, const char *port);
 
 // Which of the program's dialogs WINDOW is, by the controls it carries.
 bool is_main_window(HWND window);

@@ -1,10 +1,16 @@
 // Start-up as the user meets it: the fixed messages that end the program,
 // the choice of the queue from the command line or the SELECT dialog.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
 
 #include "link/queue_lock.h"
+#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
+#include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
 
 using namespace guidriver;
@@ -102,25 +108,104 @@ TEST(StartupMessages, InfoModuleUnusable)
     }
 }
 
-// Another program, here this test, holds the printer's lock: the opening
-// read says the printer is in use and sends nothing.
+// The lock of a USB queue taken from the program while a test holds it.
+struct LockHolder {
+    virtual ~LockHolder() = default;
+    virtual bool holds() const = 0;
+};
+
+// Another run of the programs, here this test.
+struct RunHolds : LockHolder {
+    const int taken = take_queue_lock(e2e::USB_QUEUE, 0);
+    ~RunHolds() override
+    {
+        if (taken)
+            release_queue_lock();
+    }
+    bool holds() const override { return taken == 1; }
+};
+
+// A process of another account that made the lock's object first, with
+// rights that keep every run of the programs out.
+struct AnotherUserHolds : LockHolder {
+    HANDLE squat = nullptr;
+    AnotherUserHolds()
+    {
+        std::wstring name;
+        const SecurityDescriptor nobody(L"D:P");
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
+        if (queue_lock_name(e2e::USB_QUEUE, name))
+            squat = CreateMutexW(&attributes, FALSE, name.c_str());
+    }
+    ~AnotherUserHolds() override
+    {
+        if (squat)
+            CloseHandle(squat);
+    }
+    bool holds() const override { return squat != nullptr; }
+};
+
+// The opening read says who holds the printer's lock, and sends nothing.
 TEST(StartupMessages, PrinterInUseByAnotherProgramIsSaidAndNothingSent)
 {
-    ASSERT_TRUE(sim_log_clear());
-    ASSERT_EQ(1, take_queue_lock(e2e::USB_QUEUE, 0));
-    struct Held {
-        ~Held() { release_queue_lock(); }
-    } held;
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<LockHolder>()> hold;
+        UINT text;
+    } cases[] = {
+        {"another run", [] { return std::unique_ptr<LockHolder>(new RunHolds); }, IDS_PRINTER_BUSY},
+        {"another user", [] { return std::unique_ptr<LockHolder>(new AnotherUserHolds); }, IDS_LOCK_OTHER_USER},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim_log_clear());
+        const std::unique_ptr<LockHolder> held = c.hold();
+        ASSERT_TRUE(held->holds());
+        App app;
+        ASSERT_TRUE(app.start(app_exe(), e2e::USB_QUEUE));
+        HWND box = wait_message_box(app.pid(), WAIT_LONG);
+        ASSERT_NE(nullptr, box);
+        MessageBoxInfo info;
+        ASSERT_TRUE(read_message_box(box, &info));
+        EXPECT_EQ(e2e::resource_string(c.text), info.text);
+        EXPECT_EQ(ICON_ERROR, info.icon);
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+        ASSERT_TRUE(answer_message_box(box, IDOK));
+        app.kill();
+    }
+}
+
+// The window started while a console run has the COM queue on "FILE:"
+// says that it waits for that run, with Retry and Cancel, and reads
+// nothing meanwhile; Retry once the run has ended opens it on the queue's
+// own port, over which the opening read reaches the printer.
+TEST(StartupMessages, AQueueAConsoleRunHoldsOnFileIsWaitedFor)
+{
+    const std::string queue = page_e2e::QUEUE_COM;
+    App console;
+    ASSERT_TRUE(console.start(bin_dir() + "\\vx318cli.exe", "set \"" + queue + "\" autosleep=5 --quiet"));
+    ASSERT_TRUE(wait_until([&] { return page_e2e::queue_port(queue.c_str()) == "FILE:"; }, WAIT_LONG, 20));
     App app;
-    ASSERT_TRUE(app.start(app_exe(), e2e::USB_QUEUE));
+    ASSERT_TRUE(app.start(app_exe(), queue));
     HWND box = wait_message_box(app.pid(), WAIT_LONG);
     ASSERT_NE(nullptr, box);
     MessageBoxInfo info;
     ASSERT_TRUE(read_message_box(box, &info));
-    EXPECT_EQ(e2e::resource_string(IDS_PRINTER_BUSY), info.text);
-    EXPECT_EQ(ICON_ERROR, info.icon);
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
-    ASSERT_TRUE(answer_message_box(box, IDOK));
+    EXPECT_EQ(e2e::resource_string(IDS_WAIT_FOR_RUN), info.text);
+    EXPECT_EQ((std::vector<int>{IDRETRY, IDCANCEL}), info.buttons);
+
+    DWORD code = 99;
+    ASSERT_TRUE(console.wait_exit(WAIT_LONG * 4, &code));
+    EXPECT_EQ(0u, code);
+    ASSERT_EQ(page_e2e::COM_QUEUE_PORT, page_e2e::queue_port(queue.c_str()));
+    ASSERT_TRUE(sim_log_clear());
+    ASSERT_TRUE(answer_message_box(box, IDRETRY));
+    HWND main = e2e::wait_main_or_select(app.pid(), WAIT_LONG);
+    ASSERT_NE(nullptr, main);
+    EXPECT_TRUE(e2e::is_main_window(main));
+    EXPECT_EQ(nullptr, find_message_box(app.pid()));
+    EXPECT_GE(sim_count(sim_log(), page_e2e::STATUS), 1) << "the opening read went over the COM port";
+    EXPECT_EQ(page_e2e::COM_QUEUE_PORT, page_e2e::queue_port(queue.c_str()));
     app.kill();
 }
 

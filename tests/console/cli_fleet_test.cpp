@@ -15,6 +15,7 @@
 
 #include "link/port_redirect.h"
 #include "link/queue_lock.h"
+#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
@@ -262,6 +263,94 @@ TEST(CliFleet, TheNextRunGivesBackAComQueueAKilledRunLeftOnFile)
     EXPECT_EQ(r.exit_code, 0u) << r.out;
     EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
     EXPECT_FALSE(noted);
+}
+
+// A queue found on "FILE:" once its lock is held: the note another
+// account's run or an earlier version left gives it its port back, and the
+// run goes on; without a note it is said to be left there by another run,
+// a wrong queue (exit code 3) that waiting would not mend, and nothing is
+// sent.
+TEST(CliFleet, AQueueLeftOnFileIsGivenBackFromItsNoteOrSaidToBeLeftThere)
+{
+    store_known_values();
+    struct GiveBack {
+        ~GiveBack()
+        {
+            set_queue_port(QUEUE_COM, COM_QUEUE_PORT);
+            e2e::forget_journal_note(QUEUE_COM);
+        }
+    } give_back;
+    const struct {
+        const char *what;
+        bool (*write_note)(const char *queue, const char *port);
+    } cases[] = {
+        {"noted by a run of another account", e2e::write_journal_note},
+        {"noted by an earlier version", e2e::write_legacy_journal_note},
+        {"no note", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(set_queue_port(QUEUE_COM, "FILE:"), 1);
+        if (c.write_note) {
+            ASSERT_TRUE(c.write_note(QUEUE_COM, COM_QUEUE_PORT));
+        }
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
+        const json report = report_of(r);
+        if (c.write_note) {
+            EXPECT_EQ(r.exit_code, 0u) << r.out;
+            EXPECT_EQ(first_printer(r)["settings"]["poweroff"], 42) << r.out;
+            EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+            EXPECT_EQ(e2e::journal_note(QUEUE_COM), "");
+            EXPECT_EQ(e2e::legacy_journal_note(QUEUE_COM), "");
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 3u) << r.out;
+        EXPECT_EQ(report["error"], "queue \"VX-318 COM\" was left on FILE: by another run: "
+                                       + resource_string(IDS_LEFT_ON_FILE)) << r.out;
+        EXPECT_EQ(first_printer(r)["exit_code"], 3) << r.out;
+        EXPECT_EQ(queue_port(QUEUE_COM), "FILE:");
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    }
+}
+
+// A run that may not write the switch journal does not switch the COM
+// queue, and so sends nothing: a queue it cannot serve (exit code 3).
+TEST(CliFleet, ARunThatCannotNoteTheSwitchLeavesTheQueueAndThePrinterAlone)
+{
+    store_known_values();
+    struct Writable {
+        ~Writable() { e2e::set_journal_security(e2e::JOURNAL_SECURITY); }
+    } writable;
+    ASSERT_TRUE(e2e::set_journal_security(L"O:BAD:P(A;;KA;;;SY)(A;;KR;;;BA)"));
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
+    EXPECT_EQ(r.exit_code, 3u) << r.out;
+    EXPECT_EQ(report_of(r)["error"], resource_string(IDS_JOURNAL_UNWRITABLE)) << r.out;
+    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+}
+
+// Another account's process made the lock's object first, with rights
+// that keep the programs' users out: the printer is held by another user,
+// which the report says apart from a busy one (still exit code 5, as the
+// printer was not changed and a later run may find it free).
+TEST(CliFleet, ALockSquattedByAnotherAccountIsHeldByAnotherUserNotBusy)
+{
+    std::wstring name;
+    ASSERT_TRUE(queue_lock_name(QUEUE_USB, name));
+    const SecurityDescriptor nobody(L"D:P");
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
+    HANDLE squat = CreateMutexW(&attributes, FALSE, name.c_str());
+    ASSERT_NE(squat, nullptr);
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");
+    CloseHandle(squat);
+    EXPECT_EQ(r.exit_code, 5u) << r.out;
+    EXPECT_EQ(report_of(r)["error"], "queue \"VX-318 USB\" is held by another user: "
+                                         + resource_string(IDS_LOCK_OTHER_USER)) << r.out;
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    EXPECT_EQ(run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1").exit_code, 0u);
 }
 
 // A COM queue is on "FILE:" while another run, here this test, talks to

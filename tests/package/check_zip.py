@@ -9,9 +9,9 @@ import sys
 import zipfile
 
 # What any Windows 7 system has; anything else would have to ship beside us.
-SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll",
-               "kernel32.dll", "msvcrt.dll", "user32.dll", "winspool.drv",
-               "shell32.dll", "ole32.dll"}
+SYSTEM_DLLS = {"advapi32.dll", "bcrypt.dll", "comctl32.dll", "comdlg32.dll",
+               "gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll",
+               "winspool.drv", "shell32.dll", "ole32.dll"}
 PORT_LIBRARY = "tgfilo.dll"
 
 

@@ -481,6 +481,8 @@ const std::vector<std::pair<UINT, Argument>> &string_cases()
             {IDS_FIRMWARE_ASK, NO_ARGUMENT}, {IDS_RESET_STOPPED, ERROR_CODE},
             {IDS_CHANGE_STOPPED, ERROR_CODE}, {IDS_PRINTER_BUSY, NO_ARGUMENT},
             {IDS_RESET_UNANSWERED, ERROR_CODE}, {IDS_CHANGE_UNSAVED, NO_ARGUMENT},
+            {IDS_LOCK_OTHER_USER, NO_ARGUMENT}, {IDS_JOURNAL_UNWRITABLE, NO_ARGUMENT},
+            {IDS_LEFT_ON_FILE, NO_ARGUMENT}, {IDS_WAIT_FOR_RUN, NO_ARGUMENT},
         };
         for (UINT i = 0; i < 9; ++i)
             list.push_back({IDS_SLEEPOFF_FIRST + i, NO_ARGUMENT});

@@ -442,7 +442,7 @@ TEST_F(Planted, InfoDllIsTakenOnlyAsAPathOrANameInTheProgramOrSystemFolder)
 
 bool noted(const std::string &queue)
 {
-    return RegGetValueA(HKEY_CURRENT_USER, e2e::SWITCH_JOURNAL, queue.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr)
+    return RegGetValueA(HKEY_LOCAL_MACHINE, e2e::SWITCH_JOURNAL, queue.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr)
            == ERROR_SUCCESS;
 }
 
@@ -494,8 +494,8 @@ TEST_F(SwitchJournal, OnlyNotesOfLocalVx318QueuesWithAComPortAreActedOn)
          true},
     };
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, e2e::SWITCH_JOURNAL, 0, nullptr, 0, KEY_SET_VALUE,
-                                             nullptr, &key, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, e2e::SWITCH_JOURNAL, 0, nullptr, 0,
+                                             KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr));
     for (const Note &n : notes_) {
         if (n.queue) {
             ASSERT_EQ(n.own_port, page_e2e::queue_port(n.queue)) << n.what;
