@@ -110,7 +110,8 @@ TEST(QueueListFails, TheWindowSaysSoWithTheSystemError)
         MessageBoxInfo info;
         ASSERT_TRUE(read_message_box(box, &info));
         ASSERT_EQ(0u, info.text.rfind(before_code, 0)) << info.text;
-        const std::string code_text = info.text.substr(before_code.size());
+        ASSERT_EQ('.', info.text.back()) << info.text;
+        const std::string code_text = info.text.substr(before_code.size(), info.text.size() - before_code.size() - 1);
         EXPECT_FALSE(code_text.empty());
         EXPECT_EQ(std::string::npos, code_text.find_first_not_of("0123456789")) << info.text;
         EXPECT_EQ(ICON_ERROR, info.icon);
