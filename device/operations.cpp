@@ -135,8 +135,9 @@ void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view)
     for (int step = 0; step < FILL_STEPS; ++step) {
         tell(view, step, FILL_BEFORE);
         tell(view, step, asking && read_step(*d, values, step) ? FILL_READ : FILL_UNREAD);
-        // Only the first status request says whether the printer answers.
-        if (asking && d->usb && step == FILL_POWEROFF && !d->line->status_answered)
+        // A printer that has not answered a status request is not asked
+        // again, wherever in the fill it fell silent.
+        if (asking && d->usb && !d->line->status_answered)
             asking = false;
     }
 }

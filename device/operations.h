@@ -108,9 +108,9 @@ struct FillValues {
 };
 
 // Every setting read once, each told before and after its read. With d
-// NULL nothing is read. Through the port library, when the first status
-// request brings no answer the printer is taken to be silent and nothing
-// more is asked.
+// NULL nothing is read. Through the port library, once a status request
+// brings no answer the printer is taken to be silent and nothing more is
+// asked.
 void fill_sequence(DeviceLink *d, FillValues &values, const FillView &view);
 
 // Every step told FILL_UNREAD, after values were read that the printer may
