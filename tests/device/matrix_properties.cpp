@@ -8,7 +8,7 @@ namespace {
 // The read command of each setting, in the order of a fill.
 const Bytes READS[FILL_STEPS] = {{0x55, 0x0B, 0x04, 0x0D}, {0x55, 0x0B, 0x04, 0x0B}, {0x55, 0x0D, 0x86},
                                  {0x55, 0x0D, 0x87},       {0x55, 0x0D, 0x88},       {0x55, 0x0D, 0x80},
-                                 {0x55, 0x0D, 0x89},       {0x55, 0x0D, 0x88},       {0x55, 0x0D, 0x84}};
+                                 {0x55, 0x0D, 0x89},       {0x55, 0x0D, 0x88},       W_READ_ADDRESS};
 
 // How long a USB read gives the printer to answer its status request.
 std::uint32_t usb_status_ms(int setting)
@@ -138,9 +138,17 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
     return s;
 }
 
+// Every setting read as the whole-device read does.
+void add_fill(Steps &s, const CaseRecord &r)
+{
+    for (int step = 0; step < FILL_STEPS; ++step)
+        add_read(s, r, READS[step], usb_status_ms(step), true, ENDS_OPEN, 0, step);
+}
+
 // Serial: the reset, the settings read again between two pauses, the commit
-// and five seconds; USB: the firmware check in place of the mode switch and
-// nothing read again.
+// and five seconds; USB: the firmware check in place of the mode switch, the
+// commit and five seconds, and then every setting read again on the same
+// line, as the window and the console do.
 Steps reset_steps(const CaseRecord &r)
 {
     Steps s = {{W_STATUS, true, 0, ENDS_STATUS, -1, r.usb ? 2000u : 500u}};
@@ -157,6 +165,8 @@ Steps reset_steps(const CaseRecord &r)
             add_read(s, r, READS[step], 0, false, ENDS_OPEN, step == FILL_STEPS - 1 ? 1500 : 0, step);
     }
     s.push_back(command(W_COMMIT, 5000, ENDS_READBACK));
+    if (r.usb)
+        add_fill(s, r);
     return s;
 }
 
@@ -168,8 +178,7 @@ Steps documented(const CaseRecord &r)
         add_read(s, r, READS[r.read_step], usb_status_ms(r.read_step), true, ENDS_OPEN, 0, r.read_step);
         break;
     case RUN_FILL:
-        for (int step = 0; step < FILL_STEPS; ++step)
-            add_read(s, r, READS[step], usb_status_ms(step), true, ENDS_OPEN, 0, step);
+        add_fill(s, r);
         break;
     case RUN_CHANGE:
         if (const ChangeWire *w = wire_named(r.change))
@@ -240,6 +249,14 @@ bool finished(const CaseRecord &r)
     return r.outcome.code == OUTCOME_DONE || r.outcome.code == OUTCOME_DONE_SERIAL;
 }
 
+// Whether the operation went through all its steps: a reset also when the
+// printer then answered nothing, which is not reported done.
+bool went_through(const CaseRecord &r)
+{
+    return finished(r)
+           || (r.kind == RUN_RESET && r.outcome.code == OUTCOME_FAILED && r.outcome.text_id == r.ids.unanswered);
+}
+
 // How many of the commands written are the documented ones, from the first.
 size_t matched(const CaseRecord &r, const Steps &steps)
 {
@@ -272,7 +289,7 @@ void check_pauses(const CaseRecord &r, const Steps &steps, std::vector<std::stri
         const bool last = i + 1 == steps.size();
         if (!last && i + 1 >= same)
             break;
-        if (last && !finished(r))
+        if (last && !went_through(r))
             break;
         const std::uint32_t until = last ? r.end : r.written[i + 1].sent_at;
         const std::uint32_t waited = until - r.written[i].done_at;
@@ -285,9 +302,21 @@ void check_pauses(const CaseRecord &r, const Steps &steps, std::vector<std::stri
     }
 }
 
+// When the operation's own last wait ends: at the end of the case, or for
+// a USB reset when the re-read after its commit sends its first command.
+std::uint32_t own_end(const CaseRecord &r)
+{
+    if (r.kind != RUN_RESET || !r.usb)
+        return r.end;
+    const auto commit = std::find_if(r.written.begin(), r.written.end(),
+                                     [](const Written &w) { return w.command == W_COMMIT; });
+    return commit != r.written.end() && commit + 1 != r.written.end() ? (commit + 1)->sent_at : r.end;
+}
+
 // The progress told is the documented one as far as the operation went,
 // all of it, ending at 100 as the last thing it does, when it went all the
-// way; the reset's last five steps a second apart.
+// way (a reset answered nothing after included); the reset's last five
+// steps a second apart.
 void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
 {
     const std::vector<int> documented = documented_progress(r);
@@ -299,9 +328,9 @@ void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
     std::string seen;
     for (int p : told)
         seen += " " + std::to_string(p);
-    if (!prefix || (finished(r) && !whole) || (!finished(r) && !told.empty() && told.back() == 100))
+    if (!prefix || (went_through(r) && !whole) || (!went_through(r) && !told.empty() && told.back() == 100))
         broken.push_back("progress" + seen + " is not the documented steps");
-    if (finished(r) && !r.progress.empty() && r.progress.back().at != r.end)
+    if (went_through(r) && !r.progress.empty() && r.progress.back().at != own_end(r))
         broken.push_back("progress 100 told before the operation's last wait");
     if (r.kind != RUN_RESET)
         return;
@@ -358,17 +387,38 @@ void check_outcome(const CaseRecord &r, const Steps &steps, std::vector<std::str
         broken.push_back("a command sent after the failed [" + hex(r.written[r.failing].command) + "]");
 }
 
+// A reset whose commit went out and whose five seconds passed (its progress
+// told 100) is done exactly when its re-read read a setting: its commands
+// bring no reply, and a printer that answered nothing after them may not
+// have taken them.
+void check_reset_outcome(const CaseRecord &r, std::vector<std::string> &broken)
+{
+    if (r.kind != RUN_RESET || r.progress.empty() || r.progress.back().percent != 100)
+        return;
+    const bool answered = std::any_of(r.told.begin(), r.told.end(), [](const FillTell &t) { return t.phase == FILL_READ; });
+    const OperationResult &o = r.outcome;
+    if (answered ? !finished(r) : o.code != OUTCOME_FAILED || o.text_id != r.ids.unanswered) {
+        char text[160];
+        std::snprintf(text, sizeof text, "a reset that went through ended with %d/%u though its re-read read %s", o.code,
+                      o.text_id, answered ? "a setting" : "nothing");
+        broken.push_back(text);
+    }
+}
+
 // Each setting of a fill is told once before its read and once after it,
 // in order: read, or unread where its read failed (never as one to read
-// again); after a serial reset whose commit failed, every one unread again.
+// again); after a serial reset whose commit failed, every one unread again;
+// a USB reset reads them again only after its commit.
 void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
-    if (r.kind != RUN_FILL && !(r.kind == RUN_RESET && !r.usb))
+    if (r.kind != RUN_FILL && r.kind != RUN_RESET)
         return;
     const size_t pairs = r.told.size() / 2;
     bool in_order = r.told.size() % 2 == 0 && (pairs == 0 || pairs == FILL_STEPS || pairs == 2 * FILL_STEPS);
     if (r.kind == RUN_FILL)
         in_order = in_order && pairs == FILL_STEPS;
+    if (r.kind == RUN_RESET && r.usb)
+        in_order = in_order && pairs != 2 * FILL_STEPS;
     for (size_t i = 0; in_order && i < pairs; ++i) {
         const FillTell &before = r.told[2 * i], &after = r.told[2 * i + 1];
         in_order = before.step == static_cast<FillStep>(i % FILL_STEPS) && after.step == before.step
@@ -397,7 +447,7 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
             broken.push_back("a setting whose read failed told as read: step " + std::to_string(step));
         if (!model_refused && step < failed_step && !read)
             broken.push_back("a setting read before any failure told as unread: step " + std::to_string(step));
-        const bool silent_before = r.kind == RUN_FILL && r.usb && r.unanswered_status >= 0
+        const bool silent_before = r.usb && r.unanswered_status >= 0
                                    && static_cast<size_t>(r.unanswered_status) < steps.size()
                                    && steps[r.unanswered_status].setting < step;
         if (silent_before && read)
@@ -405,13 +455,13 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
     }
 }
 
-// A USB printer that does not answer a status request in a fill is asked
-// nothing more, and the fill ends within one status budget of it: the
-// command system's shorter budget is listened past, so that a printer only
-// slow for it is not taken for gone.
-void check_silent(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
+// A USB printer that does not answer a status request in a fill (the
+// reset's re-read included) is asked nothing more, and the fill ends within
+// one status budget of it: the command system's shorter budget is listened
+// past, so that a printer only slow for it is not taken for gone.
+void check_silent(const CaseRecord &r, std::vector<std::string> &broken)
 {
-    if (r.kind != RUN_FILL || !r.usb || r.unanswered_status < 0)
+    if ((r.kind != RUN_FILL && r.kind != RUN_RESET) || !r.usb || r.unanswered_status < 0)
         return;
     const size_t u = static_cast<size_t>(r.unanswered_status);
     if (r.written.size() != u + 1)
@@ -434,7 +484,8 @@ std::vector<std::string> broken_rules(const CaseRecord &r)
     check_pauses(r, steps, broken);
     check_progress(r, broken);
     check_outcome(r, steps, broken);
+    check_reset_outcome(r, broken);
     check_fill_tells(r, steps, broken);
-    check_silent(r, steps, broken);
+    check_silent(r, broken);
     return broken;
 }

@@ -25,6 +25,7 @@ inline const Bytes W_READ_AUTOSLEEP = {0x55, 0x0D, 0x86};
 inline const Bytes W_READ_SHARED = {0x55, 0x0D, 0x88};
 inline const Bytes W_SET_PIN_CODE = {0x55, 0x0D, 0x01};
 inline const Bytes W_READ_PIN_CODE = {0x55, 0x0D, 0x81};
+inline const Bytes W_READ_ADDRESS = {0x55, 0x0D, 0x84};
 
 enum RunKind { RUN_READ, RUN_FILL, RUN_CHANGE, RUN_RESET };
 
@@ -59,6 +60,7 @@ struct StepIds {
     std::uint32_t set;
     std::uint32_t readback;  // also the commit, and the reset command
     std::uint32_t refused;
+    std::uint32_t unanswered;  // a reset that went through but nothing answered after it
 };
 
 struct CaseRecord {

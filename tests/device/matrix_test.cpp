@@ -516,6 +516,16 @@ int first_unanswered_status(const ModelPort &port)
     return -1;
 }
 
+// Where the whole-device read of a case begins on the wire: a fill's at
+// once, the re-read after a USB reset's commit; -1 for none.
+long fill_start(const Case &c, const ModelPort &port)
+{
+    if (c.op == "fill")
+        return 0;
+    const auto commit = std::find(port.written.begin(), port.written.end(), W_COMMIT);
+    return c.op == "reset" && commit != port.written.end() ? commit - port.written.begin() + 1 : -1;
+}
+
 // How long the operation of a case gives the printer to answer the write w:
 // the command system asks its status request for a shorter time.
 std::uint32_t program_budget(const Case &c, const ModelPort &port, size_t w)
@@ -523,8 +533,10 @@ std::uint32_t program_budget(const Case &c, const ModelPort &port, size_t w)
     const Bytes &command = port.written[w];
     if (c.usb && command == W_STATUS) {
         const bool cmdsys_op = c.op == "read " + std::to_string(FILL_CMDSYS) || c.op == "change cmdsys";
-        const bool cmdsys_step = c.op == "fill"
-                                 && std::count(port.written.begin(), port.written.begin() + static_cast<long>(w), W_STATUS)
+        const long start = fill_start(c, port);
+        const bool cmdsys_step = start >= 0 && static_cast<long>(w) >= start
+                                 && std::count(port.written.begin() + start, port.written.begin() + static_cast<long>(w),
+                                               W_STATUS)
                                         == FILL_CMDSYS;
         if (cmdsys_op || cmdsys_step)
             return CMDSYS_STATUS_BUDGET_MS;
@@ -912,7 +924,7 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
     check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
     CaseRecord record = record_of(c, RUN_CHANGE, b);
     record.change = cc.name;
-    record.ids = {IDS.status, IDS.model, cc.change.error_set, cc.change.error_readback, IDS.stopped};
+    record.ids = {IDS.status, IDS.model, cc.change.error_set, cc.change.error_readback, IDS.stopped, 0};
     record.progress = answers.told;
     record.ran = true;
     record.outcome = r;
@@ -935,7 +947,8 @@ Shape run_reset_case(const Case &c)
     check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
     // Over USB every setting is read again once the reset is done, as the
     // window and the console do, on the same line.
-    if (c.usb && r.code == OUTCOME_DONE)
+    const bool reread_after = c.usb && r.code == OUTCOME_DONE;
+    if (reread_after)
         r = reset_after_reread(r, fill_sequence(&b.d, reread, view), RESET_UNANSWERED);
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
     check(done || !faultless(c), c, "a reset without faults did not go through");
@@ -957,11 +970,15 @@ Shape run_reset_case(const Case &c)
                       "the re-read showed a value the printer does not hold");
         }
     }
-    check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
+    // The re-read after a USB reset ends with its last read, or with the
+    // status request that the printer no longer answered.
+    const std::vector<Bytes> reread_last = {W_READ_ADDRESS, W_STATUS};
+    check(last_is_one_of(b.port, reread_after ? reread_last : last_commands(r, nullptr, true)), c,
+          "a command after the step the outcome names");
     check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS) + (c.usb ? 9 * (2000 + 1000 + RESYNC_MAX_MS) : 0), c,
           "a reset and its re-read outlasted their budgets");
     CaseRecord rules = record_of(c, RUN_RESET, b);
-    rules.ids = {IDS.status, IDS.model, RESET_FAILED, RESET_FAILED, RESET_REFUSED};
+    rules.ids = {IDS.status, IDS.model, RESET_FAILED, RESET_FAILED, RESET_REFUSED, RESET_UNANSWERED};
     rules.progress = answers.told;
     rules.told = record.told;
     rules.ran = true;
