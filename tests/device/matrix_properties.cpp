@@ -268,12 +268,12 @@ size_t matched(const CaseRecord &r, const Steps &steps)
 
 // The wire: up to the exchange that a fault failed, the documented
 // commands; without one, every one of them, unless a read-back that
-// differed ended the change.
+// differed ended the change (a reset that went through sent them all).
 void check_wire(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
     const size_t upto = r.failing >= 0 ? static_cast<size_t>(r.failing) + 1 : r.written.size();
     const size_t same = matched(r, steps);
-    const bool cut_short = r.ran && r.outcome.code == OUTCOME_FAILED;
+    const bool cut_short = r.ran && r.outcome.code == OUTCOME_FAILED && !went_through(r);
     if (same < upto || (r.failing < 0 && !cut_short && r.written.size() != steps.size()))
         broken.push_back("the wire is not the documented sequence: sent " + wire_of(r.written) + ", documented "
                          + wire_of(steps));
