@@ -9,4 +9,13 @@ cmake --preset win64
 cmake --build --preset win64
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
-ctest --preset win64
+# The end-to-end shards spend most of their time asleep in the protocol's
+# waits, not on a core: twice as many jobs as cores, and never fewer than
+# sixteen.
+cores=$(nproc)
+jobs=$((2 * cores > 16 ? 2 * cores : 16))
+times=$PWD/build/win64/test-times.xml
+status=0
+ctest --preset win64 -j "$jobs" --output-junit "$times" || status=$?
+scripts/slowest-tests.py "$times" 10 || true
+exit "$status"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "device/operations.h"
+#include "matrix_properties.h"
 #include "printer.h"
 
 namespace {
@@ -27,11 +28,32 @@ Bytes operator+(Bytes a, const Bytes &b)
     return a;
 }
 
+// Where a case's clock starts; the tick count wraps, so a slice of the
+// matrix starts just before it does.
+std::uint32_t clock_start = 100000;
+
+// Thrown when an operation has waited far beyond every budget, as one that
+// took a wrapped deadline for a far one would.
+struct Runaway {};
+enum { RUNAWAY_MS = 10 * 60 * 1000 };
+
+// Whether tick a comes after tick b, across the wrap.
+bool after(std::uint32_t a, std::uint32_t b)
+{
+    return static_cast<std::int32_t>(a - b) > 0;
+}
+
 class VirtualClock : public Clock {
 public:
-    std::uint32_t t = 100000;
+    std::uint32_t t = clock_start;
     std::uint32_t now() override { return t; }
-    void wait(std::uint32_t ms) override { t += ms; }
+    void wait(std::uint32_t ms) override { advance(ms); }
+    void advance(std::uint32_t ms)
+    {
+        t += ms;
+        if (t - clock_start > RUNAWAY_MS)
+            throw Runaway();
+    }
 };
 
 // What happens to one reply of the printer.
@@ -45,7 +67,7 @@ enum FaultKind {
     F_NOISE,     // a stray byte before it
     F_SILENT,    // no answer to this command nor to any after it
     F_UNWRITTEN, // the command is not taken: its write fails
-    F_SLOW,      // the whole answer a second late: in time for most status budgets only
+    F_SLOW,      // the whole answer SLOW_MS late: in time for most status budgets only
     F_KINDS
 };
 
@@ -59,6 +81,8 @@ struct Fault {
 };
 
 // What the printer got and how each reply went.
+const std::uint32_t SLOW_MS = 1000;
+
 struct ReplyNote {
     Bytes command;
     Bytes reply;
@@ -88,7 +112,8 @@ public:
     std::vector<ReplyNote> replies;
     // Every command the operation tried to write, taken or not.
     std::vector<Bytes> written;
-    std::vector<std::uint32_t> written_at;
+    // The same with when each went and when its reply was last read.
+    std::vector<Written> wire;
     // The discoverability flag of a shared byte set is not kept.
     bool drops_flag = false;
     // Each set command's last byte comes back at once, before any command
@@ -121,7 +146,7 @@ public:
         }
         const Bytes command(bytes, bytes + len);
         written.push_back(command);
-        written_at.push_back(clock_.t);
+        wire.push_back({command, clock_.t, clock_.t});
         written_from.push_back(bytes);
         if (fault_.kind == F_UNWRITTEN && static_cast<int>(written.size()) - 1 == fault_.reply)
             return 0;
@@ -154,13 +179,16 @@ public:
     int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
     {
         const std::uint32_t wait = usb_ ? budget_ms : (budget_ms < 100 ? budget_ms : 100);
-        if (incoming_.empty() || incoming_.front().due > clock_.t) {
+        if (incoming_.empty() || after(incoming_.front().due, clock_.t)) {
             const std::uint32_t until = clock_.t + wait;
-            clock_.t = !incoming_.empty() && incoming_.front().due < until ? incoming_.front().due : until;
+            clock_.advance((!incoming_.empty() && after(until, incoming_.front().due) ? incoming_.front().due : until)
+                           - clock_.t);
         }
         std::uint32_t n = 0;
-        while (n < want && !incoming_.empty() && incoming_.front().due <= clock_.t) {
+        while (n < want && !incoming_.empty() && !after(incoming_.front().due, clock_.t)) {
             dst[n++] = incoming_.front().byte;
+            if (incoming_.front().reply_to >= 0)
+                wire[incoming_.front().reply_to].done_at = clock_.t;
             incoming_.pop_front();
         }
         if (n > 0)
@@ -171,7 +199,7 @@ public:
 
     void discard() override
     {
-        while (!usb_ && !incoming_.empty() && incoming_.front().due <= clock_.t)
+        while (!usb_ && !incoming_.empty() && !after(incoming_.front().due, clock_.t))
             incoming_.pop_front();
     }
 
@@ -179,10 +207,12 @@ private:
     struct Due {
         std::uint32_t due;
         unsigned char byte;
+        int reply_to;  // the command whose reply it is, -1 for none
     };
 
     // The reader's budget for the reply to command, which a late reply
     // misses by 200 ms.
+public:
     std::uint32_t budget_of(const Bytes &command) const
     {
         if (command[0] == 0x1B)
@@ -192,18 +222,20 @@ private:
         return 500;
     }
 
-    void push(std::uint32_t due, const Bytes &bytes, size_t from, size_t to)
+private:
+    void push(std::uint32_t due, const Bytes &bytes, size_t from, size_t to, int reply_to = -1)
     {
         // Bytes never overtake those sent before them.
-        if (!incoming_.empty() && incoming_.back().due > due)
+        if (!incoming_.empty() && after(incoming_.back().due, due))
             due = incoming_.back().due;
         for (size_t i = from; i < to; ++i)
-            incoming_.push_back({due, bytes[i]});
+            incoming_.push_back({due, bytes[i], reply_to});
     }
 
     void queue_reply(const Bytes &command, const Bytes &reply)
     {
         const int index = static_cast<int>(replies.size());
+        const int to = static_cast<int>(wire.size()) - 1;
         const bool faulted = fault_.kind != F_NONE && fault_.kind != F_UNWRITTEN
                              && (index == fault_.reply || (fault_.kind == F_SILENT && index > fault_.reply));
         const FaultKind kind = faulted ? fault_.kind : F_NONE;
@@ -213,34 +245,34 @@ private:
         const size_t before = incoming_.size();
         switch (kind) {
         case F_NONE:
-            push(clock_.t + 2, reply, 0, reply.size());
+            push(clock_.t + 2, reply, 0, reply.size(), to);
             break;
         case F_DROP:
         case F_SILENT:
             break;
         case F_LATE:
-            push(late, reply, 0, reply.size());
+            push(late, reply, 0, reply.size(), to);
             break;
         case F_SLOW:
-            push(clock_.t + 1000, reply, 0, reply.size());
+            push(clock_.t + SLOW_MS, reply, 0, reply.size(), to);
             break;
         case F_CUT:
-            push(clock_.t + 2, reply, 0, at);
+            push(clock_.t + 2, reply, 0, at, to);
             break;
         case F_CUT_LATE:
-            push(clock_.t + 2, reply, 0, at);
-            push(late, reply, at, reply.size());
+            push(clock_.t + 2, reply, 0, at, to);
+            push(late, reply, at, reply.size(), to);
             break;
         case F_LONGER: {
             Bytes longer = reply;
             longer.push_back(0x37);
-            push(clock_.t + 2, longer, 0, longer.size());
+            push(clock_.t + 2, longer, 0, longer.size(), to);
             break;
         }
         case F_NOISE: {
             Bytes noisy = reply;
             noisy.insert(noisy.begin(), 0x3F);
-            push(clock_.t + 2, noisy, 0, noisy.size());
+            push(clock_.t + 2, noisy, 0, noisy.size(), to);
             break;
         }
         case F_UNWRITTEN:
@@ -263,9 +295,10 @@ private:
 
 class Answers : public ChangeObserver {
 public:
-    explicit Answers(bool go_on) : go_on_(go_on) {}
+    explicit Answers(bool go_on, const VirtualClock *clock = nullptr) : go_on_(go_on), clock_(clock) {}
     std::vector<std::uint32_t> asked;
-    void progress(int) override {}
+    std::vector<Told> told;
+    void progress(int percent) override { told.push_back({percent, clock_ != nullptr ? clock_->t : 0}); }
     bool ask(std::uint32_t text_id) override
     {
         asked.push_back(text_id);
@@ -274,6 +307,7 @@ public:
 
 private:
     bool go_on_;
+    const VirtualClock *clock_;
 };
 
 const OperationIds IDS = {2011, 2006, 2600, 2602};
@@ -434,17 +468,6 @@ Shape shape_of(const ModelPort &port)
     return shape;
 }
 
-// The commands of the byte tables, as the wire carries them.
-const Bytes W_STATUS = {0x1B, 0x69, 0x53};
-const Bytes W_MODE = {0x1B, 0x69, 0x61, 0x01};
-const Bytes W_VERSION = {0x55, 0x0E, 0x01};
-const Bytes W_GATE = {0x55, 0x0E, 0x00};
-const Bytes W_COMMIT = {0x55, 0x0D, 0x03};
-const Bytes W_RESET = {0x55, 0x0D, 0x02};
-const Bytes W_READ_AUTOSLEEP = {0x55, 0x0D, 0x86};
-const Bytes W_READ_SHARED = {0x55, 0x0D, 0x88};
-const Bytes W_SET_PIN_CODE = {0x55, 0x0D, 0x01};
-const Bytes W_READ_PIN_CODE = {0x55, 0x0D, 0x81};
 
 bool all_zero(const unsigned char *bytes, size_t len)
 {
@@ -477,6 +500,50 @@ bool last_is_one_of(const ModelPort &port, const std::vector<Bytes> &heads)
 // The command whose exchange a fault fails, -1 for none: a stray byte
 // before a status block is no failure (the block is found after it), nor is
 // a mode switch that is not taken (its result counts for nothing).
+// The first status request through the port library that nothing came for
+// within a status budget of its writing, or -1: the printer went there.
+int first_unanswered_status(const ModelPort &port)
+{
+    for (size_t w = 0; w < port.written.size(); ++w) {
+        if (port.written[w] != W_STATUS)
+            continue;
+        const auto reply = std::find_if(port.replies.begin(), port.replies.end(),
+                                        [w](const ReplyNote &r) { return r.write == w; });
+        if (reply == port.replies.end() || !reply->heard
+            || reply->first_due - port.wire[w].sent_at > USB_STATUS_BUDGET_MS)
+            return static_cast<int>(w);
+    }
+    return -1;
+}
+
+// Where the whole-device read of a case begins on the wire: a fill's at
+// once, the re-read after a USB reset's commit; -1 for none.
+long fill_start(const Case &c, const ModelPort &port)
+{
+    if (c.op == "fill")
+        return 0;
+    const auto commit = std::find(port.written.begin(), port.written.end(), W_COMMIT);
+    return c.op == "reset" && commit != port.written.end() ? commit - port.written.begin() + 1 : -1;
+}
+
+// How long the operation of a case gives the printer to answer the write w:
+// the command system asks its status request for a shorter time.
+std::uint32_t program_budget(const Case &c, const ModelPort &port, size_t w)
+{
+    const Bytes &command = port.written[w];
+    if (c.usb && command == W_STATUS) {
+        const bool cmdsys_op = c.op == "read " + std::to_string(FILL_CMDSYS) || c.op == "change cmdsys";
+        const long start = fill_start(c, port);
+        const bool cmdsys_step = start >= 0 && static_cast<long>(w) >= start
+                                 && std::count(port.written.begin() + start, port.written.begin() + static_cast<long>(w),
+                                               W_STATUS)
+                                        == FILL_CMDSYS;
+        if (cmdsys_op || cmdsys_step)
+            return CMDSYS_STATUS_BUDGET_MS;
+    }
+    return port.budget_of(command);
+}
+
 int failing_write(const Case &c, const ModelPort &port)
 {
     int failing = -1;
@@ -488,7 +555,8 @@ int failing_write(const Case &c, const ModelPort &port)
     if (f.kind == F_UNWRITTEN && f.reply < static_cast<int>(port.written.size()) && port.written[f.reply] != W_MODE)
         earlier(f.reply);
     if (f.kind != F_NONE && f.kind != F_UNWRITTEN && f.reply < static_cast<int>(port.replies.size())
-        && !(f.kind == F_NOISE && port.replies[f.reply].command == W_STATUS))
+        && !(f.kind == F_NOISE && port.replies[f.reply].command == W_STATUS)
+        && !(f.kind == F_SLOW && program_budget(c, port, port.replies[f.reply].write) >= SLOW_MS))
         earlier(static_cast<int>(port.replies[f.reply].write));
     if (c.model == M_OTHER_MODEL) {
         for (const ReplyNote &r : port.replies) {
@@ -499,6 +567,31 @@ int failing_write(const Case &c, const ModelPort &port)
         }
     }
     return failing;
+}
+
+// The facts of a case that its documented steps depend on, and what it
+// did, for the rules of matrix_properties.
+CaseRecord record_of(const Case &c, RunKind kind, const Bench &b)
+{
+    CaseRecord r = {};
+    r.kind = kind;
+    r.usb = c.usb;
+    r.printer.other_model = c.model == M_OTHER_MODEL;
+    r.printer.old_firmware = c.model == M_OLD_FIRMWARE || c.model == M_OLD_FIRMWARE_NO || c.model == M_BAD_VERSION;
+    r.printer.goes_on = c.model != M_OLD_FIRMWARE_NO;
+    r.printer.gate_shut = c.model == M_GATE_SHUT;
+    r.failing = failing_write(Case{c.op, c.usb, M_NONE, c.fault}, b.port);
+    r.unanswered_status = c.usb ? first_unanswered_status(b.port) : -1;
+    r.written = b.port.wire;
+    r.start = b.start;
+    r.end = b.clock.t;
+    return r;
+}
+
+void check_rules(const Case &c, const CaseRecord &r)
+{
+    for (const std::string &rule : broken_rules(r))
+        check(false, c, rule.c_str());
 }
 
 Shape run_read(const Case &c, int step)
@@ -519,12 +612,16 @@ Shape run_read(const Case &c, int step)
               "a read sent more after the exchange that failed it");
     check(b.elapsed() <= 2000 + 500 + 500 + RESYNC_MAX_MS + 1000, c, "a read outlasted its budgets");
     check(!b.port.commit_sent, c, "a read sent a commit");
+    CaseRecord r = record_of(c, RUN_READ, b);
+    r.read_step = step;
+    check_rules(c, r);
     return shape_of(b.port);
 }
 
-// Which steps a fill told as read.
+// Which steps a fill told as read, and everything it told.
 struct FillRecord {
     bool told_read[FILL_STEPS];
+    std::vector<FillTell> told;
 };
 
 void note_fill(void *context, FillStep step, FillPhase phase)
@@ -532,22 +629,7 @@ void note_fill(void *context, FillStep step, FillPhase phase)
     FillRecord &r = *static_cast<FillRecord *>(context);
     if (phase == FILL_READ)
         r.told_read[step] = true;
-}
-
-// The first status request through the port library that nothing came for
-// within a status budget of its writing, or -1: the printer went there.
-int first_unanswered_status(const ModelPort &port)
-{
-    for (size_t w = 0; w < port.written.size(); ++w) {
-        if (port.written[w] != W_STATUS)
-            continue;
-        const auto reply = std::find_if(port.replies.begin(), port.replies.end(),
-                                        [w](const ReplyNote &r) { return r.write == w; });
-        if (reply == port.replies.end() || !reply->heard
-            || reply->first_due - port.written_at[w] > USB_STATUS_BUDGET_MS)
-            return static_cast<int>(w);
-    }
-    return -1;
+    r.told.push_back({step, phase});
 }
 
 Shape run_fill(const Case &c)
@@ -572,7 +654,7 @@ Shape run_fill(const Case &c)
     const int gone = c.usb ? first_unanswered_status(b.port) : -1;
     if (gone >= 0) {
         check(static_cast<int>(b.port.written.size()) == gone + 1, c, "the fill asked more of a printer that had gone");
-        check(b.clock.t - b.port.written_at[gone] <= USB_STATUS_BUDGET_MS, c,
+        check(b.clock.t - b.port.wire[gone].sent_at <= USB_STATUS_BUDGET_MS, c,
               "the fill went on past a status budget after the printer had gone");
     }
     // A printer that answers, late or short as it may, is asked every
@@ -580,6 +662,9 @@ Shape run_fill(const Case &c)
     if (c.usb && gone < 0 && record.told_read[FILL_POWEROFF])
         check(std::count(b.port.written.begin(), b.port.written.end(), W_STATUS) == FILL_STEPS, c,
               "the fill gave up on a printer that answers");
+    CaseRecord r = record_of(c, RUN_FILL, b);
+    r.told = record.told;
+    check_rules(c, r);
     return shape_of(b.port);
 }
 
@@ -727,7 +812,7 @@ void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
         right.insert(right.end(), text.begin(), text.end());
     } else {
         const std::uint32_t byte = cc.fill_step == FILL_POWERSAVE ? 3 + cc.pending
-                                   : cc.fill_step == FILL_FIND    ? 3 * cc.pending + 1
+                                   : cc.fill_step == FILL_FIND    ? 3 * cc.pending + 2
                                                                   : cc.pending;
         right.push_back(static_cast<unsigned char>(byte));
     }
@@ -756,9 +841,26 @@ void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
     p.faults.readback[cc.key] = wrong;
 }
 
+// The shared byte a change of one of its halves starts from: the two halves
+// differ, and differ from what the change sends, so that a change that
+// disturbs the half it keeps shows. Power save 0 with the flag set for a
+// power save change to 2; power save 2 with the flag set for a change of
+// the flag to 0.
+const std::uint8_t SHARED_BEFORE_POWERSAVE = 3, SHARED_BEFORE_FIND = 5;
+
+// The half of the shared byte that a change of the other keeps.
+std::uint32_t kept_half(const ChangeCase &cc, std::uint8_t shared)
+{
+    return decode_byte(cc.fill_step == FILL_FIND ? DECODE_POWERSAVE : DECODE_FIND, shared);
+}
+
 Shape run_change_case(const Case &c, const ChangeCase &cc)
 {
     Bench b(c);
+    const bool shared = cc.fill_step == FILL_POWERSAVE || cc.fill_step == FILL_FIND;
+    if (shared)
+        b.printer.settings.shared = cc.fill_step == FILL_FIND ? SHARED_BEFORE_FIND : SHARED_BEFORE_POWERSAVE;
+    const std::uint8_t shared_before = b.printer.settings.shared;
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
         apply_readback_fault(b.printer, cc, c.model);
     b.port.echo_sets = c.model == M_ECHO_SET;
@@ -768,7 +870,7 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
         if (std::string(cc.key) == "pincode")
             b.printer.faults.ignore_set["pincode"] = true;
     }
-    Answers answers(c.model != M_OLD_FIRMWARE_NO);
+    Answers answers(c.model != M_OLD_FIRMWARE_NO, &b.clock);
     ChangeValues values = {};
     values.pending = cc.pending;
     values.pending_text = cc.pending_text;
@@ -798,6 +900,11 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
         check(model_holds(b.printer, cc, shared_sent), c, "success reported for a value the printer does not hold");
         check(!commits || b.printer.commits == 1, c, "success reported without the commit");
     }
+    // (A printer whose read-back is faulted answers every read of the byte
+    // with it, the read of the kept half included.)
+    if (shared && (b.printer.commits > 0 || done) && b.printer.faults.readback.empty())
+        check(kept_half(cc, b.printer.settings.shared) == kept_half(cc, shared_before), c,
+              "a change of one half of the shared byte changed the other");
     if (!done)
         check(b.printer.commits == 0, c, "a commit after a failure or a stop");
     if (b.printer.commits > 0) {
@@ -815,6 +922,13 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
         check(values.autosleep == held, c, "an AUTOSLEEP value the printer does not hold");
     }
     check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
+    CaseRecord record = record_of(c, RUN_CHANGE, b);
+    record.change = cc.name;
+    record.ids = {IDS.status, IDS.model, cc.change.error_set, cc.change.error_readback, IDS.stopped, 0};
+    record.progress = answers.told;
+    record.ran = true;
+    record.outcome = r;
+    check_rules(c, record);
     return shape_of(b.port);
 }
 
@@ -822,7 +936,7 @@ Shape run_reset_case(const Case &c)
 {
     Bench b(c);
     b.printer.settings.poweroff = 45;
-    Answers answers(c.model != M_OLD_FIRMWARE_NO);
+    Answers answers(c.model != M_OLD_FIRMWARE_NO, &b.clock);
     ChangeValues values = {};
     ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
     FillValues reread = {};
@@ -833,7 +947,8 @@ Shape run_reset_case(const Case &c)
     check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
     // Over USB every setting is read again once the reset is done, as the
     // window and the console do, on the same line.
-    if (c.usb && r.code == OUTCOME_DONE)
+    const bool reread_after = c.usb && r.code == OUTCOME_DONE;
+    if (reread_after)
         r = reset_after_reread(r, fill_sequence(&b.d, reread, view), RESET_UNANSWERED);
     const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
     check(done || !faultless(c), c, "a reset without faults did not go through");
@@ -855,8 +970,20 @@ Shape run_reset_case(const Case &c)
                       "the re-read showed a value the printer does not hold");
         }
     }
+    // The re-read after a USB reset ends with its last read, or with the
+    // status request that the printer no longer answered.
+    const std::vector<Bytes> reread_last = {W_READ_ADDRESS, W_STATUS};
+    check(last_is_one_of(b.port, reread_after ? reread_last : last_commands(r, nullptr, true)), c,
+          "a command after the step the outcome names");
     check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS) + (c.usb ? 9 * (2000 + 1000 + RESYNC_MAX_MS) : 0), c,
           "a reset and its re-read outlasted their budgets");
+    CaseRecord rules = record_of(c, RUN_RESET, b);
+    rules.ids = {IDS.status, IDS.model, RESET_FAILED, RESET_FAILED, RESET_REFUSED, RESET_UNANSWERED};
+    rules.progress = answers.told;
+    rules.told = record.told;
+    rules.ran = true;
+    rules.outcome = r;
+    check_rules(c, rules);
     return shape_of(b.port);
 }
 
@@ -908,25 +1035,61 @@ std::vector<Op> operations()
     return ops;
 }
 
-TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
+// Runs a case, which checks itself; an operation that never ends fails on
+// its own.
+Shape run_one(const Op &op, const Case &c)
 {
+    ++cases_run;
+    try {
+        return op.run(c);
+    } catch (const Runaway &) {
+        check(false, c, "an operation waited past every budget");
+        return Shape{{}, 0};
+    }
+}
+
+// Every operation on both port kinds, under each of its printer faults
+// that keep allows and every fault at every reply.
+void run_matrix(bool (*keep)(ModelFault))
+{
+    failures.clear();
+    cases_run = 0;
     for (const Op &op : operations()) {
         for (bool usb : {false, true}) {
             for (ModelFault model : op.model_faults) {
-                const Case plain = {op.name, usb, model, {F_NONE, 0, 0}};
-                const Shape shape = op.run(plain);
-                ++cases_run;
-                for (const Fault &fault : faults_for(shape)) {
-                    op.run(Case{op.name, usb, model, fault});
-                    ++cases_run;
-                }
+                if (!keep(model))
+                    continue;
+                const Shape shape = run_one(op, {op.name, usb, model, {F_NONE, 0, 0}});
+                for (const Fault &fault : faults_for(shape))
+                    run_one(op, Case{op.name, usb, model, fault});
             }
         }
     }
-    std::printf("fault matrix: %ld cases\n", cases_run);
     for (const std::string &f : failures)
         ADD_FAILURE() << f;
+}
+
+TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
+{
+    run_matrix([](ModelFault) { return true; });
+    std::printf("fault matrix: %ld cases\n", cases_run);
     EXPECT_GT(cases_run, 1000);
+}
+
+// The same rules and bounds with the millisecond counter wrapping during
+// the first exchange, and later during a wait or a budget.
+TEST(FaultMatrix, BudgetsHoldAcrossTheTickCountersWrap)
+{
+    long cases = 0;
+    for (std::uint32_t before_wrap : {250u, 2600u}) {
+        SCOPED_TRACE("the clock starting " + std::to_string(before_wrap) + " ms before the wrap");
+        clock_start = 0u - before_wrap;
+        run_matrix([](ModelFault m) { return m == M_NONE || m == M_GATE_SHUT; });
+        cases += cases_run;
+    }
+    clock_start = 100000;
+    std::printf("fault matrix across the wrap: %ld cases\n", cases);
+    EXPECT_GT(cases, 1000);
 }
 
 

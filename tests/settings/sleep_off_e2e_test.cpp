@@ -489,7 +489,13 @@ TEST_F(SleepOffFirmware, ClosedGateStopsWithAWarningAndRereadsAutoSleep)
     const std::vector<WireChunk> log = sim_log();
     EXPECT_EQ(sim_count(log, SET_ANY), 0);
     EXPECT_EQ(sim_count(log, COMMIT), 0);
-    EXPECT_GT(sim_time_of(log, READ_AUTOSLEEP), sim_time_of(log, GATE_QUERY));
+    // After the gate's query on the wire: the whole exchange may take less
+    // than one of the log's milliseconds, so the order is the wire's, not
+    // the clock's.
+    const std::string wire = sim_hex_to_printer(log);
+    const size_t gate = wire.find(GATE_QUERY);
+    ASSERT_NE(gate, std::string::npos);
+    EXPECT_NE(wire.find(READ_AUTOSLEEP, gate), std::string::npos) << wire;
     EXPECT_EQ(sim_get_number("autosleep_off"), 6);
     // A stopped change leaves its own setting as the opening read filled
     // it; the AUTOSLEEP value read again shows, the field keeping its input.
