@@ -5,14 +5,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+cores=$(nproc)
 cmake --preset win64
-cmake --build --preset win64
+cmake --build --preset win64 -j "$cores"
 cmake --preset win32 >/dev/null
-cmake --build --preset win32
+cmake --build --preset win32 -j "$cores"
 # The end-to-end shards spend most of their time asleep in the protocol's
 # waits, not on a core: twice as many jobs as cores, and never fewer than
 # sixteen.
-cores=$(nproc)
 jobs=$((2 * cores > 16 ? 2 * cores : 16))
 times=$PWD/build/win64/test-times.xml
 status=0
