@@ -358,7 +358,9 @@ TEST_P(RefusedNumbers, AreNamedInAnErrorBoxAndNeverSent)
         EXPECT_EQ(open_progress(), nullptr);
         close_box(box);
         HWND field = item(s.input);
-        EXPECT_TRUE(gd::wait_until([&] { return gd::focus_of(main_window()) == field; }, gd::WAIT_SHORT));
+        // Wine gives the focus back once the X server has told it that the
+        // box is gone, which on a loaded machine can take seconds.
+        EXPECT_TRUE(gd::wait_until([&] { return gd::focus_of(main_window()) == field; }, gd::WAIT_LONG));
         const DWORD selected = static_cast<DWORD>(SendMessageA(field, EM_GETSEL, 0, 0));
         EXPECT_EQ(LOWORD(selected), 0);
         EXPECT_EQ(HIWORD(selected), std::string(text).size());
