@@ -6,9 +6,11 @@
 // the services' session and a window in a user's session meet. Its object
 // is made with a security descriptor that lets only the programs' own users
 // hold it: administrators, SYSTEM and the interactive user. An object of its
-// name that one of them cannot open was made by someone else (a process of
-// another account squatting the name, or a run of an earlier version under
-// another account), and the lock is "held by another user", not busy.
+// name that one of them cannot open, or whose rights let others than
+// administrators and SYSTEM do more than wait for it, was made by someone
+// else (a process of another account squatting the name, or a run of an
+// earlier version under another account), and the lock is "held by another
+// user", not busy.
 #ifndef VX318UT_QUEUE_LOCK_H
 #define VX318UT_QUEUE_LOCK_H
 

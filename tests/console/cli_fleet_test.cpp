@@ -332,25 +332,31 @@ TEST(CliFleet, ARunThatCannotNoteTheSwitchLeavesTheQueueAndThePrinterAlone)
 }
 
 // Another account's process made the lock's object first, with rights
-// that keep the programs' users out: the printer is held by another user,
-// which the report says apart from a busy one (still exit code 5, as the
-// printer was not changed and a later run may find it free).
+// that keep the programs' users out, or with rights that let anyone hold
+// it, and holds it: the printer is held by another user, which the report
+// says apart from a busy one (still exit code 5, as the printer was not
+// changed and a later run may find it free).
 TEST(CliFleet, ALockSquattedByAnotherAccountIsHeldByAnotherUserNotBusy)
 {
     std::wstring name;
     ASSERT_TRUE(queue_lock_name(QUEUE_USB, name));
-    const SecurityDescriptor nobody(L"D:P");
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
-    HANDLE squat = CreateMutexW(&attributes, FALSE, name.c_str());
-    ASSERT_NE(squat, nullptr);
-    ASSERT_TRUE(sim_log_clear());
-    const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");
-    CloseHandle(squat);
-    EXPECT_EQ(r.exit_code, 5u) << r.out;
-    EXPECT_EQ(report_of(r)["error"], "queue \"VX-318 USB\" is held by another user: "
-                                         + resource_string(IDS_LOCK_OTHER_USER)) << r.out;
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
-    EXPECT_EQ(run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1").exit_code, 0u);
+    const wchar_t *squats[] = {L"D:P", L"D:P(A;;GA;;;WD)", L"D:NO_ACCESS_CONTROL"};
+    for (const wchar_t *sddl : squats) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(sddl)));
+        const SecurityDescriptor rights(sddl);
+        ASSERT_NE(rights.get(), nullptr);
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, rights.get(), FALSE};
+        HANDLE squat = CreateMutexW(&attributes, TRUE, name.c_str());
+        ASSERT_NE(squat, nullptr);
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");
+        CloseHandle(squat);
+        EXPECT_EQ(r.exit_code, 5u) << r.out;
+        EXPECT_EQ(report_of(r)["error"], "queue \"VX-318 USB\" is held by another user: "
+                                             + resource_string(IDS_LOCK_OTHER_USER)) << r.out;
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+        EXPECT_EQ(run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1").exit_code, 0u);
+    }
 }
 
 // A COM queue is on "FILE:" while another run, here this test, talks to
