@@ -314,21 +314,29 @@ TEST(CliFleet, AQueueLeftOnFileIsGivenBackFromItsNoteOrSaidToBeLeftThere)
     }
 }
 
-// A run that may not write the switch journal does not switch the COM
-// queue, and so sends nothing: a queue it cannot serve (exit code 3).
+// A run that may not write the switch journal, or finds its key open to
+// others' writes, does not switch the COM queue, and so sends nothing: a
+// queue it cannot serve (exit code 3), with the key named for whoever
+// must mend it.
 TEST(CliFleet, ARunThatCannotNoteTheSwitchLeavesTheQueueAndThePrinterAlone)
 {
     store_known_values();
     struct Writable {
         ~Writable() { e2e::set_journal_security(e2e::JOURNAL_SECURITY); }
     } writable;
-    ASSERT_TRUE(e2e::set_journal_security(L"O:BAD:P(A;;KA;;;SY)(A;;KR;;;BA)"));
-    ASSERT_TRUE(sim_log_clear());
-    const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
-    EXPECT_EQ(r.exit_code, 3u) << r.out;
-    EXPECT_EQ(report_of(r)["error"], resource_string(IDS_JOURNAL_UNWRITABLE)) << r.out;
-    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    const wchar_t *journals[] = {L"O:BAD:P(A;;KA;;;SY)(A;;KR;;;BA)", L"O:BAD:P(A;;KA;;;BA)(A;;KA;;;SY)(A;;KA;;;BU)"};
+    for (const wchar_t *sddl : journals) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(sddl)));
+        ASSERT_TRUE(e2e::set_journal_security(sddl));
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
+        EXPECT_EQ(r.exit_code, 3u) << r.out;
+        EXPECT_EQ(report_of(r)["error"], resource_string(IDS_JOURNAL_UNWRITABLE)) << r.out;
+        EXPECT_NE(resource_string(IDS_JOURNAL_UNWRITABLE).find("HKEY_LOCAL_MACHINE\\SOFTWARE\\vx318ut\\Switched queues"),
+                  std::string::npos);
+        EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    }
 }
 
 // Another account's process made the lock's object first, with rights
