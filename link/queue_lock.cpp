@@ -38,11 +38,6 @@ bool sha256(const void *data, ULONG size, unsigned char out[32])
     return BCRYPT_SUCCESS(status);
 }
 
-bool is_administrator_or_system(PSID sid)
-{
-    return IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || IsWellKnownSid(sid, WinLocalSystemSid);
-}
-
 // Whether a lock another made lets anyone but administrators and SYSTEM do
 // more than wait for it and release it, as one made by the programs never
 // does: a process of any account could then have made it and hold it for
@@ -58,18 +53,7 @@ bool lets_others_do_more(const std::wstring &name)
     const DWORD rc = GetSecurityInfo(probe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, &dacl, NULL,
                                      &descriptor);
     CloseHandle(probe);
-    bool more = rc != ERROR_SUCCESS || dacl == NULL;
-    for (DWORD i = 0; !more && i < dacl->AceCount; ++i) {
-        ACE_HEADER *header = NULL;
-        if (!GetAce(dacl, i, reinterpret_cast<void **>(&header))) {
-            more = true;
-        } else if (header->AceType == ACCESS_ALLOWED_ACE_TYPE) {
-            ACCESS_ALLOWED_ACE *ace = reinterpret_cast<ACCESS_ALLOWED_ACE *>(header);
-            more = (ace->Mask & ~LOCK_ACCESS) != 0 && !is_administrator_or_system(&ace->SidStart);
-        } else {
-            more = header->AceType != ACCESS_DENIED_ACE_TYPE;
-        }
-    }
+    const bool more = rc != ERROR_SUCCESS || others_are_granted(dacl, ~LOCK_ACCESS);
     LocalFree(descriptor);
     return more;
 }
