@@ -595,6 +595,23 @@ TEST(CliFleet, UsageErrorsAreOneLineAndVersionIsTheBuildsOwn)
     EXPECT_EQ(r.exit_code, 2u);
     EXPECT_EQ(r.err, "vx318cli: unknown command frobnicate\nTry vx318cli --help for the commands and options.\n");
     EXPECT_EQ(r.out, "");
+    // A word from a script is cut to a few whole characters, and a control
+    // character in it cannot reach the terminal.
+    const struct {
+        const char *word;
+        const char *said;
+    } words[] = {
+        {"\x1b[2Jfrob", "\\x1b[2Jfrob"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC",
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC"},
+    };
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.said);
+        const CliResult odd = run_cli(quoted(w.word));
+        EXPECT_EQ(odd.exit_code, 2u);
+        EXPECT_EQ(odd.err, std::string("vx318cli: unknown command ") + w.said
+                               + "\nTry vx318cli --help for the commands and options.\n");
+    }
     const CliResult version = run_cli("--version");
     EXPECT_EQ(version.exit_code, 0u);
     EXPECT_EQ(version.out, std::string("vx318cli ") + VX318UT_VERSION + "\n");
