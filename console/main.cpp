@@ -16,6 +16,7 @@
 #include "console/options.h"
 #include "console/pin_entry.h"
 #include "console/report.h"
+#include "console/text.h"
 #include "link/modules.h"
 #include "link/port_redirect.h"
 #include "link/wide_text.h"
@@ -138,6 +139,16 @@ std::string resource_module_failure(const ResourceModule &resources)
     return text + " is version " + resources.version + ", this program " VX318UT_VERSION;
 }
 
+// At most the first COUNT bytes of UTF-8 TEXT, never half a character.
+std::string first_characters(const std::string &text, size_t count)
+{
+    if (text.size() <= count)
+        return text;
+    while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
+        --count;
+    return text.substr(0, count);
+}
+
 // Everything between the command line and the report.
 void run(const Options &options)
 {
@@ -148,7 +159,7 @@ void run(const Options &options)
     report_command(options.words[0]);
     const Command command = command_named(options.words[0]);
     if (command == nullptr) {
-        report_usage("unknown command " + options.words[0].substr(0, 20));
+        report_usage("unknown command " + without_controls(first_characters(options.words[0], 20)));
         return;
     }
     const std::string misplaced = check_options_for(options);

@@ -59,7 +59,7 @@ int open_queue(const std::string &queue, std::string *error)
     // The lock is held: no run of the programs has the queue on "FILE:"
     // now, and a note of one that had is acted on already.
     if (is_file_port(g_app.port_name)) {
-        *error = "queue \"" + escaped(queue) + "\" was left on FILE: by another run: " + message_text(IDS_LEFT_ON_FILE, 0);
+        *error = "queue \"" + without_controls(queue) + "\" was left on FILE: by another run: " + message_text(IDS_LEFT_ON_FILE, 0);
         return EXIT_QUEUE;
     }
     if (g_app.port_kind == PORT_UNSUPPORTED) {

@@ -1,5 +1,6 @@
 #include "link/queue_lock.h"
 
+#include <aclapi.h>
 #include <bcrypt.h>
 
 #include "link/security_descriptor.h"
@@ -37,9 +38,30 @@ bool sha256(const void *data, ULONG size, unsigned char out[32])
     return BCRYPT_SUCCESS(status);
 }
 
-// An object that cannot be opened, or a name taken by another kind of
-// object, is not the lock of any run of the programs: whoever made it is
-// waited for as for a holder, in case it goes, then named.
+// Whether a lock another made lets anyone but administrators and SYSTEM do
+// more than wait for it and release it, as one made by the programs never
+// does: a process of any account could then have made it and hold it for
+// ever. A standard user may not read the rights of a lock the programs
+// made, and such a lock is theirs.
+bool lets_others_do_more(const std::wstring &name)
+{
+    HANDLE probe = OpenMutexW(READ_CONTROL, FALSE, name.c_str());
+    if (probe == NULL)
+        return false;
+    PACL dacl = NULL;
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    const DWORD rc = GetSecurityInfo(probe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, &dacl, NULL,
+                                     &descriptor);
+    CloseHandle(probe);
+    const bool more = rc != ERROR_SUCCESS || others_are_granted(dacl, ~LOCK_ACCESS);
+    LocalFree(descriptor);
+    return more;
+}
+
+// An object that cannot be opened, a name taken by another kind of object,
+// or one whose rights are not the lock's, is not the lock of any run of the
+// programs: whoever made it is waited for as for a holder, in case it
+// goes, then named.
 HANDLE open_lock(const std::wstring &name, DWORD wait_ms, DWORD *why)
 {
     const SecurityDescriptor security(LOCK_SECURITY);
@@ -51,9 +73,14 @@ HANDLE open_lock(const std::wstring &name, DWORD wait_ms, DWORD *why)
     const DWORD start = GetTickCount();
     for (;;) {
         HANDLE lock = CreateMutexExW(&attributes, name.c_str(), 0, LOCK_ACCESS);
+        DWORD error = GetLastError();
+        if (lock != NULL && error == ERROR_ALREADY_EXISTS && lets_others_do_more(name)) {
+            CloseHandle(lock);
+            lock = NULL;
+            error = ERROR_ACCESS_DENIED;
+        }
         if (lock != NULL)
             return lock;
-        const DWORD error = GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_HANDLE) {
             *why = error;
             return NULL;

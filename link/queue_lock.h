@@ -6,9 +6,11 @@
 // the services' session and a window in a user's session meet. Its object
 // is made with a security descriptor that lets only the programs' own users
 // hold it: administrators, SYSTEM and the interactive user. An object of its
-// name that one of them cannot open was made by someone else (a process of
-// another account squatting the name, or a run of an earlier version under
-// another account), and the lock is "held by another user", not busy.
+// name that one of them cannot open, or whose rights let others than
+// administrators and SYSTEM do more than wait for it, was made by someone
+// else (a process of another account squatting the name, or a run of an
+// earlier version under another account), and the lock is "held by another
+// user", not busy.
 #ifndef VX318UT_QUEUE_LOCK_H
 #define VX318UT_QUEUE_LOCK_H
 
@@ -26,8 +28,9 @@ const DWORD LOCK_HELD_BY_OTHER_USER = 0x20000001;
 // to any locale, as the spooler compares names. Every account's run thus
 // finds one name per queue, whatever the case, length or backslashes of the
 // queue's name, and no two queues share one; it stays well within the
-// MAX_PATH characters an object name may have. A name that is not UTF-8
-// is taken in the ANSI code page. false when it cannot be hashed.
+// MAX_PATH characters an object name may have. false for a name that is
+// not valid UTF-8, which names no queue whole, or one that cannot be
+// hashed.
 bool queue_lock_name(const char *queue, std::wstring &out);
 
 // Takes the queue's lock, waiting up to wait_ms. 1 when taken; a thread that

@@ -38,16 +38,6 @@ private:
     HKEY key_ = NULL;
 };
 
-bool is_well_known(PSID sid, WELL_KNOWN_SID_TYPE type)
-{
-    return IsWellKnownSid(sid, type) != FALSE;
-}
-
-bool may_write(PSID sid)
-{
-    return is_well_known(sid, WinBuiltinAdministratorsSid) || is_well_known(sid, WinLocalSystemSid);
-}
-
 // A note is acted on with the rights of whoever runs: only one that an
 // administrator or SYSTEM wrote may be. The owner may always change the
 // rights; an entry of a kind not read here counts as one that lets write.
@@ -63,25 +53,13 @@ bool only_administrators_write(HKEY key)
         return false;
     PSID owner = NULL;
     BOOL defaulted = FALSE;
-    if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || owner == NULL || !may_write(owner))
+    if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || owner == NULL
+        || !is_administrator_or_system(owner))
         return false;
     BOOL present = FALSE;
     PACL dacl = NULL;
-    if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present || dacl == NULL)
-        return false;
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        ACE_HEADER *header = NULL;
-        if (!GetAce(dacl, i, reinterpret_cast<void **>(&header)))
-            return false;
-        if ((header->AceFlags & INHERIT_ONLY_ACE) || header->AceType == ACCESS_DENIED_ACE_TYPE)
-            continue;
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
-            return false;
-        const ACCESS_ALLOWED_ACE *ace = reinterpret_cast<const ACCESS_ALLOWED_ACE *>(header);
-        if ((ace->Mask & WRITE_RIGHTS) && !may_write(const_cast<DWORD *>(&ace->SidStart)))
-            return false;
-    }
-    return true;
+    return GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) && present
+           && !others_are_granted(dacl, WRITE_RIGHTS);
 }
 
 // The machine key, made with the journal's security when missing; false

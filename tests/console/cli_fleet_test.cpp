@@ -314,43 +314,57 @@ TEST(CliFleet, AQueueLeftOnFileIsGivenBackFromItsNoteOrSaidToBeLeftThere)
     }
 }
 
-// A run that may not write the switch journal does not switch the COM
-// queue, and so sends nothing: a queue it cannot serve (exit code 3).
+// A run that may not write the switch journal, or finds its key open to
+// others' writes, does not switch the COM queue, and so sends nothing: a
+// queue it cannot serve (exit code 3), with the key named for whoever
+// must mend it.
 TEST(CliFleet, ARunThatCannotNoteTheSwitchLeavesTheQueueAndThePrinterAlone)
 {
     store_known_values();
     struct Writable {
         ~Writable() { e2e::set_journal_security(e2e::JOURNAL_SECURITY); }
     } writable;
-    ASSERT_TRUE(e2e::set_journal_security(L"O:BAD:P(A;;KA;;;SY)(A;;KR;;;BA)"));
-    ASSERT_TRUE(sim_log_clear());
-    const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
-    EXPECT_EQ(r.exit_code, 3u) << r.out;
-    EXPECT_EQ(report_of(r)["error"], resource_string(IDS_JOURNAL_UNWRITABLE)) << r.out;
-    EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    const wchar_t *journals[] = {L"O:BAD:P(A;;KA;;;SY)(A;;KR;;;BA)", L"O:BAD:P(A;;KA;;;BA)(A;;KA;;;SY)(A;;KA;;;BU)"};
+    for (const wchar_t *sddl : journals) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(sddl)));
+        ASSERT_TRUE(e2e::set_journal_security(sddl));
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli("get " + quoted(QUEUE_COM) + " poweroff --json --quiet");
+        EXPECT_EQ(r.exit_code, 3u) << r.out;
+        EXPECT_EQ(report_of(r)["error"], resource_string(IDS_JOURNAL_UNWRITABLE)) << r.out;
+        EXPECT_NE(resource_string(IDS_JOURNAL_UNWRITABLE).find("HKEY_LOCAL_MACHINE\\SOFTWARE\\vx318ut\\Switched queues"),
+                  std::string::npos);
+        EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    }
 }
 
 // Another account's process made the lock's object first, with rights
-// that keep the programs' users out: the printer is held by another user,
-// which the report says apart from a busy one (still exit code 5, as the
-// printer was not changed and a later run may find it free).
+// that keep the programs' users out, or with rights that let anyone hold
+// it, and holds it: the printer is held by another user, which the report
+// says apart from a busy one (still exit code 5, as the printer was not
+// changed and a later run may find it free).
 TEST(CliFleet, ALockSquattedByAnotherAccountIsHeldByAnotherUserNotBusy)
 {
     std::wstring name;
     ASSERT_TRUE(queue_lock_name(QUEUE_USB, name));
-    const SecurityDescriptor nobody(L"D:P");
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody.get(), FALSE};
-    HANDLE squat = CreateMutexW(&attributes, FALSE, name.c_str());
-    ASSERT_NE(squat, nullptr);
-    ASSERT_TRUE(sim_log_clear());
-    const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");
-    CloseHandle(squat);
-    EXPECT_EQ(r.exit_code, 5u) << r.out;
-    EXPECT_EQ(report_of(r)["error"], "queue \"VX-318 USB\" is held by another user: "
-                                         + resource_string(IDS_LOCK_OTHER_USER)) << r.out;
-    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
-    EXPECT_EQ(run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1").exit_code, 0u);
+    const wchar_t *squats[] = {L"D:P", L"D:P(A;;GA;;;WD)", L"D:NO_ACCESS_CONTROL"};
+    for (const wchar_t *sddl : squats) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(sddl)));
+        const SecurityDescriptor rights(sddl);
+        ASSERT_NE(rights.get(), nullptr);
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, rights.get(), FALSE};
+        HANDLE squat = CreateMutexW(&attributes, TRUE, name.c_str());
+        ASSERT_NE(squat, nullptr);
+        ASSERT_TRUE(sim_log_clear());
+        const CliResult r = run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1 --json --quiet");
+        CloseHandle(squat);
+        EXPECT_EQ(r.exit_code, 5u) << r.out;
+        EXPECT_EQ(report_of(r)["error"], "queue \"VX-318 USB\" is held by another user: "
+                                             + resource_string(IDS_LOCK_OTHER_USER)) << r.out;
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+        EXPECT_EQ(run_cli("get " + quoted(QUEUE_USB) + " poweroff --wait 1").exit_code, 0u);
+    }
 }
 
 // A COM queue is on "FILE:" while another run, here this test, talks to
@@ -581,6 +595,23 @@ TEST(CliFleet, UsageErrorsAreOneLineAndVersionIsTheBuildsOwn)
     EXPECT_EQ(r.exit_code, 2u);
     EXPECT_EQ(r.err, "vx318cli: unknown command frobnicate\nTry vx318cli --help for the commands and options.\n");
     EXPECT_EQ(r.out, "");
+    // A word from a script is cut to a few whole characters, and a control
+    // character in it cannot reach the terminal.
+    const struct {
+        const char *word;
+        const char *said;
+    } words[] = {
+        {"\x1b[2Jfrob", "\\x1b[2Jfrob"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC",
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1\xE4\xBA\xAC"},
+    };
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.said);
+        const CliResult odd = run_cli(quoted(w.word));
+        EXPECT_EQ(odd.exit_code, 2u);
+        EXPECT_EQ(odd.err, std::string("vx318cli: unknown command ") + w.said
+                               + "\nTry vx318cli --help for the commands and options.\n");
+    }
     const CliResult version = run_cli("--version");
     EXPECT_EQ(version.exit_code, 0u);
     EXPECT_EQ(version.out, std::string("vx318cli ") + VX318UT_VERSION + "\n");

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "link/port_redirect.h"
+#include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/guidriver/guidriver.h"
@@ -125,6 +127,26 @@ TEST_F(CliNames, ANameThatCannotBeKeptWholeIsRefusedAndNothingIsSent)
         EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
         EXPECT_EQ(sim_get_number("poweroff"), 42);
     }
+}
+
+// A queue left on FILE: with no note is named as it is, in the report and
+// on standard error, like every other message about it.
+TEST_F(CliNames, AQueueLeftOnFileIsNamedAsItIs)
+{
+    struct GiveBack {
+        ~GiveBack() { set_queue_port(TOKYO, TOKYO_PORT); }
+    } give_back;
+    ASSERT_EQ(set_queue_port(TOKYO, "FILE:"), 1);
+    ASSERT_TRUE(sim_log_clear());
+    const std::string error = std::string("queue \"") + TOKYO + "\" was left on FILE: by another run: "
+                              + e2e::resource_string(IDS_LEFT_ON_FILE);
+    const CliResult r = run_cli("get " + quoted(TOKYO) + " poweroff --json --quiet");
+    EXPECT_EQ(r.exit_code, 3u) << r.out;
+    EXPECT_EQ(report_of(r)["error"], error) << r.out;
+    const CliResult text = run_cli("get " + quoted(TOKYO) + " poweroff");
+    EXPECT_EQ(text.exit_code, 3u) << text.err;
+    EXPECT_NE(text.err.find("vx318cli: " + error), std::string::npos) << text.err;
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
 }
 
 // "--" ends the options and the settings: what follows are queues.
