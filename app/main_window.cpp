@@ -10,6 +10,7 @@
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
+#include "settings/messages.h"
 #include "state/app_state.h"
 
 namespace {
@@ -58,7 +59,10 @@ void set_title(HWND dialog)
     // wsprintfA writes at most 1024 characters.
     char title[1025];
     LoadStringA(g_app.resources, IDS_MAIN_TITLE, format, TEXT_MAX);
-    wsprintfA(title, format, g_app.driver_name);
+    if (format_takes(format, "%s"))
+        wsprintfA(title, format, g_app.driver_name);
+    else
+        lstrcpynA(title, format, sizeof title);
     SetWindowTextA(dialog, title);
 }
 

@@ -115,6 +115,14 @@ PinEntry read_pin_code(char pin[TEXT_MAX])
     return entry;
 }
 
+bool pin_input_waits(void)
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD waiting = 0;
+    return GetFileType(input) == FILE_TYPE_PIPE && PeekNamedPipe(input, NULL, 0, NULL, &waiting, NULL)
+           && waiting == 0;
+}
+
 void pin_entry_may_end(void)
 {
     const HANDLE input = s_hidden_input;

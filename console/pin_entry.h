@@ -25,6 +25,10 @@ PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[T
 // one who types sees them whatever standard error is.
 PinEntry read_pin_code(char pin[TEXT_MAX]);
 
+// Whether standard input is a pipe still open that holds nothing yet: the
+// read would wait, with nobody told, for whatever writes to it.
+bool pin_input_waits(void);
+
 // The run may end while the code is typed (Ctrl+C, from another thread):
 // the console gets its echo back, as the user's next command needs it.
 void pin_entry_may_end(void);

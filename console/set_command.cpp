@@ -104,6 +104,9 @@ void command_set(const Options &options)
     for (const NewValue &value : values) {
         if (value.setting != SETTING_PIN || value.number != 0)
             continue;
+        if (pin_input_waits())
+            report_progress("pin: waiting for the PIN code on standard input, as one line; nothing is sent"
+                            " before it comes");
         const PinEntry entry = read_pin_code(pin);
         if (entry != PIN_ENTERED) {
             report_usage(pin_refusal(entry));

@@ -1,5 +1,7 @@
 #include "settings/messages.h"
 
+#include <string.h>
+
 #include "link/queue_lock.h"
 #include "link/switch_journal.h"
 #include "resources/resource.h"
@@ -10,11 +12,32 @@ void load_text(UINT id, char out[TEXT_MAX])
     LoadStringA(g_app.resources, id, out, TEXT_MAX);
 }
 
+bool format_takes(const char *format, const char *conversion)
+{
+    const size_t length = strlen(conversion);
+    int taken = 0;
+    for (const char *at = strchr(format, '%'); at != NULL; at = strchr(at, '%')) {
+        if (at[1] == '%') {
+            at += 2;
+            continue;
+        }
+        // Flags, width and precision ask for no argument of their own.
+        const char *type = at + 1 + strspn(at + 1, "-#0123456789.");
+        if (strncmp(type, conversion + 1, length - 1) != 0 || ++taken > 1)
+            return false;
+        at = type + length - 1;
+    }
+    return true;
+}
+
 void format_text(UINT id, DWORD error_code, char out[FORMATTED_MAX])
 {
     char format[TEXT_MAX];
     load_text(id, format);
-    wsprintfA(out, format, error_code);
+    if (format_takes(format, "%lu"))
+        wsprintfA(out, format, error_code);
+    else
+        lstrcpynA(out, format, FORMATTED_MAX);
 }
 
 int show_formatted(HWND owner, UINT id, DWORD error_code, UINT icon)

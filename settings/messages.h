@@ -11,7 +11,15 @@ void load_text(UINT id, char out[TEXT_MAX]);
 // wsprintfA writes up to 1024 characters, whatever the format's length.
 enum { FORMATTED_MAX = 1025 };
 
-// String id used as a format with one argument, a system error code.
+// Whether FORMAT asks for no argument but CONVERSION ("%lu"), with any
+// flags, width or precision, and for that one at most once; "%%" stands
+// for itself. A module that passes for this
+// version's may hold texts that ask for more, and a format taken at its
+// word would read strings from wherever the missing arguments lie.
+bool format_takes(const char *format, const char *conversion);
+
+// String id used as a format with one argument, a system error code; a
+// text that asks for anything else is given as it is.
 void format_text(UINT id, DWORD error_code, char out[FORMATTED_MAX]);
 
 // format_text in a box with no caption of its own, so the system's default

@@ -292,6 +292,48 @@ TEST(CliRefused, PinOnWithNothingOnStandardInputIsRefusedAtOnce)
     EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
 }
 
+// pin=on with a standard input that stays open and brings nothing yet, as
+// a fleet tool's pipe may: the run says on standard error what it waits
+// for before it waits, then takes the line when it comes.
+TEST(CliRefused, PinOnFromAnOpenPipeSaysWhatItWaitsFor)
+{
+    ASSERT_TRUE(sim_set("pinstate", 1));
+    ASSERT_TRUE(sim_log_clear());
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE in_read = nullptr, in_write = nullptr, err_read = nullptr, err_write = nullptr;
+    ASSERT_TRUE(CreatePipe(&in_read, &in_write, &inherited, 0));
+    ASSERT_TRUE(CreatePipe(&err_read, &err_write, &inherited, 0));
+    SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    CliProcess run;
+    ASSERT_TRUE(run.start(guidriver::bin_dir() + "\\vx318cli.exe", "set " + quoted(QUEUE_USB) + " pin=on", "",
+                          in_read, err_write));
+    CloseHandle(in_read);
+    CloseHandle(err_write);
+    std::string err;
+    const auto said = [&] {
+        DWORD waiting = 0;
+        char chunk[512];
+        DWORD got = 0;
+        if (PeekNamedPipe(err_read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0
+            && ReadFile(err_read, chunk, sizeof chunk, &got, nullptr))
+            err.append(chunk, got);
+        return err.find("pin: waiting for the PIN code on standard input") != std::string::npos;
+    };
+    EXPECT_TRUE(guidriver::wait_until(said, 20000)) << err;
+    EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    const std::string line = "Qz93Kw7\r\n";
+    DWORD written = 0;
+    WriteFile(in_write, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(in_write);
+    const CliResult r = run.finish();
+    CloseHandle(err_read);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_EQ(sim_get("pincode"), "Qz93Kw7");
+    EXPECT_EQ(err.find("Qz93Kw7"), std::string::npos) << err;
+}
+
 TEST(CliList, ListsTheDriversQueuesWithPortAndKind)
 {
     const CliResult r = run_cli("list");

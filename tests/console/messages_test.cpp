@@ -8,6 +8,7 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "resources/resource.h"
+#include "settings/messages.h"
 #include "state/app_state.h"
 #include "tests/resources/bin_file.h"
 
@@ -90,6 +91,34 @@ TEST_F(ConsoleMessages, FailedChangeSaysWhetherItsValueMayBeUnsaved)
         const bool warned = result.message.size() >= warning.size()
                             && result.message.compare(result.message.size() - warning.size(), warning.size(), warning) == 0;
         EXPECT_EQ(warned, c.unsaved);
+    }
+}
+
+// A text of the resource module is a format only when it asks for the one
+// argument it is given: anything more is shown as it is.
+TEST(MessageFormats, OnlyTheOneArgumentGivenMayBeAskedFor)
+{
+    const struct {
+        const char *format;
+        const char *conversion;
+        bool taken;
+    } cases[] = {
+        {"System error code: %lu.", "%lu", true},
+        {"The setting cannot be read: %990lu", "%lu", true},
+        {"%-08lu, 100%% sure", "%lu", true},
+        {"No code at all.", "%lu", true},
+        {"VX-318 Utility - %s", "%s", true},
+        {"VX-318 Utility - %.40s", "%s", true},
+        {"%lu and %lu", "%lu", false},
+        {"System error code: %s", "%lu", false},
+        {"%lu%n", "%lu", false},
+        {"ends in %", "%lu", false},
+        {"%s - %s", "%s", false},
+        {"VX-318 Utility - %lu", "%s", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(format_takes(c.format, c.conversion), c.taken);
     }
 }
 

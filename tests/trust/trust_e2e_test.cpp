@@ -337,6 +337,31 @@ TEST_F(Planted, ResourceModuleNotOfThisVersionIsRefused)
     }
 }
 
+// A resource module of this version whose texts ask for more than the
+// programs give them is shown as it is: neither program reads strings from
+// where no argument lies. The window serves on under its title; the console
+// ends with its report.
+TEST_F(Planted, ResourceTextsThatAskForMoreThanTheyAreGivenAreShownAsTheyAre)
+{
+    const std::string asks = " %s%s%s%s %lu%lu %n";
+    ASSERT_TRUE(copy_file(bin_dir() + "\\..\\plant\\hostile-formats\\" + RESOURCES,
+                          program_.path() + "\\" + RESOURCES));
+    {
+        App app;
+        ASSERT_TRUE(app.start(window_program(), COM_QUEUE, {}, current_.path()));
+        ASSERT_NO_FATAL_FAILURE(expect_serves(app));
+        char title[512] = {};
+        GetWindowTextA(e2e::wait_main_or_select(app.pid(), WAIT_LONG), title, sizeof title);
+        EXPECT_EQ("IDS_MAIN_TITLE" + asks, std::string(title));
+    }
+    ASSERT_TRUE(sim_fault("silent"));
+    const ConsoleRun run = run_console(console_program(), "get \"VX-318 COM\" poweroff --json", current_.path());
+    ASSERT_TRUE(sim_clear_faults());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(4u, run.code) << run.err;
+    EXPECT_NE(run.out.find("poweroff: IDS_READ_FAILED" + asks), std::string::npos) << run.out;
+}
+
 // A console with administrator rights (as every program under Wine) takes
 // no port library from its own folder once others may write there: only
 // the system folder may supply it then.
