@@ -266,15 +266,48 @@ size_t matched(const CaseRecord &r, const Steps &steps)
     return n;
 }
 
+// Whether the exchange that a fault failed is one of a fill's reads, the
+// reset's re-read included, after which the fill goes on with the next
+// setting: all but a USB fill's first status request, which says whether
+// the printer answers at all.
+bool failed_in_fill(const CaseRecord &r, const Steps &steps)
+{
+    if ((r.kind != RUN_FILL && r.kind != RUN_RESET) || r.failing < 0
+        || static_cast<size_t>(r.failing) >= matched(r, steps))
+        return false;
+    const Step &failed = steps[r.failing];
+    return failed.setting >= 0 && !(r.usb && failed.setting == FILL_POWEROFF && failed.head == W_STATUS);
+}
+
+// The documented sequence as a case sends it: a fill's read that failed
+// sends nothing more of its own (on USB a failed status request is
+// followed by the next setting's), and the fill goes on.
+Steps as_sent(const Steps &documented_steps, const CaseRecord &r)
+{
+    if (!failed_in_fill(r, documented_steps))
+        return documented_steps;
+    const size_t failed = static_cast<size_t>(r.failing);
+    Steps sent(documented_steps.begin(), documented_steps.begin() + failed + 1);
+    for (size_t i = failed + 1; i < documented_steps.size(); ++i) {
+        if (documented_steps[i].setting != documented_steps[failed].setting)
+            sent.push_back(documented_steps[i]);
+    }
+    return sent;
+}
+
 // The wire: up to the exchange that a fault failed, the documented
-// commands; without one, every one of them, unless a read-back that
-// differed ended the change (a reset that went through sent them all).
+// commands; without one, or when it failed one of a fill's reads, every
+// one of them, unless a read-back that differed ended the change (a reset
+// that went through sent them all) or a USB printer fell silent in a fill
+// (check_silent).
 void check_wire(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
-    const size_t upto = r.failing >= 0 ? static_cast<size_t>(r.failing) + 1 : r.written.size();
+    const bool goes_on = r.failing < 0 || failed_in_fill(r, steps);
+    const bool fell_silent = r.usb && r.unanswered_status >= 0 && (r.kind == RUN_FILL || r.kind == RUN_RESET);
+    const size_t upto = !goes_on ? static_cast<size_t>(r.failing) + 1 : r.written.size();
     const size_t same = matched(r, steps);
     const bool cut_short = r.ran && r.outcome.code == OUTCOME_FAILED && !went_through(r);
-    if (same < upto || (r.failing < 0 && !cut_short && r.written.size() != steps.size()))
+    if (same < upto || (goes_on && !cut_short && !fell_silent && r.written.size() != steps.size()))
         broken.push_back("the wire is not the documented sequence: sent " + wire_of(r.written) + ", documented "
                          + wire_of(steps));
 }
@@ -475,7 +508,7 @@ void check_silent(const CaseRecord &r, std::vector<std::string> &broken)
 std::vector<std::string> broken_rules(const CaseRecord &r)
 {
     std::vector<std::string> broken;
-    const Steps steps = documented(r);
+    const Steps steps = as_sent(documented(r), r);
     if (r.kind == RUN_CHANGE && wire_named(r.change) == nullptr) {
         broken.push_back("no documented steps for the change " + r.change);
         return broken;
