@@ -1077,11 +1077,12 @@ TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
 }
 
 // The same rules and bounds with the millisecond counter wrapping during
-// the first exchange, and later during a wait or a budget.
+// the first exchange, later during a wait or a budget, and while a USB
+// fill listens past the command system's shorter status budget.
 TEST(FaultMatrix, BudgetsHoldAcrossTheTickCountersWrap)
 {
     long cases = 0;
-    for (std::uint32_t before_wrap : {250u, 2600u}) {
+    for (std::uint32_t before_wrap : {250u, 1000u, 2600u}) {
         SCOPED_TRACE("the clock starting " + std::to_string(before_wrap) + " ms before the wrap");
         clock_start = 0u - before_wrap;
         run_matrix([](ModelFault m) { return m == M_NONE || m == M_GATE_SHUT; });
