@@ -34,6 +34,7 @@ struct Step {
     Ends ends;
     int setting;              // the fill step a read belongs to, or -1
     std::uint32_t budget_ms;  // a status request's budget
+    int told = 0;             // the progress told as soon as its exchange ended, or 0
 };
 
 typedef std::vector<Step> Steps;
@@ -119,6 +120,7 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
 {
     const Pauses &pause = r.usb ? w.usb : w.serial;
     Steps s = {{W_STATUS, true, 0, ENDS_STATUS, -1, r.usb ? w.usb_status_ms : 500}};
+    s.back().told = 30;
     if (r.printer.other_model)
         return s;
     s.push_back(command(W_MODE, 0, ENDS_IGNORED));
@@ -126,12 +128,17 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
         return s;
     if (w.kept != 0)
         add_read(s, r, w.read, 2000, w.kept == 2, ENDS_STATUS, 0, -1);
+    const bool pin = w.set == Bytes{0x55, 0x0D, 0x09};
     s.push_back({w.set, false, pause.after_set, ENDS_SET, -1, 0});
+    s.back().told = pin && r.usb ? 60 : 50;
     const std::uint32_t after_readback = pause.after_readback + (w.checked ? 0 : pause.at_end);
     add_read(s, r, w.read, w.usb_status_ms, true, ENDS_READBACK, w.pin_code ? 0 : after_readback, -1);
+    s.back().told = w.pin_code ? 0 : pin ? 80 : 70;
     if (w.pin_code) {
         s.push_back({W_SET_PIN_CODE, false, pause.after_set, ENDS_SET, -1, 0});
+        s.back().told = 70;
         add_read(s, r, W_READ_PIN_CODE, 2000, true, ENDS_READBACK, after_readback, -1);
+        s.back().told = 80;
     }
     if (w.checked)
         s.push_back(command(W_COMMIT, pause.at_end, ENDS_READBACK));
@@ -152,15 +159,20 @@ void add_fill(Steps &s, const CaseRecord &r)
 Steps reset_steps(const CaseRecord &r)
 {
     Steps s = {{W_STATUS, true, 0, ENDS_STATUS, -1, r.usb ? 2000u : 500u}};
+    s.back().told = r.usb ? 30 : 20;
     if (r.printer.other_model)
         return s;
     if (r.usb) {
         if (!add_firmware_check(s, r))
             return s;
+        s.back().told = 20;
         s.push_back(command(W_RESET, 0, ENDS_READBACK));
+        s.back().told = 40;
     } else {
         s.push_back(command(W_MODE, 0, ENDS_IGNORED));
+        s.back().told = 30;
         s.push_back(command(W_RESET, 1500, ENDS_READBACK));
+        s.back().told = 40;
         for (int step = 0; step < FILL_STEPS; ++step)
             add_read(s, r, READS[step], 0, false, ENDS_OPEN, step == FILL_STEPS - 1 ? 1500 : 0, step);
     }
@@ -350,7 +362,7 @@ std::uint32_t own_end(const CaseRecord &r)
 // all of it, ending at 100 as the last thing it does, when it went all the
 // way (a reset answered nothing after included); the reset's last five
 // steps a second apart.
-void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
+void check_progress(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
     const std::vector<int> documented = documented_progress(r);
     std::vector<int> told;
@@ -365,6 +377,20 @@ void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
         broken.push_back("progress" + seen + " is not the documented steps");
     if (went_through(r) && !r.progress.empty() && r.progress.back().at != own_end(r))
         broken.push_back("progress 100 told before the operation's last wait");
+    // Each step before the reset's settling is told as soon as the exchange
+    // it follows has ended, before the pause after that exchange (one that
+    // a fault failed ends at its deadline).
+    const size_t same = matched(r, steps);
+    size_t k = 0;
+    for (size_t i = 0; i < same && k < r.progress.size(); ++i) {
+        if (steps[i].told == 0)
+            continue;
+        if (r.progress[k].percent == steps[i].told && static_cast<int>(i) != r.failing
+            && r.progress[k].at != r.written[i].done_at)
+            broken.push_back("progress " + std::to_string(steps[i].told) + " not told as soon as ["
+                             + hex(r.written[i].command) + "] ended");
+        ++k;
+    }
     if (r.kind != RUN_RESET)
         return;
     for (size_t i = 1; i < r.progress.size(); ++i) {
@@ -515,7 +541,7 @@ std::vector<std::string> broken_rules(const CaseRecord &r)
     }
     check_wire(r, steps, broken);
     check_pauses(r, steps, broken);
-    check_progress(r, broken);
+    check_progress(r, steps, broken);
     check_outcome(r, steps, broken);
     check_reset_outcome(r, broken);
     check_fill_tells(r, steps, broken);
