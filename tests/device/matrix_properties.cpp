@@ -33,11 +33,14 @@ struct Step {
     std::uint32_t pause_ms;   // least time from its exchange to the next command, or to the end
     Ends ends;
     int setting;              // the fill step a read belongs to, or -1
-    std::uint32_t budget_ms;  // a status request's budget
+    std::uint32_t budget_ms;  // how long its reply is waited for, 0 for a command without one
     int told = 0;             // the progress told as soon as its exchange ended, or 0
 };
 
 typedef std::vector<Step> Steps;
+
+// How long a read command's reply is waited for, and the firmware queries'.
+enum { REPLY_MS = 500, VERSION_MS = 3000, GATE_MS = 2000 };
 
 struct Pauses {
     std::uint32_t after_set;
@@ -90,7 +93,7 @@ void add_read(Steps &s, const CaseRecord &r, const Bytes &read, std::uint32_t bu
         if (mode)
             s.push_back({W_MODE, true, 0, ENDS_IGNORED, setting, 0});
     }
-    s.push_back({read, true, pause_ms, ends, setting, 0});
+    s.push_back({read, true, pause_ms, ends, setting, REPLY_MS});
 }
 
 // The firmware check of a USB change or reset; false when the operation
@@ -98,9 +101,11 @@ void add_read(Steps &s, const CaseRecord &r, const Bytes &read, std::uint32_t bu
 bool add_firmware_check(Steps &s, const CaseRecord &r)
 {
     s.push_back(command(W_VERSION, 0, ENDS_OPEN));
+    s.back().budget_ms = VERSION_MS;
     if (r.printer.old_firmware)
         return r.printer.goes_on;
     s.push_back(command(W_GATE, 0, ENDS_REFUSED));
+    s.back().budget_ms = GATE_MS;
     if (!r.printer.gate_shut)
         return true;
     add_read(s, r, W_READ_AUTOSLEEP, 2000, true, ENDS_OPEN, 0, -1);
@@ -347,6 +352,26 @@ void check_pauses(const CaseRecord &r, const Steps &steps, std::vector<std::stri
     }
 }
 
+// An exchange whose reply a fault kept from coming whole in time is given
+// its whole budget before the operation ends, and the line its quiet time
+// after that before anything else is sent.
+void check_budget_kept(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
+{
+    if (!r.reply_kept_back || r.failing < 0 || static_cast<size_t>(r.failing) >= matched(r, steps))
+        return;
+    const size_t f = static_cast<size_t>(r.failing);
+    const bool more = f + 1 < r.written.size();
+    const std::uint32_t until = more ? r.written[f + 1].sent_at : r.end;
+    const std::uint32_t waited = until - r.written[f].sent_at;
+    const std::uint32_t least = steps[f].budget_ms + (more ? RESYNC_QUIET_MS : 0);
+    if (waited < least) {
+        char text[160];
+        std::snprintf(text, sizeof text, "[%s] given up after %u ms, where its budget%s take %u ms",
+                      hex(r.written[f].command).c_str(), waited, more ? " and the quiet line after it" : "", least);
+        broken.push_back(text);
+    }
+}
+
 // When the operation's own last wait ends: at the end of the case, or for
 // a USB reset when the re-read after its commit sends its first command.
 std::uint32_t own_end(const CaseRecord &r)
@@ -541,6 +566,7 @@ std::vector<std::string> broken_rules(const CaseRecord &r)
     }
     check_wire(r, steps, broken);
     check_pauses(r, steps, broken);
+    check_budget_kept(r, steps, broken);
     check_progress(r, steps, broken);
     check_outcome(r, steps, broken);
     check_reset_outcome(r, broken);

@@ -72,6 +72,7 @@ struct CaseRecord {
     StepIds ids;
     int failing;              // the write whose exchange a fault fails, -1 for none
     int unanswered_status;    // a status request that no byte answered, -1 for none
+    bool reply_kept_back;     // the fault kept the failing write's reply from coming whole in time
     std::vector<Written> written;
     std::vector<Told> progress;
     std::vector<FillTell> told;

@@ -582,6 +582,9 @@ CaseRecord record_of(const Case &c, RunKind kind, const Bench &b)
     r.printer.gate_shut = c.model == M_GATE_SHUT;
     r.failing = failing_write(Case{c.op, c.usb, M_NONE, c.fault}, b.port);
     r.unanswered_status = c.usb ? first_unanswered_status(b.port) : -1;
+    const FaultKind k = c.fault.kind;
+    r.reply_kept_back = r.failing >= 0
+                        && (k == F_DROP || k == F_LATE || k == F_CUT || k == F_CUT_LATE || k == F_SILENT || k == F_SLOW);
     r.written = b.port.wire;
     r.start = b.start;
     r.end = b.clock.t;
