@@ -509,7 +509,10 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
                    && before.phase == FILL_BEFORE && (after.phase == FILL_READ || after.phase == FILL_UNREAD)
                    && (i < FILL_STEPS || after.phase == FILL_UNREAD);
     }
-    if (pairs == 2 * FILL_STEPS && r.outcome.code != OUTCOME_FAILED)
+    // Told unknown again exactly when the commit after the re-read failed.
+    const bool commit_failed = r.kind == RUN_RESET && !r.usb && pairs >= FILL_STEPS
+                               && r.outcome.code == OUTCOME_FAILED && r.outcome.text_id == r.ids.readback;
+    if ((pairs == 2 * FILL_STEPS) != commit_failed)
         in_order = false;
     if (!in_order) {
         broken.push_back("the fill's settings were not told before and after each read, in order");
