@@ -33,10 +33,14 @@ struct Step {
     std::uint32_t pause_ms;   // least time from its exchange to the next command, or to the end
     Ends ends;
     int setting;              // the fill step a read belongs to, or -1
-    std::uint32_t budget_ms;  // a status request's budget
+    std::uint32_t budget_ms;  // how long its reply is waited for, 0 for a command without one
+    int told = 0;             // the progress told as soon as its exchange ended, or 0
 };
 
 typedef std::vector<Step> Steps;
+
+// How long a read command's reply is waited for, and the firmware queries'.
+enum { REPLY_MS = 500, VERSION_MS = 3000, GATE_MS = 2000 };
 
 struct Pauses {
     std::uint32_t after_set;
@@ -89,7 +93,7 @@ void add_read(Steps &s, const CaseRecord &r, const Bytes &read, std::uint32_t bu
         if (mode)
             s.push_back({W_MODE, true, 0, ENDS_IGNORED, setting, 0});
     }
-    s.push_back({read, true, pause_ms, ends, setting, 0});
+    s.push_back({read, true, pause_ms, ends, setting, REPLY_MS});
 }
 
 // The firmware check of a USB change or reset; false when the operation
@@ -97,9 +101,11 @@ void add_read(Steps &s, const CaseRecord &r, const Bytes &read, std::uint32_t bu
 bool add_firmware_check(Steps &s, const CaseRecord &r)
 {
     s.push_back(command(W_VERSION, 0, ENDS_OPEN));
+    s.back().budget_ms = VERSION_MS;
     if (r.printer.old_firmware)
         return r.printer.goes_on;
     s.push_back(command(W_GATE, 0, ENDS_REFUSED));
+    s.back().budget_ms = GATE_MS;
     if (!r.printer.gate_shut)
         return true;
     add_read(s, r, W_READ_AUTOSLEEP, 2000, true, ENDS_OPEN, 0, -1);
@@ -119,6 +125,7 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
 {
     const Pauses &pause = r.usb ? w.usb : w.serial;
     Steps s = {{W_STATUS, true, 0, ENDS_STATUS, -1, r.usb ? w.usb_status_ms : 500}};
+    s.back().told = 30;
     if (r.printer.other_model)
         return s;
     s.push_back(command(W_MODE, 0, ENDS_IGNORED));
@@ -126,12 +133,17 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
         return s;
     if (w.kept != 0)
         add_read(s, r, w.read, 2000, w.kept == 2, ENDS_STATUS, 0, -1);
+    const bool pin = w.set == Bytes{0x55, 0x0D, 0x09};
     s.push_back({w.set, false, pause.after_set, ENDS_SET, -1, 0});
+    s.back().told = pin && r.usb ? 60 : 50;
     const std::uint32_t after_readback = pause.after_readback + (w.checked ? 0 : pause.at_end);
     add_read(s, r, w.read, w.usb_status_ms, true, ENDS_READBACK, w.pin_code ? 0 : after_readback, -1);
+    s.back().told = w.pin_code ? 0 : pin ? 80 : 70;
     if (w.pin_code) {
         s.push_back({W_SET_PIN_CODE, false, pause.after_set, ENDS_SET, -1, 0});
+        s.back().told = 70;
         add_read(s, r, W_READ_PIN_CODE, 2000, true, ENDS_READBACK, after_readback, -1);
+        s.back().told = 80;
     }
     if (w.checked)
         s.push_back(command(W_COMMIT, pause.at_end, ENDS_READBACK));
@@ -152,15 +164,20 @@ void add_fill(Steps &s, const CaseRecord &r)
 Steps reset_steps(const CaseRecord &r)
 {
     Steps s = {{W_STATUS, true, 0, ENDS_STATUS, -1, r.usb ? 2000u : 500u}};
+    s.back().told = r.usb ? 30 : 20;
     if (r.printer.other_model)
         return s;
     if (r.usb) {
         if (!add_firmware_check(s, r))
             return s;
+        s.back().told = 20;
         s.push_back(command(W_RESET, 0, ENDS_READBACK));
+        s.back().told = 40;
     } else {
         s.push_back(command(W_MODE, 0, ENDS_IGNORED));
+        s.back().told = 30;
         s.push_back(command(W_RESET, 1500, ENDS_READBACK));
+        s.back().told = 40;
         for (int step = 0; step < FILL_STEPS; ++step)
             add_read(s, r, READS[step], 0, false, ENDS_OPEN, step == FILL_STEPS - 1 ? 1500 : 0, step);
     }
@@ -266,15 +283,48 @@ size_t matched(const CaseRecord &r, const Steps &steps)
     return n;
 }
 
+// Whether the exchange that a fault failed is one of a fill's reads, the
+// reset's re-read included, after which the fill goes on with the next
+// setting: all but a USB fill's first status request, which says whether
+// the printer answers at all.
+bool failed_in_fill(const CaseRecord &r, const Steps &steps)
+{
+    if ((r.kind != RUN_FILL && r.kind != RUN_RESET) || r.failing < 0
+        || static_cast<size_t>(r.failing) >= matched(r, steps))
+        return false;
+    const Step &failed = steps[r.failing];
+    return failed.setting >= 0 && !(r.usb && failed.setting == FILL_POWEROFF && failed.head == W_STATUS);
+}
+
+// The documented sequence as a case sends it: a fill's read that failed
+// sends nothing more of its own (on USB a failed status request is
+// followed by the next setting's), and the fill goes on.
+Steps as_sent(const Steps &documented_steps, const CaseRecord &r)
+{
+    if (!failed_in_fill(r, documented_steps))
+        return documented_steps;
+    const size_t failed = static_cast<size_t>(r.failing);
+    Steps sent(documented_steps.begin(), documented_steps.begin() + failed + 1);
+    for (size_t i = failed + 1; i < documented_steps.size(); ++i) {
+        if (documented_steps[i].setting != documented_steps[failed].setting)
+            sent.push_back(documented_steps[i]);
+    }
+    return sent;
+}
+
 // The wire: up to the exchange that a fault failed, the documented
-// commands; without one, every one of them, unless a read-back that
-// differed ended the change (a reset that went through sent them all).
+// commands; without one, or when it failed one of a fill's reads, every
+// one of them, unless a read-back that differed ended the change (a reset
+// that went through sent them all) or a USB printer fell silent in a fill
+// (check_silent).
 void check_wire(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
-    const size_t upto = r.failing >= 0 ? static_cast<size_t>(r.failing) + 1 : r.written.size();
+    const bool goes_on = r.failing < 0 || failed_in_fill(r, steps);
+    const bool fell_silent = r.usb && r.unanswered_status >= 0 && (r.kind == RUN_FILL || r.kind == RUN_RESET);
+    const size_t upto = !goes_on ? static_cast<size_t>(r.failing) + 1 : r.written.size();
     const size_t same = matched(r, steps);
     const bool cut_short = r.ran && r.outcome.code == OUTCOME_FAILED && !went_through(r);
-    if (same < upto || (r.failing < 0 && !cut_short && r.written.size() != steps.size()))
+    if (same < upto || (goes_on && !cut_short && !fell_silent && r.written.size() != steps.size()))
         broken.push_back("the wire is not the documented sequence: sent " + wire_of(r.written) + ", documented "
                          + wire_of(steps));
 }
@@ -302,6 +352,26 @@ void check_pauses(const CaseRecord &r, const Steps &steps, std::vector<std::stri
     }
 }
 
+// An exchange whose reply a fault kept from coming whole in time is given
+// its whole budget before the operation ends, and the line its quiet time
+// after that before anything else is sent.
+void check_budget_kept(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
+{
+    if (!r.reply_kept_back || r.failing < 0 || static_cast<size_t>(r.failing) >= matched(r, steps))
+        return;
+    const size_t f = static_cast<size_t>(r.failing);
+    const bool more = f + 1 < r.written.size();
+    const std::uint32_t until = more ? r.written[f + 1].sent_at : r.end;
+    const std::uint32_t waited = until - r.written[f].sent_at;
+    const std::uint32_t least = steps[f].budget_ms + (more ? RESYNC_QUIET_MS : 0);
+    if (waited < least) {
+        char text[160];
+        std::snprintf(text, sizeof text, "[%s] given up after %u ms, where its budget%s take %u ms",
+                      hex(r.written[f].command).c_str(), waited, more ? " and the quiet line after it" : "", least);
+        broken.push_back(text);
+    }
+}
+
 // When the operation's own last wait ends: at the end of the case, or for
 // a USB reset when the re-read after its commit sends its first command.
 std::uint32_t own_end(const CaseRecord &r)
@@ -317,7 +387,7 @@ std::uint32_t own_end(const CaseRecord &r)
 // all of it, ending at 100 as the last thing it does, when it went all the
 // way (a reset answered nothing after included); the reset's last five
 // steps a second apart.
-void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
+void check_progress(const CaseRecord &r, const Steps &steps, std::vector<std::string> &broken)
 {
     const std::vector<int> documented = documented_progress(r);
     std::vector<int> told;
@@ -332,6 +402,20 @@ void check_progress(const CaseRecord &r, std::vector<std::string> &broken)
         broken.push_back("progress" + seen + " is not the documented steps");
     if (went_through(r) && !r.progress.empty() && r.progress.back().at != own_end(r))
         broken.push_back("progress 100 told before the operation's last wait");
+    // Each step before the reset's settling is told as soon as the exchange
+    // it follows has ended, before the pause after that exchange (one that
+    // a fault failed ends at its deadline).
+    const size_t same = matched(r, steps);
+    size_t k = 0;
+    for (size_t i = 0; i < same && k < r.progress.size(); ++i) {
+        if (steps[i].told == 0)
+            continue;
+        if (r.progress[k].percent == steps[i].told && static_cast<int>(i) != r.failing
+            && r.progress[k].at != r.written[i].done_at)
+            broken.push_back("progress " + std::to_string(steps[i].told) + " not told as soon as ["
+                             + hex(r.written[i].command) + "] ended");
+        ++k;
+    }
     if (r.kind != RUN_RESET)
         return;
     for (size_t i = 1; i < r.progress.size(); ++i) {
@@ -425,7 +509,10 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
                    && before.phase == FILL_BEFORE && (after.phase == FILL_READ || after.phase == FILL_UNREAD)
                    && (i < FILL_STEPS || after.phase == FILL_UNREAD);
     }
-    if (pairs == 2 * FILL_STEPS && r.outcome.code != OUTCOME_FAILED)
+    // Told unknown again exactly when the commit after the re-read failed.
+    const bool commit_failed = r.kind == RUN_RESET && !r.usb && pairs >= FILL_STEPS
+                               && r.outcome.code == OUTCOME_FAILED && r.outcome.text_id == r.ids.readback;
+    if ((pairs == 2 * FILL_STEPS) != commit_failed)
         in_order = false;
     if (!in_order) {
         broken.push_back("the fill's settings were not told before and after each read, in order");
@@ -475,14 +562,15 @@ void check_silent(const CaseRecord &r, std::vector<std::string> &broken)
 std::vector<std::string> broken_rules(const CaseRecord &r)
 {
     std::vector<std::string> broken;
-    const Steps steps = documented(r);
+    const Steps steps = as_sent(documented(r), r);
     if (r.kind == RUN_CHANGE && wire_named(r.change) == nullptr) {
         broken.push_back("no documented steps for the change " + r.change);
         return broken;
     }
     check_wire(r, steps, broken);
     check_pauses(r, steps, broken);
-    check_progress(r, broken);
+    check_budget_kept(r, steps, broken);
+    check_progress(r, steps, broken);
     check_outcome(r, steps, broken);
     check_reset_outcome(r, broken);
     check_fill_tells(r, steps, broken);

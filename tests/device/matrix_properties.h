@@ -1,8 +1,9 @@
 // What one case of the fault matrix did, and the rules that every case must
 // keep against each operation's documented steps: the exact commands per
-// port kind, the least pause after each, the progress reported, the outcome
-// of a failed step, what a fill tells of each setting, and a silent USB
-// printer asked no more.
+// port kind, the least pause after each, the whole budget of a reply that
+// did not come, the progress reported and when, the outcome of a failed
+// step, what a fill tells of each setting, and a silent USB printer asked
+// no more.
 #ifndef VX318UT_TESTS_DEVICE_MATRIX_PROPERTIES_H
 #define VX318UT_TESTS_DEVICE_MATRIX_PROPERTIES_H
 
@@ -72,6 +73,7 @@ struct CaseRecord {
     StepIds ids;
     int failing;              // the write whose exchange a fault fails, -1 for none
     int unanswered_status;    // a status request that no byte answered, -1 for none
+    bool reply_kept_back;     // the fault kept the failing write's reply from coming whole in time
     std::vector<Written> written;
     std::vector<Told> progress;
     std::vector<FillTell> told;

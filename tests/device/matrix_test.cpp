@@ -582,6 +582,9 @@ CaseRecord record_of(const Case &c, RunKind kind, const Bench &b)
     r.printer.gate_shut = c.model == M_GATE_SHUT;
     r.failing = failing_write(Case{c.op, c.usb, M_NONE, c.fault}, b.port);
     r.unanswered_status = c.usb ? first_unanswered_status(b.port) : -1;
+    const FaultKind k = c.fault.kind;
+    r.reply_kept_back = r.failing >= 0
+                        && (k == F_DROP || k == F_LATE || k == F_CUT || k == F_CUT_LATE || k == F_SILENT || k == F_SLOW);
     r.written = b.port.wire;
     r.start = b.start;
     r.end = b.clock.t;
@@ -1077,11 +1080,12 @@ TEST(FaultMatrix, EveryOperationUnderEveryFaultAtEveryStep)
 }
 
 // The same rules and bounds with the millisecond counter wrapping during
-// the first exchange, and later during a wait or a budget.
+// the first exchange, later during a wait or a budget, and while a USB
+// fill listens past the command system's shorter status budget.
 TEST(FaultMatrix, BudgetsHoldAcrossTheTickCountersWrap)
 {
     long cases = 0;
-    for (std::uint32_t before_wrap : {250u, 2600u}) {
+    for (std::uint32_t before_wrap : {250u, 1000u, 2600u}) {
         SCOPED_TRACE("the clock starting " + std::to_string(before_wrap) + " ms before the wrap");
         clock_start = 0u - before_wrap;
         run_matrix([](ModelFault m) { return m == M_NONE || m == M_GATE_SHUT; });
