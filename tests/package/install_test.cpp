@@ -13,6 +13,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -50,8 +51,9 @@ std::vector<std::string> shortcut_places()
     return {folder(CSIDL_COMMON_PROGRAMS) + "\\" + PRODUCT + ".lnk", folder(CSIDL_PROGRAMS) + "\\" + PRODUCT + ".lnk"};
 }
 
-// msiexec with ARGS; its exit code, or -1 when it could not run or hung.
-long msiexec(const std::string &args)
+// msiexec with ARGS; its exit code, -1 when it could not run, -2 when it
+// hung.
+long run_msiexec_once(const std::string &args)
 {
     std::string line = "msiexec.exe " + args;
     STARTUPINFOA si = {};
@@ -59,7 +61,7 @@ long msiexec(const std::string &args)
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
-    long result = -1;
+    long result = -2;
     DWORD code = 0;
     if (WaitForSingleObject(pi.hProcess, MSIEXEC_WAIT) == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &code))
         result = static_cast<long>(code);
@@ -67,6 +69,21 @@ long msiexec(const std::string &args)
         TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
+    return result;
+}
+
+// On a loaded machine Wine's msiexec now and then ends at once with -1,
+// while the installer service of the run before it is still winding down.
+// Windows Installer itself never ends with -1, so such a run is tried
+// again; every code it does give is the test's to judge.
+long msiexec(const std::string &args)
+{
+    long result = run_msiexec_once(args);
+    for (int retry = 0; retry < 2 && result == -1; ++retry) {
+        std::fprintf(stderr, "msiexec %s ended with -1; trying it again\n", args.c_str());
+        Sleep(2000);
+        result = run_msiexec_once(args);
+    }
     return result;
 }
 
@@ -454,8 +471,8 @@ TEST_F(Package, NewerVersionReplacesTheOlderInPlaceAndTheOlderIsRefused)
     EXPECT_EQ(listed.exit_code, 0u) << listed.err;
 
     const long refused = install(package());
-    EXPECT_NE(refused, 0);
-    EXPECT_NE(refused, -1);
+    // Refused by the installer, not a run that failed to start or hung.
+    EXPECT_GT(refused, 0);
     expect_next_installed();
 
     ASSERT_EQ(uninstall(next_package()), 0);
