@@ -73,11 +73,6 @@ int open_queue(const std::string &queue, std::string *error)
     return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
 }
 
-bool is_file_port(const std::string &port)
-{
-    return lstrcmpiA(port.c_str(), "FILE:") == 0;
-}
-
 // COM and a number, a colon or not, in any case: a COM port to Windows,
 // which takes device names without regard to case.
 bool windows_takes_for_com(const std::string &port)
@@ -167,7 +162,7 @@ std::string left_out_reason(const QueueEntry &queue)
         return "its name or port cannot be kept whole";
     // A COM queue is on "FILE:" while another run talks to its printer:
     // it is waited for, not left out.
-    if (queue.kind != PORT_UNSUPPORTED || is_file_port(queue.port))
+    if (queue.kind != PORT_UNSUPPORTED || is_file_port(queue.port.c_str()))
         return "";
     const std::string port = without_controls(queue.port);
     if (queue.port.empty())
