@@ -1,9 +1,8 @@
 #include "console/device.h"
 
-#include <string.h>
-
 #include <string>
 
+#include "console/message_table.h"
 #include "console/report.h"
 #include "console/text.h"
 #include "link/link.h"
@@ -41,11 +40,9 @@ public:
     ConsoleObserver(const std::string &name, bool yes) : name_(name), yes_(yes) {}
     void progress(int percent) override { report_progress(name_ + ": " + std::to_string(percent) + "%"); }
     // Without --yes the change stops here: nobody is there to answer.
-    bool ask(UINT text_id) override
+    bool ask(UINT) override
     {
-        char text[FORMATTED_MAX];
-        message_line(text_id, 0, text);
-        report_progress(name_ + ": " + utf8_of_ansi(text));
+        report_progress(name_ + ": " + console_message(MESSAGE_FIRMWARE_ASK));
         report_progress(name_
                         + (yes_ ? ": going on (--yes)" : ": stopped; nothing was changed (give --yes to go on)"));
         return yes_;
@@ -98,17 +95,10 @@ void reset_progress(void *, int percent)
     report_progress("reset: " + std::to_string(percent) + "%");
 }
 
-void drop(char *text, const char *part)
-{
-    char *at = strstr(text, part);
-    if (at != NULL)
-        memmove(at, at + strlen(part), strlen(at + strlen(part)) + 1);
-}
-
 int reset_go_on(void *context)
 {
     ConsoleObserver observer("reset", *static_cast<bool *>(context));
-    return observer.ask(IDS_FIRMWARE_ASK);
+    return observer.ask(0);
 }
 
 }  // namespace
@@ -219,27 +209,4 @@ int other_model_answers(void)
     }
     restore_port();
     return answered && !check_model(status, g_app.model_code);
-}
-
-void message_line(UINT id, DWORD error, char out[FORMATTED_MAX])
-{
-    format_text(id, error, out);
-    // The console has no pages and no buttons, and a code of 0 says nothing.
-    drop(out, "Click OK to go on anyway, or Cancel to stop.");
-    drop(out, " The pages show the values read after the reset.");
-    const char NO_CODE[] = "System error code: 0.";
-    const size_t length = strlen(out);
-    if (length >= sizeof NO_CODE - 1 && strcmp(out + length - (sizeof NO_CODE - 1), NO_CODE) == 0)
-        out[length - (sizeof NO_CODE - 1)] = '\0';
-    // The boxes' paragraphs become one line.
-    char *to = out;
-    for (const char *from = out; *from; ++from) {
-        if (*from != '\n' && *from != '\r')
-            *to++ = *from;
-        else if (to > out && to[-1] != ' ')
-            *to++ = ' ';
-    }
-    while (to > out && to[-1] == ' ')
-        --to;
-    *to = '\0';
 }

@@ -57,8 +57,4 @@ ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool y
 // another model than the driver's.
 int other_model_answers(void);
 
-// A resource message, formatted with the error code, on one line, without
-// what only the windows have (buttons to click, pages) or a code of 0.
-void message_line(UINT id, DWORD error, char out[FORMATTED_MAX]);
-
 #endif

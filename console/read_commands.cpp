@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "console/commands.h"
+#include "console/failure_of_text.h"
+#include "console/message_table.h"
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
@@ -168,18 +170,19 @@ void command_reset(const Options &options)
     switch (outcome.code) {
     case WORKER_DONE:
     case WORKER_DONE_SERIAL:
-        report_progress("reset: " + message_text(outcome.code == WORKER_DONE ? IDS_RESET_DONE : IDS_RESET_DONE_SERIAL, 0));
+        report_progress(std::string("reset: ")
+                        + console_message(outcome.code == WORKER_DONE ? MESSAGE_RESET_DONE : MESSAGE_RESET_DONE_SERIAL));
         code = readings_failure(wanted, readings, &error);
         break;
     case WORKER_STOPPED:
         code = EXIT_PRINTER;
-        error = "reset: " + message_text(outcome.text_id != 0 ? outcome.text_id : IDS_RESET_STOPPED, outcome.error);
+        error = "reset: " + message_of_end(FLOW_RESET, 0, outcome.text_id, outcome.error);
         break;
     default:
         code = outcome.text_id == IDS_ERR_MODEL                  ? EXIT_QUEUE
                : refusal_code(outcome.text_id) != EXIT_DONE ? refusal_code(outcome.text_id)
                                                             : EXIT_PRINTER;
-        error = "reset: " + message_text(outcome.text_id, outcome.error);
+        error = "reset: " + message_of_end(FLOW_RESET, 0, outcome.text_id, outcome.error);
         break;
     }
     if (outcome.code != WORKER_DONE && outcome.code != WORKER_DONE_SERIAL) {

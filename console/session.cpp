@@ -1,5 +1,7 @@
 #include "console/session.h"
 
+#include "console/failure_of_text.h"
+#include "console/message_table.h"
 #include "console/port_library.h"
 #include "console/report.h"
 #include "console/text.h"
@@ -24,7 +26,7 @@ std::string queue_list_failure(DWORD error)
 int open_queue(const std::string &queue, std::string *error)
 {
     if (!driver_key_present()) {
-        *error = message_text(IDS_NO_DRIVER_KEY, 0);
+        *error = console_message(MESSAGE_NO_DRIVER);
         return EXIT_QUEUE;
     }
     const QueueList queues;
@@ -48,7 +50,7 @@ int open_queue(const std::string &queue, std::string *error)
         *error = TEXT_NO_INFO_PATH;
         return EXIT_QUEUE;
     case QUEUE_NOT_INSTALLED:
-        *error = message_text(IDS_NO_DRIVER_KEY, 0);
+        *error = console_message(MESSAGE_NO_DRIVER);
         return EXIT_QUEUE;
     case QUEUE_NO_INFO_MODULE:
         *error = TEXT_NO_INFO_MODULE;
@@ -59,15 +61,15 @@ int open_queue(const std::string &queue, std::string *error)
     // The lock is held: no run of the programs has the queue on "FILE:"
     // now, and a note of one that had is acted on already.
     if (is_file_port(g_app.port_name)) {
-        *error = "queue \"" + without_controls(queue) + "\" was left on FILE: by another run: " + message_text(IDS_LEFT_ON_FILE, 0);
+        *error = "queue \"" + without_controls(queue) + "\" was left on FILE: by another run: " + console_message(MESSAGE_LEFT_ON_FILE);
         return EXIT_QUEUE;
     }
     if (g_app.port_kind == PORT_UNSUPPORTED) {
-        *error = message_text(IDS_READ_UNSUPPORTED, 0);
+        *error = message_of_end(FLOW_READ, 0, IDS_READ_UNSUPPORTED, 0);
         return EXIT_QUEUE;
     }
     if (g_app.port_kind == PORT_COM && !journal_writable()) {
-        *error = message_text(IDS_JOURNAL_UNWRITABLE, 0);
+        *error = message_of_end(FLOW_READ, 0, IDS_JOURNAL_UNWRITABLE, 0);
         return EXIT_QUEUE;
     }
     return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
@@ -131,7 +133,7 @@ QueueSession::QueueSession(const std::string &queue, const Options &options) : c
         code_ = EXIT_BUSY;
         error_ = "queue \"" + without_controls(queue) + "\" " + (why == LOCK_HELD_BY_OTHER_USER ? "is held by another user: "
                                                                                     : "is busy: ")
-                 + message_text(why == LOCK_HELD_BY_OTHER_USER ? IDS_LOCK_OTHER_USER : IDS_PRINTER_BUSY, 0);
+                 + message_of_end(FLOW_READ, 0, why == LOCK_HELD_BY_OTHER_USER ? IDS_LOCK_OTHER_USER : IDS_PRINTER_BUSY, 0);
         return;
     }
     restore_queue_left_switched(queue.c_str());
@@ -231,13 +233,6 @@ const char *port_kind_name(PortKind kind)
     return "unsupported";
 }
 
-std::string message_text(UINT id, DWORD error)
-{
-    char text[FORMATTED_MAX];
-    message_line(id, error, text);
-    return utf8_of_ansi(text);
-}
-
 int refusal_code(UINT text_id)
 {
     switch (text_id) {
@@ -254,7 +249,7 @@ std::string unread_reason(int setting, const Reading &r)
 {
     const UINT refused = refusal_text(r.error);
     return std::string(SETTING_NAMES[setting].name) + ": "
-           + (refused != 0 ? message_text(refused, 0) : message_text(IDS_READ_FAILED, r.error));
+           + message_of_end(FLOW_READ, setting, refused != 0 ? refused : IDS_READ_FAILED, refused != 0 ? 0 : r.error);
 }
 
 int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SETTING_COUNT], std::string *error)
@@ -268,7 +263,7 @@ int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SE
             return refused;
         }
         if (other_model_answers()) {
-            *error = message_text(IDS_ERR_MODEL, 0);
+            *error = message_of_end(FLOW_READ, i, IDS_ERR_MODEL, 0);
             return EXIT_QUEUE;
         }
         *error = unread_reason(i, readings[i]);
@@ -321,17 +316,15 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
 {
     switch (outcome.code) {
     case WORKER_DONE:
-        return {EXIT_DONE, message_text(IDS_CHANGE_DONE, 0), true};
+        return {EXIT_DONE, console_message(MESSAGE_CHANGE_DONE), true};
     case WORKER_DONE_SERIAL:
-        return {EXIT_DONE, message_text(IDS_CHANGE_DONE_SERIAL, 0), true};
+        return {EXIT_DONE, console_message(MESSAGE_CHANGE_DONE_SERIAL), true};
     case WORKER_STOPPED:
-        if (outcome.text_id != 0)
-            return {EXIT_PRINTER, message_text(outcome.text_id, outcome.error), true};
-        return {EXIT_PRINTER, "The change was stopped at the firmware question. The printer keeps its setting.", true};
+        return {EXIT_PRINTER, message_of_end(FLOW_CHANGE, value.setting, outcome.text_id, outcome.error), true};
     default:
         break;
     }
-    std::string message = message_text(outcome.text_id, outcome.error);
+    std::string message = message_of_end(FLOW_CHANGE, value.setting, outcome.text_id, outcome.error);
     if (refusal_code(outcome.text_id) != EXIT_DONE)
         return {refusal_code(outcome.text_id), message, true};
     if (outcome.text_id == IDS_ERR_MODEL)
@@ -339,8 +332,8 @@ ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
     if (!outcome.unsaved)
         return {EXIT_PRINTER, message, true};
     if (value.setting == SETTING_PIN && value.number == 0 && g_app.pin_state_current == 0)
-        message += " The printer now asks for a PIN code and still holds its old code.";
-    return {EXIT_PRINTER, message + " " + message_text(IDS_CHANGE_UNSAVED, 0), false};
+        message += std::string(" ") + console_message(MESSAGE_PIN_CODE_NOT_SENT);
+    return {EXIT_PRINTER, message + " " + console_message(MESSAGE_CHANGE_UNSAVED), false};
 }
 
 json change_json(const NewValue &value, const ChangeResult &result)

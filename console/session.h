@@ -61,9 +61,6 @@ void report_skipped(const std::vector<QueueEntry> &left_out);
 // the port for a COM port; "" for a port that is served.
 std::string left_out_reason(const QueueEntry &queue);
 
-// A resource message on one line.
-std::string message_text(UINT id, DWORD error);
-
 // The exit code of a port switch refused with the message text_id
 // (settings/messages.h, refusal_text): EXIT_DONE for any other message.
 int refusal_code(UINT text_id);

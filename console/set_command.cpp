@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "console/commands.h"
+#include "console/message_table.h"
 #include "console/pin_entry.h"
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
 #include "protocol/commands.h"
-#include "resources/resource.h"
 
 using nlohmann::json;
 
@@ -20,11 +20,11 @@ std::string refusal(const std::string &name, const char *value, ValueVerdict ver
     const int setting = setting_of(name.c_str());
     switch (verdict) {
     case VALUE_BAD_NUMBER:
-        return name + ": " + message_text(IDS_NUMBER_RANGE, 0);
+        return name + ": " + console_message(MESSAGE_NUMBER_RANGE);
     case VALUE_NAME_LENGTH:
-        return name + ": " + message_text(IDS_DEVNAME_BAD_LENGTH, 0);
+        return name + ": " + console_message(MESSAGE_DEVNAME_BAD_LENGTH);
     case VALUE_NAME_CHAR:
-        return name + ": " + message_text(IDS_DEVNAME_BAD_CHAR, 0);
+        return name + ": " + console_message(MESSAGE_DEVNAME_BAD_CHAR);
     case VALUE_NOT_A_CHOICE:
         return name + ": " + value + " is not one of the setting's values: " + choice_list(setting);
     case VALUE_NOT_ON_OFF:
@@ -72,11 +72,11 @@ std::string pin_refusal(PinEntry entry)
         return "pin: no PIN code came on standard input (it is empty or closed); give the code there as one line,"
                " or type it at a console";
     case PIN_MISMATCH:
-        return "pin: " + message_text(IDS_PIN_MISMATCH, 0);
+        return std::string("pin: ") + console_message(MESSAGE_PIN_MISMATCH);
     case PIN_BAD_LENGTH:
-        return "pin: " + message_text(IDS_PIN_BAD_LENGTH, 0);
+        return std::string("pin: ") + console_message(MESSAGE_PIN_BAD_LENGTH);
     case PIN_BAD_CHAR:
-        return "pin: " + message_text(IDS_PIN_BAD_CHAR, 0);
+        return std::string("pin: ") + console_message(MESSAGE_PIN_BAD_CHAR);
     case PIN_ENTERED:
         break;
     }

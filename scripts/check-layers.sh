@@ -19,7 +19,7 @@ BEGIN {
     may["settings"] = " settings link device state protocol resources "
     may["pages"] = " pages settings link device state protocol resources "
     may["app"] = " app pages settings link device state protocol resources "
-    may["console"] = " console settings link device state protocol resources "
+    may["console"] = " console session settings link device state protocol resources "
     bad = 0
 }
 {

@@ -1,66 +1,28 @@
-// The console's messages from the resource module, joined into one line:
-// each sentence keeps its full stop, a failure's after its system error
-// code too, and a change that may have left its value uncommitted says so.
+// The console's messages, each one line of its own words: a failure's
+// sentence keeps its full stop after its system error code, and a change
+// that may have left its value uncommitted says so.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/failure_of_text.h"
+#include "console/message_table.h"
 #include "console/report.h"
 #include "console/session.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "state/app_state.h"
-#include "tests/resources/bin_file.h"
 
 namespace {
-
-class ConsoleMessages : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        g_app.resources = LoadLibraryExA(bin_file("vx318ut.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    }
-    static void TearDownTestSuite()
-    {
-        if (g_app.resources != nullptr)
-            FreeLibrary(g_app.resources);
-        g_app.resources = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(g_app.resources, nullptr) << "vx318ut.dll beside the test"; }
-};
 
 bool ends_with_full_stop(const std::string &text)
 {
     return !text.empty() && text.back() == '.';
 }
 
-TEST_F(ConsoleMessages, EveryMessageEndsWithItsFullStop)
-{
-    struct Case {
-        UINT id;
-        DWORD error;
-    };
-    const Case cases[] = {
-        {IDS_ERR_STATUS, 121},        {IDS_ERR_STATUS, 0},          {IDS_ERR_SLEEPOFF_READ, 10054},
-        {IDS_ERR_POWEROFF_SET, 31},   {IDS_ERR_DEVNAME_DIFF, 0},    {IDS_ERR_RESET, 1167},
-        {IDS_RESET_UNANSWERED, 121},  {IDS_RESET_STOPPED, 0},       {IDS_CHANGE_STOPPED, 0},
-        {IDS_READ_FAILED, 121},       {IDS_ERR_OPEN, 2},            {IDS_FIRMWARE_ASK, 0},
-        {IDS_CHANGE_UNSAVED, 0},      {IDS_PRINTER_BUSY, 0},        {IDS_RESET_DONE_SERIAL, 0},
-    };
-    for (const Case &c : cases) {
-        const std::string text = message_text(c.id, c.error);
-        SCOPED_TRACE(std::to_string(c.id) + ": " + text);
-        EXPECT_TRUE(ends_with_full_stop(text));
-        if (c.error != 0) {
-            EXPECT_NE(text.find(std::to_string(c.error) + "."), std::string::npos);
-        }
-        EXPECT_EQ(text.find('\n'), std::string::npos);
-    }
-}
-
 // What the report says of a change that failed: the failure, then, once a
 // set command went out, that the value may not be stored.
-TEST_F(ConsoleMessages, FailedChangeSaysWhetherItsValueMayBeUnsaved)
+TEST(ConsoleMessages, FailedChangeSaysWhetherItsValueMayBeUnsaved)
 {
     struct Case {
         int setting;
@@ -85,13 +47,19 @@ TEST_F(ConsoleMessages, FailedChangeSaysWhetherItsValueMayBeUnsaved)
         EXPECT_EQ(result.code, EXIT_PRINTER);
         EXPECT_EQ(result.committed, !c.unsaved);
         EXPECT_TRUE(ends_with_full_stop(result.message));
-        const std::string failure = message_text(c.id, c.error);
+        const std::string failure = message_of_end(FLOW_CHANGE, c.setting, c.id, c.error);
         EXPECT_EQ(result.message.compare(0, failure.size(), failure), 0);
-        const std::string warning = " " + message_text(IDS_CHANGE_UNSAVED, 0);
+        const std::string warning = std::string(" ") + console_message(MESSAGE_CHANGE_UNSAVED);
         const bool warned = result.message.size() >= warning.size()
                             && result.message.compare(result.message.size() - warning.size(), warning.size(), warning) == 0;
         EXPECT_EQ(warned, c.unsaved);
     }
+    NewValue value = {SETTING_AUTOSLEEP_OFF, 18, {}};
+    const ChangeOutcome outcome = {WORKER_FAILED, IDS_ERR_SLEEPOFF_READ, 10054, true};
+    EXPECT_EQ(change_result(value, outcome).message,
+              "The auto sleep off setting cannot be read back from the printer, or the change cannot be completed."
+              " System error code: 10054. The new value may have reached the printer without being stored: switch"
+              " the printer off and on, then make the change again.");
 }
 
 // A text of the resource module is a format only when it asks for the one

@@ -338,9 +338,9 @@ TEST_F(Planted, ResourceModuleNotOfThisVersionIsRefused)
 }
 
 // A resource module of this version whose texts ask for more than the
-// programs give them is shown as it is: neither program reads strings from
-// where no argument lies. The window serves on under its title; the console
-// ends with its report.
+// programs give them is shown as it is: the window reads no string from
+// where no argument lies and serves on under its title; the console ends
+// with its report, in its own words.
 TEST_F(Planted, ResourceTextsThatAskForMoreThanTheyAreGivenAreShownAsTheyAre)
 {
     const std::string asks = " %s%s%s%s %lu%lu %n";
@@ -359,7 +359,9 @@ TEST_F(Planted, ResourceTextsThatAskForMoreThanTheyAreGivenAreShownAsTheyAre)
     ASSERT_TRUE(sim_clear_faults());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(4u, run.code) << run.err;
-    EXPECT_NE(run.out.find("poweroff: IDS_READ_FAILED" + asks), std::string::npos) << run.out;
+    // The console's report is in its own words, whatever the module holds.
+    EXPECT_NE(run.out.find("poweroff: The setting cannot be read from the printer."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("IDS_READ_FAILED"), std::string::npos) << run.out;
 }
 
 // A console with administrator rights (as every program under Wine) takes
