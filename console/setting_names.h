@@ -6,15 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "session/setting_id.h"
-
-enum SettingKind {
-    KIND_NUMBER,   // a one-byte number
-    KIND_CHOICE,   // one of a list of values
-    KIND_NAME,     // the device name
-    KIND_PIN,      // "on" (a PIN code is set) or "off"
-    KIND_ADDRESS,  // read only
-};
+#include "session/settings_table.h"
 
 struct SettingName {
     const char *name;

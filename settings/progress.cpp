@@ -16,10 +16,7 @@ namespace {
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
 const ChangeSpec INIT_SPEC = {
-    RES_INIT, IDC_PROGRESS_INIT, true, NULL,
-    {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET, NULL, ITEM_POWEROFF, NULL, {0, 0, 0}, {0, 0, 0},
-     OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
-    NULL, NULL};
+    RES_INIT, IDC_PROGRESS_INIT, true, NULL, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}, NULL, NULL};
 
 // The change of the one progress dialog that can be open, set before the
 // dialog starts its worker and unchanged until the dialog has ended.
@@ -103,28 +100,19 @@ int ask_old_firmware(void *dialog)
     return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
 }
 
-DWORD run_reset_worker(HWND dialog, WorkerCode (*reset)(const ResetHooks &, UINT *))
+DWORD WINAPI reset_worker(LPVOID param)
 {
+    HWND dialog = static_cast<HWND>(param);
     const ResetHooks hooks = {post_progress, ask_old_firmware, dialog, s_reread};
     s_worker_unsaved = false;
     UINT message = 0;
-    const WorkerCode code = reset(hooks, &message);
+    const WorkerCode code = reset_queue_printer(hooks, &message);
     return post_final(dialog, code, message, GetLastError());
 }
 
-DWORD WINAPI reset_serial_worker(LPVOID param)
-{
-    return run_reset_worker(static_cast<HWND>(param), reset_serial);
-}
-
-DWORD WINAPI reset_usb_worker(LPVOID param)
-{
-    return run_reset_worker(static_cast<HWND>(param), reset_usb);
-}
-
-// A change runs the same steps on either transport.
+// A change and the reset run the same steps on either transport.
 const Workers CHANGE_WORKERS = {change_worker, change_worker};
-const Workers RESET_WORKERS = {reset_serial_worker, reset_usb_worker};
+const Workers RESET_WORKERS = {reset_worker, reset_worker};
 
 void mark_unknown(const ChangeSpec &change)
 {
@@ -156,7 +144,7 @@ INT_PTR on_init(HWND dialog)
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
             let_go_of_port();
-            show_formatted(dialog, change.device.error_set, error, MB_ICONERROR);
+            show_formatted(dialog, change.texts.set, error, MB_ICONERROR);
             mark_unknown(change);
             EndDialog(dialog, 0);
             return TRUE;
