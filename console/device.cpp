@@ -1,213 +1,171 @@
 #include "console/device.h"
 
-#include <string>
-
 #include "console/message_table.h"
 #include "console/report.h"
-#include "console/text.h"
-#include "link/link.h"
 #include "link/port_redirect.h"
-#include "protocol/commands.h"
-#include "resources/resource.h"
-#include "settings/fill.h"
-#include "settings/reads.h"
-#include "settings/reset.h"
+#include "link/queue_lock.h"
+#include "link/switch_journal.h"
+#include "link/port_switch.h"
+#include "link/queue_printer.h"
+#include "session/connection.h"
+#include "session/session.h"
+#include "state/app_state.h"
 
 namespace {
 
-// How each setting is read and where its change takes the pending value;
-// NULL where the setting has none.
-struct Slot {
-    const ByteRead *byte_read;
-    const TextRead *text_read;
-    DWORD *pending;
-};
+// The queue's printer as the start-up checks found it.
+Target the_target(void)
+{
+    return queue_target(g_app.port_kind, g_app.model_code);
+}
 
-const Slot SLOTS[SETTING_COUNT] = {
-    {&READ_POWEROFF, NULL, &g_app.poweroff_pending},
-    {&READ_CMDSYS, NULL, &g_app.cmdsys_pending},
-    {&READ_AUTOSLEEP, NULL, &g_app.autosleep_pending},
-    {&READ_AUTOSLEEP_OFF, NULL, &g_app.sleep_off_pending},
-    {&READ_POWERSAVE, NULL, &g_app.powersave_pending},
-    {NULL, &READ_DEVNAME, NULL},
-    {&READ_PIN_STATE, NULL, &g_app.pin_state_pending},
-    {&READ_FIND, NULL, &g_app.find_pending},
-    {NULL, &READ_ADDRESS, NULL},
-};
+// A port switch refused: nothing was sent.
+Failure refusal_failure(DWORD why)
+{
+    switch (why) {
+    case LOCK_HELD_BY_OTHER_USER:
+        return FAILURE_LOCK_OTHER_USER;
+    case JOURNAL_NOT_WRITABLE:
+        return FAILURE_JOURNAL_UNWRITABLE;
+    default:
+        return FAILURE_PORT_BUSY;
+    }
+}
 
-class ConsoleObserver : public ChangeObserver {
+OperationResult refused(DWORD why)
+{
+    const OperationResult r = {OUTCOME_FAILED, refusal_failure(why), why, false};
+    return r;
+}
+
+// Progress on standard error; the firmware question answered by the --yes
+// rule; each setting of a fill into the readings, with the platform's error
+// number of a read that failed.
+class ConsoleView : public SessionView {
 public:
-    ConsoleObserver(const std::string &name, bool yes) : name_(name), yes_(yes) {}
+    ConsoleView(const std::string &name, bool yes, PrinterPlatform &platform, Reading *readings)
+        : name_(name), yes_(yes), platform_(platform), readings_(readings)
+    {
+    }
     void progress(int percent) override { report_progress(name_ + ": " + std::to_string(percent) + "%"); }
     // Without --yes the change stops here: nobody is there to answer.
-    bool ask(UINT) override
+    bool go_on_with_old_firmware() override
     {
         report_progress(name_ + ": " + console_message(MESSAGE_FIRMWARE_ASK));
         report_progress(name_
                         + (yes_ ? ": going on (--yes)" : ": stopped; nothing was changed (give --yes to go on)"));
         return yes_;
     }
+    void told(SettingId setting, FillPhase phase, const SettingValue &value) override
+    {
+        if (readings_ == nullptr || (phase != FILL_READ && phase != FILL_UNREAD))
+            return;
+        Reading &r = readings_[setting];
+        r.value = value;
+        r.value.known = phase == FILL_READ;
+        r.failure = r.value.known ? FAILURE_NONE : FAILURE_READ;
+        r.error = r.value.known ? 0 : platform_.last_error();
+    }
 
 private:
     std::string name_;
     bool yes_;
+    PrinterPlatform &platform_;
+    Reading *readings_;
 };
 
-void clear_readings(Reading out[SETTING_COUNT])
-{
-    for (int i = 0; i < SETTING_COUNT; ++i) {
-        out[i].ok = false;
-        out[i].number = VALUE_UNKNOWN;
-        out[i].text[0] = '\0';
-        out[i].error = 0;
-    }
-}
+// What the check for another model tells: nothing to show.
+class QuietView : public SessionView {
+public:
+    void progress(int) override {}
+    bool go_on_with_old_firmware() override { return false; }
+    void told(SettingId, FillPhase, const SettingValue &) override {}
+};
 
-// The opening read's steps come in the order of the settings.
-void record_fill(void *context, FillStep step, FillPhase phase)
+void clear_readings(Reading out[SETTING_COUNT], Failure failure, std::uint32_t error)
 {
-    if (phase == FILL_BEFORE)
-        return;
-    Reading &r = static_cast<Reading *>(context)[step];
-    r.ok = phase == FILL_READ;
-    r.error = r.ok ? 0 : GetLastError();
-}
-
-// The values the opening read or a reset's re-read left in g_app.
-void take_read_values(Reading out[SETTING_COUNT])
-{
-    const DWORD numbers[SETTING_COUNT] = {
-        g_app.poweroff_current, g_app.cmdsys_current, g_app.autosleep_current, g_app.sleep_off_current,
-        g_app.powersave_current, 0, g_app.pin_state_current, g_app.find_current, 0};
-    for (int i = 0; i < SETTING_COUNT; ++i) {
-        if (!out[i].ok)
-            continue;
-        out[i].number = numbers[i];
-        if (i == SETTING_DEVNAME)
-            lstrcpynA(out[i].text, g_app.devname_current, TEXT_MAX);
-        if (i == SETTING_ADDRESS)
-            lstrcpynA(out[i].text, g_app.address, TEXT_MAX);
-    }
-}
-
-void reset_progress(void *, int percent)
-{
-    report_progress("reset: " + std::to_string(percent) + "%");
-}
-
-int reset_go_on(void *context)
-{
-    ConsoleObserver observer("reset", *static_cast<bool *>(context));
-    return observer.ask(0);
+    for (int i = 0; i < SETTING_COUNT; ++i)
+        out[i] = Reading{SettingValue{}, failure, error};
 }
 
 }  // namespace
 
-int read_every_setting(Reading out[SETTING_COUNT])
+int read_all_settings(Reading out[SETTING_COUNT])
 {
-    clear_readings(out);
-    const FillView view = {record_fill, out};
-    int read = 0;
-    DWORD why = 0;
-    if (!read_whole_device(view, &why, &read)) {
-        for (int i = 0; i < SETTING_COUNT; ++i)
-            out[i].error = why;
+    clear_readings(out, FAILURE_READ, 0);
+    PortSwitch port;
+    if (!port.take()) {
+        clear_readings(out, refusal_failure(port.refusal()), port.refusal());
         return 0;
     }
-    take_read_values(out);
-    return read;
-}
-
-ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
-{
-    clear_readings(out);
-    const ResetHooks hooks = {reset_progress, reset_go_on, &yes, {record_fill, out}};
-    UINT message = 0;
-    DWORD why = 0;
-    if (!switch_port_to_file(&why)) {
-        const ChangeOutcome refused = {WORKER_FAILED, refusal_text(why), why, false};
-        return refused;
-    }
-    const WorkerCode code = reset_queue_printer(hooks, &message);
-    ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError(), false};
-    restore_port();
-    if (code == WORKER_DONE) {
-        // Nothing but the read after it shows that the printer took the
-        // reset's commands.
-        const UINT failed = reset_reread_failure_text(read_every_setting(out));
-        if (failed != 0) {
-            outcome.code = WORKER_FAILED;
-            outcome.text_id = failed;
-        }
-        outcome.error = out[0].error;
-    } else if (code == WORKER_DONE_SERIAL) {
-        take_read_values(out);
-    } else {
-        clear_readings(out);
-    }
-    return outcome;
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    ConsoleView view("read", false, printer, out);
+    return read_every_setting(printer, the_target(), view).settings_read;
 }
 
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
 {
-    clear_readings(out);
+    clear_readings(out, FAILURE_NONE, 0);
     for (int i = 0; i < SETTING_COUNT; ++i) {
-        Reading &r = out[i];
         if (!wanted[i])
             continue;
-        const Slot &slot = SLOTS[i];
-        r.ok = slot.byte_read != NULL ? read_byte_quietly(*slot.byte_read, &r.number, &r.error) != 0
-                                      : read_text_quietly(*slot.text_read, r.text, &r.error) != 0;
+        PortSwitch port;
+        if (!port.take()) {
+            out[i] = Reading{SettingValue{}, refusal_failure(port.refusal()), port.refusal()};
+            continue;
+        }
+        QueuePrinter printer(g_app.port_kind, g_app.port_name);
+        const ReadResult r = read_setting(printer, the_target(), static_cast<SettingId>(i));
+        out[i] = Reading{r.value, r.result.failure, r.result.system_error};
+        out[i].value.known = r.result.outcome == OUTCOME_DONE;
     }
 }
 
-ChangeOutcome change_setting(const NewValue &value, const char *pin_code, bool yes, const std::string &line_prefix)
+OperationResult reset_printer(bool yes, Reading out[SETTING_COUNT])
 {
-    const Slot &slot = SLOTS[value.setting];
-    if (slot.pending != NULL)
-        *slot.pending = value.number;
-    if (value.setting == SETTING_DEVNAME)
-        lstrcpynA(g_app.devname_pending, value.text, TEXT_MAX);
-    if (value.setting == SETTING_PIN && value.number == 0)
-        lstrcpynA(g_app.pin_code, pin_code, TEXT_MAX);
-
-    // The PIN state is stored once its set is confirmed, before the code
-    // is sent: the caller tells from it which step failed.
-    if (value.setting == SETTING_PIN)
-        g_app.pin_state_current = VALUE_UNKNOWN;
-
-    ConsoleObserver observer(line_prefix + SETTING_NAMES[value.setting].name, yes);
-    DWORD why = 0;
-    if (!switch_port_to_file(&why)) {
-        wipe(g_app.pin_code, sizeof g_app.pin_code);
-        const ChangeOutcome refused = {WORKER_FAILED, refusal_text(why), why, false};
-        return refused;
+    clear_readings(out, FAILURE_READ, 0);
+    OperationResult r;
+    {
+        PortSwitch port;
+        if (!port.take())
+            return refused(port.refusal());
+        QueuePrinter printer(g_app.port_kind, g_app.port_name);
+        ConsoleView view("reset", yes, printer, out);
+        r = reset_to_factory(printer, the_target(), view).result;
     }
-    const ChangeOutcome outcome = perform_change(static_cast<Change>(value.setting), observer);
-    restore_port();
-    wipe(g_app.pin_code, sizeof g_app.pin_code);
-    if (outcome.code == WORKER_FAILED)
-        mark_change_unknown(static_cast<Change>(value.setting));
-    return outcome;
+    if (r.outcome == OUTCOME_DONE) {
+        // Nothing but the read after it shows that the printer took the
+        // reset's commands.
+        r = reset_after_reread(r, read_all_settings(out));
+        r.system_error = out[0].error;
+    } else if (r.outcome != OUTCOME_DONE_SERIAL) {
+        clear_readings(out, FAILURE_READ, 0);
+    }
+    return r;
+}
+
+ChangeResult change_setting(const ChangeRequest &request, bool yes, const std::string &line_prefix)
+{
+    PortSwitch port;
+    if (!port.take()) {
+        ChangeResult r = {};
+        r.result = refused(port.refusal());
+        return r;
+    }
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    ConsoleView view(line_prefix + SETTING_ROWS[request.setting].word, yes, printer, nullptr);
+    return send_change(printer, the_target(), request, view);
 }
 
 int other_model_answers(void)
 {
-    DWORD why = 0;
-    if (!switch_port_to_file(&why))
+    PortSwitch port;
+    if (!port.take())
         return 0;
-    unsigned char status[STATUS_REPLY_SIZE];
-    int answered = 0;
-    if (g_app.port_kind == PORT_USB) {
-        answered = request_status_usb(g_app.port_name, status, USB_STATUS_BUDGET_MS);
-    } else {
-        SerialStep step = SERIAL_OK;
-        HANDLE port = serial_open(g_app.port_kind, g_app.port_name, &step, NULL, NULL);
-        if (port != INVALID_HANDLE_VALUE) {
-            answered = request_status_serial(port, SERIAL_BAUD, status);
-            serial_close(port);
-        }
-    }
-    restore_port();
-    return answered && !check_model(status, g_app.model_code);
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    QuietView quiet;
+    const OperationResult r = over_target(printer, the_target(), quiet, OpenProgress{0, 0}, [&quiet](DeviceLink &d) {
+        return failed_at(check_printer(d, USB_STATUS_BUDGET_MS, quiet, 0));
+    });
+    return r.failure == FAILURE_MODEL;
 }

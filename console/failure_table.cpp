@@ -141,6 +141,11 @@ const char *numbered_words(ConsoleOperation operation, SettingId setting, Failur
 
 }  // namespace
 
+bool refused_before_sending(Failure failure)
+{
+    return refusal_words(failure) != nullptr;
+}
+
 std::string failure_message(ConsoleOperation operation, SettingId setting, Failure failure,
                             std::uint32_t system_error)
 {

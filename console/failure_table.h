@@ -23,6 +23,9 @@ enum ConsoleOperation {
 std::string failure_message(ConsoleOperation operation, SettingId setting, Failure failure,
                             std::uint32_t system_error);
 
+// Whether the port was refused before anything was sent.
+bool refused_before_sending(Failure failure);
+
 // The exit code of an operation that ended at failure: EXIT_DONE for
 // FAILURE_NONE.
 int failure_exit_code(Failure failure);

@@ -23,9 +23,9 @@ std::string profile_json(const Profile &profile)
         // A name is written only when the rules of names let it in, and
         // they take printable ASCII alone.
         if (i == SETTING_DEVNAME)
-            settings[SETTING_NAMES[i].name] = profile.devname;
+            settings[SETTING_ROWS[i].word] = profile.devname;
         else
-            settings[SETTING_NAMES[i].name] = profile.number[i];
+            settings[SETTING_ROWS[i].word] = profile.number[i];
     }
     json object = {{"format_version", PROFILE_FORMAT_VERSION}, {"settings", settings}};
     if (!profile.address.empty())
@@ -216,7 +216,7 @@ std::string take_text(const json &object, const char *field, std::string *out)
 
 std::string take_setting(const json &value, int setting, Profile *out)
 {
-    const std::string field = std::string("settings.") + SETTING_NAMES[setting].name;
+    const std::string field = std::string("settings.") + SETTING_ROWS[setting].word;
     std::string text;
     if (setting == SETTING_DEVNAME) {
         if (!value.is_string())

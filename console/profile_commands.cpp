@@ -50,10 +50,10 @@ PrinterProfile read_printer(const bool wanted[SETTING_COUNT])
             continue;
         const Reading &r = readings[i];
         if (i == SETTING_ADDRESS) {
-            p.profile.address = r.text;
+            p.profile.address = r.value.text;
             continue;
         }
-        const std::string text = i == SETTING_DEVNAME ? std::string(r.text) : std::to_string(r.number);
+        const std::string text = i == SETTING_DEVNAME ? std::string(r.value.text) : std::to_string(r.value.number);
         std::uint32_t number = 0;
         if (check_setting_value(i, text.c_str(), &number) != VALUE_OK) {
             p.outside_rules.push_back(i);
@@ -61,9 +61,9 @@ PrinterProfile read_printer(const bool wanted[SETTING_COUNT])
         }
         p.profile.has[i] = true;
         if (i == SETTING_DEVNAME)
-            p.profile.devname = r.text;
+            p.profile.devname = r.value.text;
         else
-            p.profile.number[i] = r.number;
+            p.profile.number[i] = r.value.number;
     }
     return p;
 }
@@ -72,7 +72,7 @@ std::string outside_rules_error(const PrinterProfile &p)
 {
     std::string names;
     for (const int i : p.outside_rules)
-        names += (names.empty() ? "" : ", ") + std::string(SETTING_NAMES[i].name);
+        names += (names.empty() ? "" : ", ") + std::string(SETTING_ROWS[i].word);
     return names + ": the printer holds a value outside the setting's rules; left out of the profile";
 }
 
@@ -113,7 +113,7 @@ json names_json(const std::vector<int> &settings)
 {
     json names = json::array();
     for (const int i : settings)
-        names.push_back(SETTING_NAMES[i].name);
+        names.push_back(SETTING_ROWS[i].word);
     return names;
 }
 
@@ -121,7 +121,7 @@ std::string names_text(const std::vector<int> &settings)
 {
     std::string text;
     for (const int i : settings)
-        text += (text.empty() ? "" : ", ") + std::string(SETTING_NAMES[i].name);
+        text += (text.empty() ? "" : ", ") + std::string(SETTING_ROWS[i].word);
     return text.empty() ? "nothing" : text;
 }
 
@@ -230,7 +230,7 @@ void command_save(const Options &options)
     json saved = json::object();
     for (int i = 0; i < SETTING_COUNT; ++i) {
         if (p.profile.has[i])
-            saved[SETTING_NAMES[i].name] = value_json(p.profile, i);
+            saved[SETTING_ROWS[i].word] = value_json(p.profile, i);
     }
     const std::string error = p.outside_rules.empty() ? "" : outside_rules_error(p);
     if (!error.empty())
@@ -262,7 +262,7 @@ void command_diff(const Options &options)
         json differences = json::object();
         const std::vector<int> settings = differing(wanted, found);
         for (const int i : settings) {
-            const char *name = SETTING_NAMES[i].name;
+            const char *name = SETTING_ROWS[i].word;
             differences[name] = {{"printer", reading_json(i, found.readings[i])}, {"profile", value_json(wanted, i)}};
             report_line(prefix + name + ": printer " + reading_text(i, found.readings[i]) + ", profile "
                         + value_text(wanted, i));
@@ -299,9 +299,11 @@ void change_all(const Profile &wanted, const Options &options, const std::string
         NewValue value = {};
         value.setting = i;
         value.number = wanted.number[i];
-        lstrcpynA(value.text, profile_value_text(wanted, i).c_str(), TEXT_MAX);
-        const ChangeResult result = change_result(value, change_setting(value, "", options.yes, prefix));
-        const std::string line = std::string(SETTING_NAMES[i].name) + "=" + change_value_text(value) + ": " + result.message;
+        lstrcpynA(value.text, profile_value_text(wanted, i).c_str(), SESSION_TEXT_SIZE);
+        ChangeRequest request(static_cast<SettingId>(i));
+        take_new_value(value, request);
+        const ChangeReport result = change_report(value, change_setting(request, options.yes, prefix));
+        const std::string line = std::string(SETTING_ROWS[i].word) + "=" + change_value_text(value) + ": " + result.message;
         report_progress(prefix + line);
         a->changes.push_back(change_json(value, result));
         if (!result.committed)
@@ -358,7 +360,7 @@ Applied apply_to(const Profile &wanted, const std::string &queue, const Options 
     }
     const std::vector<int> left = differing(wanted, after);
     if (!left.empty())
-        fail(&a, EXIT_PRINTER, std::string(SETTING_NAMES[left[0]].name) + " differs after the change");
+        fail(&a, EXIT_PRINTER, std::string(SETTING_ROWS[left[0]].word) + " differs after the change");
     return a;
 }
 

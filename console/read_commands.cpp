@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "console/commands.h"
-#include "console/failure_of_text.h"
+#include "console/failure_table.h"
 #include "console/message_table.h"
 #include "console/report.h"
 #include "console/session.h"
@@ -30,9 +30,9 @@ void report_readings(const std::string &queue, const std::string &prefix, const 
     for (int i = 0; i < SETTING_COUNT; ++i) {
         if (!wanted[i])
             continue;
-        const char *name = SETTING_NAMES[i].name;
+        const char *name = SETTING_ROWS[i].word;
         settings[name] = reading_json(i, readings[i]);
-        if (readings[i].ok) {
+        if (readings[i].value.known) {
             report_line(prefix + name + "=" + reading_text(i, readings[i]));
             continue;
         }
@@ -56,7 +56,7 @@ void get_one(const std::string &queue, const Options &options, const bool wanted
     }
     Reading readings[SETTING_COUNT];
     if (every)
-        read_every_setting(readings);
+        read_all_settings(readings);
     else
         read_settings(wanted, readings);
     std::string error;
@@ -161,34 +161,21 @@ void command_reset(const Options &options)
         return;
     }
     Reading readings[SETTING_COUNT];
-    const ChangeOutcome outcome = reset_printer(true, readings);
+    const OperationResult outcome = reset_printer(true, readings);
     bool wanted[SETTING_COUNT];
     for (bool &w : wanted)
         w = true;
-    int code = EXIT_DONE;
-    std::string error;
-    switch (outcome.code) {
-    case WORKER_DONE:
-    case WORKER_DONE_SERIAL:
-        report_progress(std::string("reset: ")
-                        + console_message(outcome.code == WORKER_DONE ? MESSAGE_RESET_DONE : MESSAGE_RESET_DONE_SERIAL));
-        code = readings_failure(wanted, readings, &error);
-        break;
-    case WORKER_STOPPED:
-        code = EXIT_PRINTER;
-        error = "reset: " + message_of_end(FLOW_RESET, 0, outcome.text_id, outcome.error);
-        break;
-    default:
-        code = outcome.text_id == IDS_ERR_MODEL                  ? EXIT_QUEUE
-               : refusal_code(outcome.text_id) != EXIT_DONE ? refusal_code(outcome.text_id)
-                                                            : EXIT_PRINTER;
-        error = "reset: " + message_of_end(FLOW_RESET, 0, outcome.text_id, outcome.error);
-        break;
-    }
-    if (outcome.code != WORKER_DONE && outcome.code != WORKER_DONE_SERIAL) {
+    if (outcome.outcome != OUTCOME_DONE && outcome.outcome != OUTCOME_DONE_SERIAL) {
+        const int code = outcome.outcome == OUTCOME_STOPPED ? EXIT_PRINTER : failure_exit_code(outcome.failure);
+        const std::string error
+            = "reset: " + failure_message(OPERATION_RESET, SETTING_POWEROFF, outcome.failure, outcome.system_error);
         report_complaint(error);
         report_printer(queue, code, error, {{"reset", false}});
         return;
     }
+    report_progress(std::string("reset: ")
+                    + console_message(outcome.outcome == OUTCOME_DONE ? MESSAGE_RESET_DONE : MESSAGE_RESET_DONE_SERIAL));
+    std::string error;
+    const int code = readings_failure(wanted, readings, &error);
     report_readings(queue, "", wanted, readings, code, error);
 }

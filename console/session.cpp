@@ -1,6 +1,6 @@
 #include "console/session.h"
 
-#include "console/failure_of_text.h"
+#include "console/failure_table.h"
 #include "console/message_table.h"
 #include "console/port_library.h"
 #include "console/report.h"
@@ -65,11 +65,11 @@ int open_queue(const std::string &queue, std::string *error)
         return EXIT_QUEUE;
     }
     if (g_app.port_kind == PORT_UNSUPPORTED) {
-        *error = message_of_end(FLOW_READ, 0, IDS_READ_UNSUPPORTED, 0);
+        *error = failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_PORT_UNSUPPORTED, 0);
         return EXIT_QUEUE;
     }
     if (g_app.port_kind == PORT_COM && !journal_writable()) {
-        *error = message_of_end(FLOW_READ, 0, IDS_JOURNAL_UNWRITABLE, 0);
+        *error = failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_JOURNAL_UNWRITABLE, 0);
         return EXIT_QUEUE;
     }
     return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
@@ -87,7 +87,7 @@ bool windows_takes_for_com(const std::string &port)
     return at > 3 && (at == port.size() || (at + 1 == port.size() && port[at] == ':'));
 }
 
-json committed_json(const ChangeResult &result)
+json committed_json(const ChangeReport &result)
 {
     if (result.code == EXIT_DONE)
         return true;
@@ -96,7 +96,7 @@ json committed_json(const ChangeResult &result)
 
 json value_json(const NewValue &value)
 {
-    switch (SETTING_NAMES[value.setting].kind) {
+    switch (SETTING_ROWS[value.setting].kind) {
     case KIND_PIN:
         return value.number == 0;
     case KIND_NAME:
@@ -133,7 +133,8 @@ QueueSession::QueueSession(const std::string &queue, const Options &options) : c
         code_ = EXIT_BUSY;
         error_ = "queue \"" + without_controls(queue) + "\" " + (why == LOCK_HELD_BY_OTHER_USER ? "is held by another user: "
                                                                                     : "is busy: ")
-                 + message_of_end(FLOW_READ, 0, why == LOCK_HELD_BY_OTHER_USER ? IDS_LOCK_OTHER_USER : IDS_PRINTER_BUSY, 0);
+                 + failure_message(OPERATION_READ, SETTING_POWEROFF,
+                                   why == LOCK_HELD_BY_OTHER_USER ? FAILURE_LOCK_OTHER_USER : FAILURE_PORT_BUSY, 0);
         return;
     }
     restore_queue_left_switched(queue.c_str());
@@ -233,37 +234,25 @@ const char *port_kind_name(PortKind kind)
     return "unsupported";
 }
 
-int refusal_code(UINT text_id)
-{
-    switch (text_id) {
-    case IDS_PRINTER_BUSY:
-    case IDS_LOCK_OTHER_USER:
-        return EXIT_BUSY;
-    case IDS_JOURNAL_UNWRITABLE:
-        return EXIT_QUEUE;
-    }
-    return EXIT_DONE;
-}
-
 std::string unread_reason(int setting, const Reading &r)
 {
-    const UINT refused = refusal_text(r.error);
-    return std::string(SETTING_NAMES[setting].name) + ": "
-           + message_of_end(FLOW_READ, setting, refused != 0 ? refused : IDS_READ_FAILED, refused != 0 ? 0 : r.error);
+    return std::string(SETTING_ROWS[setting].word) + ": "
+           + failure_message(OPERATION_READ, static_cast<SettingId>(setting),
+                             r.failure == FAILURE_MODEL ? FAILURE_READ : r.failure, r.error);
 }
 
 int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SETTING_COUNT], std::string *error)
 {
     for (int i = 0; i < SETTING_COUNT; ++i) {
-        if (!wanted[i] || readings[i].ok)
+        if (!wanted[i] || readings[i].value.known)
             continue;
-        const int refused = refusal_code(refusal_text(readings[i].error));
-        if (refused != EXIT_DONE) {
+        // A refused port: nothing was sent, so there is no model to ask.
+        if (refused_before_sending(readings[i].failure)) {
             *error = unread_reason(i, readings[i]);
-            return refused;
+            return failure_exit_code(readings[i].failure);
         }
         if (other_model_answers()) {
-            *error = message_of_end(FLOW_READ, i, IDS_ERR_MODEL, 0);
+            *error = failure_message(OPERATION_READ, static_cast<SettingId>(i), FAILURE_MODEL, 0);
             return EXIT_QUEUE;
         }
         *error = unread_reason(i, readings[i]);
@@ -275,34 +264,34 @@ int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SE
 
 json reading_json(int setting, const Reading &r)
 {
-    if (!r.ok)
+    if (!r.value.known)
         return nullptr;
-    switch (SETTING_NAMES[setting].kind) {
+    switch (SETTING_ROWS[setting].kind) {
     case KIND_NAME:
     case KIND_ADDRESS:
-        return utf8_of_ansi(r.text);
+        return utf8_of_ansi(r.value.text);
     case KIND_PIN:
-        return r.number == 0;
+        return r.value.number == 0;
     case KIND_NUMBER:
     case KIND_CHOICE:
         break;
     }
-    return r.number;
+    return r.value.number;
 }
 
 std::string reading_text(int setting, const Reading &r)
 {
-    switch (SETTING_NAMES[setting].kind) {
+    switch (SETTING_ROWS[setting].kind) {
     case KIND_NAME:
     case KIND_ADDRESS:
-        return escaped(r.text);
+        return escaped(r.value.text);
     case KIND_PIN:
-        return pin_word(r.number);
+        return pin_word(r.value.number);
     case KIND_NUMBER:
     case KIND_CHOICE:
         break;
     }
-    return std::to_string(r.number);
+    return std::to_string(r.value.number);
 }
 
 std::string change_value_text(const NewValue &value)
@@ -312,33 +301,39 @@ std::string change_value_text(const NewValue &value)
     return escaped(value.text);
 }
 
-ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome)
+void take_new_value(const NewValue &value, ChangeRequest &request)
 {
-    switch (outcome.code) {
-    case WORKER_DONE:
+    request.number = value.number;
+    set_request_text(request.text, value.text);
+}
+
+ChangeReport change_report(const NewValue &value, const ChangeResult &change)
+{
+    const OperationResult &r = change.result;
+    const SettingId setting = static_cast<SettingId>(value.setting);
+    switch (r.outcome) {
+    case OUTCOME_DONE:
         return {EXIT_DONE, console_message(MESSAGE_CHANGE_DONE), true};
-    case WORKER_DONE_SERIAL:
+    case OUTCOME_DONE_SERIAL:
         return {EXIT_DONE, console_message(MESSAGE_CHANGE_DONE_SERIAL), true};
-    case WORKER_STOPPED:
-        return {EXIT_PRINTER, message_of_end(FLOW_CHANGE, value.setting, outcome.text_id, outcome.error), true};
-    default:
+    case OUTCOME_STOPPED:
+        return {EXIT_PRINTER, failure_message(OPERATION_CHANGE, setting, r.failure, r.system_error), true};
+    case OUTCOME_FAILED:
         break;
     }
-    std::string message = message_of_end(FLOW_CHANGE, value.setting, outcome.text_id, outcome.error);
-    if (refusal_code(outcome.text_id) != EXIT_DONE)
-        return {refusal_code(outcome.text_id), message, true};
-    if (outcome.text_id == IDS_ERR_MODEL)
-        return {EXIT_QUEUE, message, true};
-    if (!outcome.unsaved)
-        return {EXIT_PRINTER, message, true};
-    if (value.setting == SETTING_PIN && value.number == 0 && g_app.pin_state_current == 0)
+    std::string message = failure_message(OPERATION_CHANGE, setting, r.failure, r.system_error);
+    const int code = failure_exit_code(r.failure);
+    if (code != EXIT_PRINTER || !r.unsaved)
+        return {code, message, true};
+    // The PIN state was set and confirmed before the code's step failed.
+    if (setting == SETTING_PIN && value.number == 0 && change.current.known && change.current.number == 0)
         message += std::string(" ") + console_message(MESSAGE_PIN_CODE_NOT_SENT);
     return {EXIT_PRINTER, message + " " + console_message(MESSAGE_CHANGE_UNSAVED), false};
 }
 
-json change_json(const NewValue &value, const ChangeResult &result)
+json change_json(const NewValue &value, const ChangeReport &result)
 {
-    return {{"setting", SETTING_NAMES[value.setting].name},
+    return {{"setting", SETTING_ROWS[value.setting].word},
             {"value", value_json(value)},
             {"ok", result.code == EXIT_DONE},
             {"committed", committed_json(result)},

@@ -11,6 +11,7 @@
 
 #include "console/device.h"
 #include "console/options.h"
+#include "state/app_state.h"
 
 // The queue checked and its lock taken, waiting up to the --wait seconds;
 // released when it goes. code() is EXIT_DONE, or the code to report with
@@ -61,10 +62,6 @@ void report_skipped(const std::vector<QueueEntry> &left_out);
 // the port for a COM port; "" for a port that is served.
 std::string left_out_reason(const QueueEntry &queue);
 
-// The exit code of a port switch refused with the message text_id
-// (settings/messages.h, refusal_text): EXIT_DONE for any other message.
-int refusal_code(UINT text_id);
-
 // "SETTING: " and why a reading failed.
 std::string unread_reason(int setting, const Reading &r);
 
@@ -78,14 +75,24 @@ int readings_failure(const bool wanted[SETTING_COUNT], const Reading readings[SE
 nlohmann::json reading_json(int setting, const Reading &r);
 std::string reading_text(int setting, const Reading &r);
 
+// A new value checked by check_setting_value.
+struct NewValue {
+    int setting;
+    DWORD number;
+    char text[SESSION_TEXT_SIZE];
+};
+
+// The new value into the change's request.
+void take_new_value(const NewValue &value, ChangeRequest &request);
+
 // What one change did, for the report: its code, the message, and whether
 // the printer may now hold a value that was sent but not stored.
-struct ChangeResult {
+struct ChangeReport {
     int code;
     std::string message;
     bool committed;
 };
-ChangeResult change_result(const NewValue &value, const ChangeOutcome &outcome);
+ChangeReport change_report(const NewValue &value, const ChangeResult &change);
 
 // The shown value of a change: the PIN state as on or off.
 std::string change_value_text(const NewValue &value);
@@ -93,6 +100,6 @@ std::string change_value_text(const NewValue &value);
 // One change for the JSON report: setting, value, ok, committed (true when
 // done, false when a value may have been sent but not stored, null when
 // nothing was sent) and message.
-nlohmann::json change_json(const NewValue &value, const ChangeResult &result);
+nlohmann::json change_json(const NewValue &value, const ChangeReport &result);
 
 #endif

@@ -100,14 +100,14 @@ void command_set(const Options &options)
     const std::string &queue = options.words[1];
     // The code is input like the values: taken whole before the printer is
     // waited for, so that none given is said at once.
-    char pin[TEXT_MAX] = {};
+    ChangeRequest pin_change(SETTING_PIN);
     for (const NewValue &value : values) {
         if (value.setting != SETTING_PIN || value.number != 0)
             continue;
         if (pin_input_waits())
             report_progress("pin: waiting for the PIN code on standard input, as one line; nothing is sent"
                             " before it comes");
-        const PinEntry entry = read_pin_code(pin);
+        const PinEntry entry = read_pin_code(pin_change.pin_code);
         if (entry != PIN_ENTERED) {
             report_usage(pin_refusal(entry));
             report_printer(queue, EXIT_USAGE, pin_refusal(entry), json::object());
@@ -116,7 +116,6 @@ void command_set(const Options &options)
     }
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
-        wipe(pin, sizeof pin);
         report_session_failure(queue, "", session);
         return;
     }
@@ -124,8 +123,11 @@ void command_set(const Options &options)
     std::string error;
     json changes = json::array();
     for (const NewValue &value : values) {
-        const ChangeResult result = change_result(value, change_setting(value, pin, options.yes, ""));
-        const std::string name = SETTING_NAMES[value.setting].name;
+        ChangeRequest own_change(static_cast<SettingId>(value.setting));
+        ChangeRequest &request = value.setting == SETTING_PIN && value.number == 0 ? pin_change : own_change;
+        take_new_value(value, request);
+        const ChangeReport result = change_report(value, change_setting(request, options.yes, ""));
+        const std::string name = SETTING_ROWS[value.setting].word;
         const std::string line = name + "=" + change_value_text(value) + ": " + result.message;
         report_line(line);
         if (result.code != EXIT_DONE)
@@ -136,6 +138,5 @@ void command_set(const Options &options)
         }
         changes.push_back(change_json(value, result));
     }
-    wipe(pin, sizeof pin);
     report_printer(queue, code, error, {{"changes", changes}});
 }

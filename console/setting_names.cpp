@@ -5,22 +5,10 @@
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 
-const SettingName SETTING_NAMES[SETTING_COUNT] = {
-    {"poweroff", KIND_NUMBER, nullptr, 0},
-    {"cmdsys", KIND_CHOICE, CMDSYS_VALUES, CMDSYS_CHOICES},
-    {"autosleep", KIND_NUMBER, nullptr, 0},
-    {"autosleep_off", KIND_CHOICE, SLEEP_OFF_VALUES, SLEEP_OFF_CHOICES},
-    {"powersave", KIND_CHOICE, POWERSAVE_MODES, POWERSAVE_CHOICES},
-    {"devname", KIND_NAME, nullptr, 0},
-    {"pin", KIND_PIN, nullptr, 0},
-    {"devicefind", KIND_CHOICE, FIND_FLAGS, FIND_CHOICES},
-    {"address", KIND_ADDRESS, nullptr, 0},
-};
-
 int setting_of(const char *name)
 {
     for (int i = 0; i < SETTING_COUNT; ++i) {
-        if (std::strcmp(SETTING_NAMES[i].name, name) == 0)
+        if (std::strcmp(SETTING_ROWS[i].word, name) == 0)
             return i;
     }
     return -1;
@@ -28,7 +16,7 @@ int setting_of(const char *name)
 
 ValueVerdict check_setting_value(int setting, const char *text, std::uint32_t *number)
 {
-    const SettingName &s = SETTING_NAMES[setting];
+    const SettingRow &s = SETTING_ROWS[setting];
     switch (s.kind) {
     case KIND_NUMBER:
         return parse_byte_number(text, number) ? VALUE_OK : VALUE_BAD_NUMBER;
@@ -69,7 +57,7 @@ ValueVerdict check_setting_value(int setting, const char *text, std::uint32_t *n
 
 std::string choice_list(int setting)
 {
-    const SettingName &s = SETTING_NAMES[setting];
+    const SettingRow &s = SETTING_ROWS[setting];
     std::string list;
     for (int i = 0; i < s.choice_count; ++i)
         list += (i == 0 ? "" : ", ") + std::to_string(s.choices[i]);

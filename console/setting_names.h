@@ -1,5 +1,6 @@
-// The settings as the console names them, and the rules their values keep
-// before anything is sent. Plain functions over text.
+// The settings by the console's names for them (the settings table's
+// words), and the rules their values keep before anything is sent. Plain
+// functions over text.
 #ifndef VX318UT_CONSOLE_SETTING_NAMES_H
 #define VX318UT_CONSOLE_SETTING_NAMES_H
 
@@ -7,15 +8,6 @@
 #include <string>
 
 #include "session/settings_table.h"
-
-struct SettingName {
-    const char *name;
-    SettingKind kind;
-    const std::uint32_t *choices;  // KIND_CHOICE only
-    int choice_count;
-};
-
-extern const SettingName SETTING_NAMES[SETTING_COUNT];
 
 // The setting of exactly this name, or -1.
 int setting_of(const char *name);

@@ -5,11 +5,10 @@
 
 #include <string>
 
-#include "console/failure_of_text.h"
+#include "console/failure_table.h"
 #include "console/message_table.h"
 #include "console/report.h"
 #include "console/session.h"
-#include "resources/resource.h"
 #include "settings/messages.h"
 #include "state/app_state.h"
 
@@ -21,42 +20,49 @@ bool ends_with_full_stop(const std::string &text)
 }
 
 // What the report says of a change that failed: the failure, then, once a
-// set command went out, that the value may not be stored.
+// set command went out, that the value may not be stored, and after a PIN
+// state confirmed before its code failed, that the printer asks for a code.
 TEST(ConsoleMessages, FailedChangeSaysWhetherItsValueMayBeUnsaved)
 {
     struct Case {
-        int setting;
+        SettingId setting;
         DWORD number;
-        UINT id;
+        Failure failure;
         DWORD error;
         bool unsaved;
+        bool pin_state_set;
     };
     const Case cases[] = {
-        {SETTING_AUTOSLEEP_OFF, 18, IDS_ERR_SLEEPOFF_READ, 10054, true},
-        {SETTING_POWEROFF, 30, IDS_ERR_POWEROFF_SET, 31, true},
-        {SETTING_DEVICEFIND, 0, IDS_ERR_POWERSAVE_DIFF, 0, true},
-        {SETTING_AUTOSLEEP_OFF, 18, IDS_ERR_STATUS, 121, false},
-        {SETTING_PIN, 0, IDS_ERR_PINCODE_READ, 121, true},
+        {SETTING_AUTOSLEEP_OFF, 18, FAILURE_READBACK, 10054, true, false},
+        {SETTING_POWEROFF, 30, FAILURE_SET, 31, true, false},
+        {SETTING_DEVICEFIND, 0, FAILURE_MISMATCH, 0, true, false},
+        {SETTING_AUTOSLEEP_OFF, 18, FAILURE_STATUS, 121, false, false},
+        {SETTING_PIN, 0, FAILURE_READBACK, 121, true, true},
+        {SETTING_PIN, 0, FAILURE_SET, 121, true, false},
     };
+    const std::string pin_note = std::string(" ") + console_message(MESSAGE_PIN_CODE_NOT_SENT);
     for (const Case &c : cases) {
-        NewValue value = {c.setting, c.number, {}};
-        g_app.pin_state_current = c.setting == SETTING_PIN ? 0 : VALUE_UNKNOWN;
-        const ChangeOutcome outcome = {WORKER_FAILED, c.id, c.error, c.unsaved};
-        const ChangeResult result = change_result(value, outcome);
+        const NewValue value = {c.setting, c.number, {}};
+        ChangeResult change = {};
+        change.result = {OUTCOME_FAILED, c.failure, c.error, c.unsaved};
+        change.current.known = c.pin_state_set;
+        const ChangeReport result = change_report(value, change);
         SCOPED_TRACE(result.message);
         EXPECT_EQ(result.code, EXIT_PRINTER);
         EXPECT_EQ(result.committed, !c.unsaved);
         EXPECT_TRUE(ends_with_full_stop(result.message));
-        const std::string failure = message_of_end(FLOW_CHANGE, c.setting, c.id, c.error);
+        const std::string failure = failure_message(OPERATION_CHANGE, c.setting, c.failure, c.error);
         EXPECT_EQ(result.message.compare(0, failure.size(), failure), 0);
         const std::string warning = std::string(" ") + console_message(MESSAGE_CHANGE_UNSAVED);
         const bool warned = result.message.size() >= warning.size()
                             && result.message.compare(result.message.size() - warning.size(), warning.size(), warning) == 0;
         EXPECT_EQ(warned, c.unsaved);
+        EXPECT_EQ(result.message.find(pin_note) != std::string::npos, c.pin_state_set);
     }
-    NewValue value = {SETTING_AUTOSLEEP_OFF, 18, {}};
-    const ChangeOutcome outcome = {WORKER_FAILED, IDS_ERR_SLEEPOFF_READ, 10054, true};
-    EXPECT_EQ(change_result(value, outcome).message,
+    const NewValue value = {SETTING_AUTOSLEEP_OFF, 18, {}};
+    ChangeResult change = {};
+    change.result = {OUTCOME_FAILED, FAILURE_READBACK, 10054, true};
+    EXPECT_EQ(change_report(value, change).message,
               "The auto sleep off setting cannot be read back from the printer, or the change cannot be completed."
               " System error code: 10054. The new value may have reached the printer without being stored: switch"
               " the printer off and on, then make the change again.");

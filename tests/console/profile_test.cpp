@@ -42,7 +42,7 @@ TEST(Profile, APartialProfileHoldsOnlyItsSettings)
     ASSERT_EQ(parse_profile(R"({"format_version":1,"settings":{"poweroff":30,"devicefind":0}})", &read), "");
     const bool expected[SETTING_COUNT] = {true, false, false, false, false, false, false, true, false};
     for (int i = 0; i < SETTING_COUNT; ++i)
-        EXPECT_EQ(read.has[i], expected[i]) << SETTING_NAMES[i].name;
+        EXPECT_EQ(read.has[i], expected[i]) << SETTING_ROWS[i].word;
     EXPECT_EQ(read.number[SETTING_POWEROFF], 30u);
     EXPECT_EQ(json::parse(profile_json(read)),
               (json{{"format_version", 1}, {"settings", {{"poweroff", 30}, {"devicefind", 0}}}}));

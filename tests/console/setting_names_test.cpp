@@ -47,7 +47,7 @@ TEST(SettingNames, ValuesFollowThePagesRules)
         ASSERT_GE(setting, 0);
         std::uint32_t number = 12345;
         EXPECT_EQ(check_setting_value(setting, c.text, &number), c.verdict);
-        if (c.verdict == VALUE_OK && SETTING_NAMES[setting].kind != KIND_NAME) {
+        if (c.verdict == VALUE_OK && SETTING_ROWS[setting].kind != KIND_NAME) {
             EXPECT_EQ(number, c.number);
         }
     }
