@@ -1321,6 +1321,23 @@ TEST(SerialSetUp, AFailedStepEndsTheOperationThereWithNothingSent)
     }
 }
 
+// The address is read only: a change asked for it sends nothing.
+TEST(ReadOnly, AChangeOfTheAddressSendsNothing)
+{
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "serial");
+        Bench b(Case{"address", usb, M_NONE, {F_NONE, 0, 0}});
+        Answers answers(true);
+        ChangeRequest request(SETTING_ADDRESS);
+        const ChangeResult r = send_change(b.platform, b.target, request, answers);
+        EXPECT_EQ(r.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(r.result.failure, FAILURE_SET);
+        EXPECT_FALSE(r.result.unsaved);
+        EXPECT_TRUE(b.port.written.empty());
+        EXPECT_EQ(b.platform.opened, b.platform.closed);
+    }
+}
+
 // The PIN code travels only through the run's own buffers: its set command
 // is wiped before the read-back is asked for, the reply once compared.
 TEST(PinCode, PassesThroughTheRunsBuffersAndIsWipedFromThem)
