@@ -16,7 +16,7 @@ namespace {
 // holds by then is not read, and was there.
 void reset_usb_printer(HWND main_window)
 {
-    if (run_reset(main_window, PAGES_VIEW) != IDOK)
+    if (run_reset_dialog(main_window, PAGES_VIEW) != IDOK)
         return;
     const OperationResult done = {OUTCOME_DONE, 0, false};
     const OperationResult r = reset_after_reread(done, read_into_pages(main_window), IDS_RESET_UNANSWERED);
@@ -35,7 +35,7 @@ void reset_serial_printer(HWND main_window)
         show_error_text(main_window, refusal_text(why));
         return;
     }
-    const INT_PTR result = run_reset(main_window, PAGES_VIEW);
+    const INT_PTR result = run_reset_dialog(main_window, PAGES_VIEW);
     restore_port();
     if (result == IDOK)
         show_information(main_window, IDS_RESET_DONE, MB_OK);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "pages/setting_controls.h"
 #include "pages/wait_cursor.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
@@ -12,19 +13,21 @@
 
 void fill_number_input(HWND page, const NumberSetting &s)
 {
-    SendDlgItemMessageA(page, s.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
-    SetDlgItemInt(page, s.field, 0, FALSE);
+    const SettingControls &controls = controls_of(s.setting);
+    SendDlgItemMessageA(page, controls.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
+    SetDlgItemInt(page, controls.input, 0, FALSE);
 }
 
 void show_number(HWND page, const NumberSetting &s, bool into_field)
 {
+    const SettingControls &controls = controls_of(s.setting);
     if (*s.current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        SetDlgItemTextA(page, controls.display, g_app.placeholder);
         return;
     }
-    SetDlgItemInt(page, s.display, *s.current, FALSE);
+    SetDlgItemInt(page, controls.display, *s.current, FALSE);
     if (into_field)
-        SetDlgItemInt(page, s.field, *s.current, FALSE);
+        SetDlgItemInt(page, controls.input, *s.current, FALSE);
 }
 
 void read_number(HWND page, const NumberSetting &s)
@@ -37,7 +40,7 @@ void read_number(HWND page, const NumberSetting &s)
 // The whole text, however long: a cut one could pass for another number.
 static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
 {
-    HWND field = GetDlgItem(page, s.field);
+    HWND field = GetDlgItem(page, controls_of(s.setting).input);
     const int length = GetWindowTextLengthA(field) + 1;
     HeapBlock text(static_cast<SIZE_T>(length));
     if (text.get())
@@ -65,7 +68,7 @@ void send_number(HWND page, const NumberSetting &s)
     if (!typed_number(page, s, &value))
         return;
     *s.pending = value;
-    const INT_PTR result = run_change(page, s.change);
+    const INT_PTR result = run_change_dialog(page, s.change);
     const bool known = *s.current != VALUE_UNKNOWN;
     if (known && result == RESULT_STOPPED)
         return;
@@ -76,10 +79,11 @@ void send_number(HWND page, const NumberSetting &s)
 
 void fill_choices(HWND page, const ChoiceSetting &s)
 {
-    HWND list = GetDlgItem(page, s.list);
+    const SettingControls &controls = controls_of(s.setting);
+    HWND list = GetDlgItem(page, controls.input);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < s.count; ++i) {
-        load_text(s.label_ids[i], s.labels[i]);
+    for (int i = 0; i < controls.label_count; ++i) {
+        load_text(controls.labels[i], s.labels[i]);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
     }
     SendMessageA(list, CB_SETCURSEL, 0, 0);
@@ -87,18 +91,19 @@ void fill_choices(HWND page, const ChoiceSetting &s)
 
 void show_choice(HWND page, const ChoiceSetting &s)
 {
-    const int entry = choice_entry(s.values, s.count, *s.current);
+    const SettingControls &controls = controls_of(s.setting);
+    const int entry = choice_entry(s.values, controls.label_count, *s.current);
     if (entry < 0) {
-        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        SetDlgItemTextA(page, controls.display, g_app.placeholder);
         return;
     }
-    SetDlgItemTextA(page, s.display, s.labels[entry]);
+    SetDlgItemTextA(page, controls.display, s.labels[entry]);
     // An exact match: labels may begin alike.
-    const LRESULT index = SendDlgItemMessageA(page, s.list, CB_FINDSTRINGEXACT,
+    const LRESULT index = SendDlgItemMessageA(page, controls.input, CB_FINDSTRINGEXACT,
                                               static_cast<WPARAM>(-1),
                                               reinterpret_cast<LPARAM>(s.labels[entry]));
     if (index != CB_ERR)
-        SendDlgItemMessageA(page, s.list, CB_SETCURSEL, index, 0);
+        SendDlgItemMessageA(page, controls.input, CB_SETCURSEL, index, 0);
 }
 
 void read_choice(HWND page, const ChoiceSetting &s)
@@ -110,22 +115,23 @@ void read_choice(HWND page, const ChoiceSetting &s)
 
 static DWORD chosen_value(HWND page, const ChoiceSetting &s)
 {
+    const SettingControls &controls = controls_of(s.setting);
     char text[TEXT_MAX];
-    GetDlgItemTextA(page, s.list, text, TEXT_MAX);
+    GetDlgItemTextA(page, controls.input, text, TEXT_MAX);
     int entry = -1;
-    for (int i = 0; i < s.count && entry < 0; ++i) {
+    for (int i = 0; i < controls.label_count && entry < 0; ++i) {
         if (strcmp(s.labels[i], text) == 0)
             entry = i;
     }
-    return choice_value(s.values, s.count, entry);
+    return choice_value(s.values, controls.label_count, entry);
 }
 
 void send_choice(HWND page, const ChoiceSetting &s)
 {
     *s.pending = chosen_value(page, s);
     *s.current = VALUE_UNKNOWN;
-    const INT_PTR result = run_change(page, s.change);
-    const bool known = choice_entry(s.values, s.count, *s.current) >= 0;
+    const INT_PTR result = run_change_dialog(page, s.change);
+    const bool known = choice_entry(s.values, controls_of(s.setting).label_count, *s.current) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;
     show_choice(page, s);

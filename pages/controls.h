@@ -8,29 +8,25 @@
 
 #include <cstdint>
 
+#include "session/setting_id.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
 #include "state/app_state.h"
 
 // A number typed into a field with up-down arrows.
 struct NumberSetting {
-    int spin;
-    int field;
-    int display;
+    SettingId setting;
     const ByteRead *read;
     Change change;
     DWORD *pending;
     DWORD *current;
 };
 
-// A value chosen from a list of labels.
+// A value chosen from a list of its labels (pages/setting_controls.h).
 struct ChoiceSetting {
-    int list;
-    int display;
-    int count;
-    const UINT *label_ids;          // count strings, in list order
+    SettingId setting;
     char (*labels)[TEXT_MAX];       // where g_app keeps them
-    const std::uint32_t *values;    // what each entry stands for
+    const std::uint32_t *values;    // what each label stands for
     const ByteRead *read;
     Change change;
     DWORD *pending;

@@ -1,13 +1,12 @@
 #include "pages/pages.h"
 
+#include "pages/setting_controls.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/sleep_off.h"
+#include "pages/sleep_off.h"
 #include "state/app_state.h"
 
 namespace {
-
-const int PAGE_OF_STEP[FILL_STEPS] = {0, 0, 1, 1, 1, 2, 2, 3, 3};
 
 void fill_number(HWND page, const NumberSetting &s, FillPhase phase)
 {
@@ -52,8 +51,9 @@ void fill_devname(HWND page, FillPhase phase)
 void fill_pin_state(HWND page, FillPhase phase)
 {
     if (phase == FILL_BEFORE) {
-        load_text(IDS_PIN_STATE_ON, g_app.pin_state_labels[0]);
-        load_text(IDS_PIN_STATE_OFF, g_app.pin_state_labels[1]);
+        const SettingControls &controls = controls_of(SETTING_PIN);
+        for (int i = 0; i < controls.label_count; ++i)
+            load_text(controls.labels[i], g_app.pin_state_labels[i]);
         return;
     }
     if (phase == FILL_UNREAD) {
@@ -72,7 +72,7 @@ void fill_address(HWND page, FillPhase phase)
 
 void tell_page(void *, FillStep step, FillPhase phase)
 {
-    SendMessageA(g_app.pages[PAGE_OF_STEP[step]], WM_FILL, step, phase);
+    SendMessageA(g_app.pages[SETTING_CONTROLS[step].page], WM_FILL, step, phase);
 }
 
 }  // namespace

@@ -4,20 +4,15 @@
 #include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/sleep_off.h"
+#include "pages/sleep_off.h"
 #include "state/app_state.h"
 
-const NumberSetting AUTOSLEEP_SETTING = {
-    IDC_P2_AUTOSLEEP_SPIN, IDC_P2_AUTOSLEEP_EDIT, IDC_P2_AUTOSLEEP_SHOW, &READ_AUTOSLEEP,
-    CHANGE_AUTOSLEEP, &g_app.autosleep_pending, &g_app.autosleep_current};
+const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP, &READ_AUTOSLEEP, CHANGE_AUTOSLEEP,
+                                         &g_app.autosleep_pending, &g_app.autosleep_current};
 
-static const UINT POWERSAVE_LABEL_IDS[POWERSAVE_CHOICES] = {IDS_POWERSAVE_2, IDS_POWERSAVE_1,
-                                                            IDS_POWERSAVE_0};
-
-const ChoiceSetting POWERSAVE_SETTING = {
-    IDC_P2_POWERSAVE_COMBO, IDC_P2_POWERSAVE_SHOW, POWERSAVE_CHOICES, POWERSAVE_LABEL_IDS,
-    g_app.powersave_labels, POWERSAVE_MODES, &READ_POWERSAVE, CHANGE_POWERSAVE,
-    &g_app.powersave_pending, &g_app.powersave_current};
+const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, g_app.powersave_labels, POWERSAVE_MODES,
+                                         &READ_POWERSAVE, CHANGE_POWERSAVE, &g_app.powersave_pending,
+                                         &g_app.powersave_current};
 
 static void read_sleep_off(HWND page)
 {
@@ -35,7 +30,7 @@ static void send_sleep_off(HWND page)
     if (sleep_off_value_of(text, &value))
         g_app.sleep_off_pending = value;
 
-    const INT_PTR result = run_change(page, CHANGE_AUTOSLEEP_OFF);
+    const INT_PTR result = run_change_dialog(page, CHANGE_AUTOSLEEP_OFF);
     if (g_app.sleep_off_current == VALUE_UNKNOWN) {
         SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
         return;

@@ -37,7 +37,7 @@ INT_PTR send_devname(HWND page)
     if (!accepted(page, check_device_name(g_app.devname_pending), IDS_DEVNAME_BAD_LENGTH,
                   IDS_DEVNAME_BAD_CHAR))
         return FALSE;
-    const INT_PTR result = run_change(page, CHANGE_DEVNAME);
+    const INT_PTR result = run_change_dialog(page, CHANGE_DEVNAME);
     if (result == 0) {
         SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.placeholder);
     } else if (result != RESULT_STOPPED) {
@@ -131,7 +131,7 @@ int chosen_pin_state(HWND page, DWORD *state)
 
 // Without a PIN code, state 1 goes at once and the field is not looked at.
 // 1 with the progress dialog's result when the change ran.
-int change_pin(HWND page, INT_PTR *result)
+int run_pin_change(HWND page, INT_PTR *result)
 {
     PinCodeHolder holder(page);
     DWORD state = 1;
@@ -144,14 +144,14 @@ int change_pin(HWND page, INT_PTR *result)
             || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0)
             return 0;
     }
-    *result = run_change(page, CHANGE_PINCODE);
+    *result = run_change_dialog(page, CHANGE_PINCODE);
     return 1;
 }
 
 void send_pin(HWND page)
 {
     INT_PTR result = 0;
-    if (!change_pin(page, &result))
+    if (!run_pin_change(page, &result))
         return;
     if (result == 0) {
         SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);

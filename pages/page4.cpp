@@ -6,12 +6,9 @@
 #include "settings/reads.h"
 #include "state/app_state.h"
 
-static const UINT FIND_LABEL_IDS[FIND_CHOICES] = {IDS_FIND_0, IDS_FIND_1};
-
 // Any text but the label of flag 0 sends flag 1.
-const ChoiceSetting FIND_SETTING = {
-    IDC_P4_FIND_COMBO, IDC_P4_FIND_SHOW, FIND_CHOICES, FIND_LABEL_IDS, g_app.find_labels,
-    FIND_FLAGS, &READ_FIND, CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
+const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, g_app.find_labels, FIND_FLAGS, &READ_FIND,
+                                    CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
 
 static void read_address(HWND page)
 {

@@ -31,7 +31,7 @@ void fill_page(HWND page, WPARAM step, LPARAM phase);
 extern const NumberSetting POWEROFF_SETTING;
 extern const ChoiceSetting CMDSYS_SETTING;
 
-// Page 2, but for the AUTOSLEEP_OFF choice (settings/sleep_off.h).
+// Page 2, but for the AUTOSLEEP_OFF choice (pages/sleep_off.h).
 extern const NumberSetting AUTOSLEEP_SETTING;
 extern const ChoiceSetting POWERSAVE_SETTING;
 

@@ -17,8 +17,8 @@ BEGIN {
     may["device"] = " device protocol "
     may["link"] = " link device state protocol "
     may["settings"] = " settings link device state protocol resources "
-    may["pages"] = " pages settings link device state protocol resources "
-    may["app"] = " app pages settings link device state protocol resources "
+    may["pages"] = " pages session settings link device state protocol resources "
+    may["app"] = " app pages session settings link device state protocol resources "
     may["console"] = " console settings link device state protocol resources "
     bad = 0
 }

@@ -240,7 +240,7 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-INT_PTR run_change(HWND page, Change change)
+INT_PTR run_change_dialog(HWND page, Change change)
 {
     s_change_id = change;
     s_change = &change_spec(change);
@@ -266,7 +266,7 @@ void show_refusals_through(const FillView &view)
     s_refusals = view;
 }
 
-INT_PTR run_reset(HWND main_window, const FillView &reread)
+INT_PTR run_reset_dialog(HWND main_window, const FillView &reread)
 {
     s_change = &INIT_SPEC;
     s_page = main_window;

@@ -12,7 +12,7 @@
 // in g_app. Gives 0 (failed), IDOK (done), IDCANCEL (done on a serial port)
 // or RESULT_STOPPED, also when a dialog that started no worker was closed
 // and when another run held the printer, which the dialog said.
-INT_PTR run_change(HWND page, Change change);
+INT_PTR run_change_dialog(HWND page, Change change);
 
 // Where a change that the firmware check refused shows the AUTOSLEEP value
 // its worker read again (as FILL_AUTOSLEEP, FILL_REREAD).
@@ -22,6 +22,6 @@ void show_refusals_through(const FillView &view);
 // a port kind that reaches the printer; the serial reset's re-read shows
 // through reread. Gives 0 (failed), IDOK (done over USB), IDCANCEL (done
 // on a serial port) or RESULT_STOPPED.
-INT_PTR run_reset(HWND main_window, const FillView &reread);
+INT_PTR run_reset_dialog(HWND main_window, const FillView &reread);
 
 #endif

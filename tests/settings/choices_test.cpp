@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "link/port_redirect.h"
-#include "settings/sleep_off.h"
+#include "pages/sleep_off.h"
 #include "state/app_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The nine AUTOSLEEP_OFF choices held in g_app.sleep_off, and how Page 2
 // shows the value.
-#ifndef VX318UT_SETTINGS_SLEEP_OFF_H
-#define VX318UT_SETTINGS_SLEEP_OFF_H
+#ifndef VX318UT_PAGES_SLEEP_OFF_H
+#define VX318UT_PAGES_SLEEP_OFF_H
 
 #include <windows.h>
 

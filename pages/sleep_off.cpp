@@ -1,7 +1,8 @@
-#include "settings/sleep_off.h"
+#include "pages/sleep_off.h"
 
 #include <string.h>
 
+#include "pages/setting_controls.h"
 #include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
@@ -9,11 +10,12 @@
 
 void fill_sleep_off_choices(HWND page)
 {
-    HWND combo = GetDlgItem(page, IDC_P2_SLEEPOFF_COMBO);
+    const SettingControls &controls = controls_of(SETTING_AUTOSLEEP_OFF);
+    HWND combo = GetDlgItem(page, controls.input);
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < SLEEP_OFF_CHOICES; ++i) {
         SleepOffChoice &choice = g_app.sleep_off[i];
-        load_text(IDS_SLEEPOFF_FIRST + i, choice.label);
+        load_text(controls.labels[i], choice.label);
         choice.value = SLEEP_OFF_VALUES[i];
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.label));
     }
