@@ -1,12 +1,10 @@
-#include <string.h>
-
 #include "pages/pages.h"
+#include "pages/pin_confirmation.h"
 #include "pages/wait_cursor.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
-#include "settings/centre.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
 #include "settings/reads.h"
@@ -59,38 +57,6 @@ void read_pin_state(HWND page)
     show_pin_state(page);
 }
 
-// "CONF": the PIN code typed a second time must equal the one entered,
-// letter case included. Ends with 0 when it does, 1 otherwise. Escape does
-// not end it; its close box does, as a refusal.
-void confirm_pin(HWND dialog)
-{
-    char typed[TEXT_MAX];
-    GetDlgItemTextA(dialog, IDC_CONF_PIN, typed, TEXT_MAX);
-    const bool same = strcmp(typed, g_app.pin_code) == 0;
-    wipe(typed, sizeof typed);
-    if (!same)
-        show_error_text(dialog, IDS_PIN_MISMATCH);
-    EndDialog(dialog, same ? 0 : 1);
-}
-
-INT_PTR CALLBACK conf_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM)
-{
-    switch (msg) {
-    case WM_INITDIALOG:
-        centre_window(dialog, GetWindow(dialog, GW_OWNER));
-        SetFocus(GetDlgItem(dialog, IDC_CONF_PIN));
-        return FALSE;
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK)
-            confirm_pin(dialog);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 // The PIN code entered is a secret: it lives only until its change ends,
 // in the program and in its field, whatever the end.
 class PinCodeHolder {
@@ -141,7 +107,7 @@ int run_pin_change(HWND page, INT_PTR *result)
     if (state == 0) {
         GetDlgItemTextA(page, IDC_P3_PIN_EDIT, g_app.pin_code, TEXT_MAX);
         if (!accepted(page, check_pin_code(g_app.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
-            || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0)
+            || !pin_code_confirmed(page, g_app.pin_code))
             return 0;
     }
     *result = run_change_dialog(page, CHANGE_PINCODE);
