@@ -167,6 +167,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 0;
     }
 
-    DialogBoxParamA(g_app.resources, RES_MAIN, nullptr, main_proc, 0);
+    run_main_window();
     return 0;
 }

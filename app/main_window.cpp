@@ -7,6 +7,7 @@
 #include "app/window_commands.h"
 #include "app/window_keys.h"
 #include "app/window_menus.h"
+#include "pages/shown_settings.h"
 #include "link/port_redirect.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
@@ -32,13 +33,14 @@ void set_title(HWND dialog)
     SetWindowTextA(dialog, title);
 }
 
-void open_main(HWND dialog)
+// SHOWN is the record the main window keeps for its pages.
+void open_main(HWND dialog, ShownSettings *shown)
 {
     centre_window(dialog, GetDesktopWindow());
     SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(LoadIconA(g_app.resources, RES_ICON)));
     LoadStringA(g_app.resources, IDS_PLACEHOLDER, g_app.placeholder, TEXT_MAX);
     set_title(dialog);
-    create_page_tabs(dialog);
+    create_page_tabs(dialog, shown);
     SetFocus(g_app.tab);
     add_about_to_system_menu(dialog);
     watch_window_keys();
@@ -65,13 +67,11 @@ INT_PTR on_session_end(HWND dialog, UINT msg, WPARAM wparam)
     return TRUE;
 }
 
-} // namespace
-
 INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        open_main(dialog);
+        open_main(dialog, reinterpret_cast<ShownSettings *>(lparam));
         return FALSE;
     case WM_NOTIFY: {
         const NMHDR *header = reinterpret_cast<const NMHDR *>(lparam);
@@ -105,4 +105,12 @@ INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
     default:
         return FALSE;
     }
+}
+
+}  // namespace
+
+void run_main_window(void)
+{
+    ShownSettings shown = {};
+    DialogBoxParamA(g_app.resources, RES_MAIN, nullptr, main_proc, reinterpret_cast<LPARAM>(&shown));
 }

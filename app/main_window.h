@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
-INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
+// Runs it until it is closed.
+void run_main_window(void);
 
 #endif

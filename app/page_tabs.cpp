@@ -51,11 +51,12 @@ void insert_tabs(void)
 // Tab goes from the tab strip into the page shown, then to Close: the
 // dialog manager follows the order of the children, where each page goes
 // right after the tab control.
-void create_pages(HWND dialog)
+void create_pages(HWND dialog, ShownSettings *shown)
 {
     HWND previous = g_app.tab;
     for (int i = 0; i < PAGE_COUNT; ++i) {
-        g_app.pages[i] = CreateDialogParamA(g_app.resources, PAGE_TEMPLATES[i], dialog, PAGE_PROCS[i], 0);
+        g_app.pages[i] = CreateDialogParamA(g_app.resources, PAGE_TEMPLATES[i], dialog, PAGE_PROCS[i],
+                                           reinterpret_cast<LPARAM>(shown));
         SetWindowPos(g_app.pages[i], previous, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         previous = g_app.pages[i];
@@ -75,11 +76,11 @@ void place_pages(HWND dialog)
 
 }  // namespace
 
-void create_page_tabs(HWND dialog)
+void create_page_tabs(HWND dialog, ShownSettings *shown)
 {
     g_app.tab = GetDlgItem(dialog, IDC_MAIN_TAB);
     insert_tabs();
-    create_pages(dialog);
+    create_pages(dialog, shown);
     place_pages(dialog);
     ShowWindow(g_app.pages[0], SW_SHOW);
 }

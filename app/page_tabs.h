@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include "pages/shown_settings.h"
+
 enum { PAGE_COUNT = 4 };
 
 // Puts the captions on the tab strip and creates the pages over it, the
-// first one shown.
-void create_page_tabs(HWND dialog);
+// first one shown, each given SHOWN as its record.
+void create_page_tabs(HWND dialog, ShownSettings *shown);
 
 // Shows page INDEX, as the tab strip chose it, and hides the others.
 void show_page(int index);

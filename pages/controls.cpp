@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "pages/setting_controls.h"
+#include "pages/shown_settings.h"
 #include "pages/wait_cursor.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
@@ -80,11 +81,12 @@ void send_number(HWND page, const NumberSetting &s)
 void fill_choices(HWND page, const ChoiceSetting &s)
 {
     const SettingControls &controls = controls_of(s.setting);
+    char (&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[s.setting];
     HWND list = GetDlgItem(page, controls.input);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < controls.label_count; ++i) {
-        load_text(controls.labels[i], s.labels[i]);
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
+        load_text(controls.labels[i], labels[i]);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(labels[i]));
     }
     SendMessageA(list, CB_SETCURSEL, 0, 0);
 }
@@ -97,11 +99,11 @@ void show_choice(HWND page, const ChoiceSetting &s)
         SetDlgItemTextA(page, controls.display, g_app.placeholder);
         return;
     }
-    SetDlgItemTextA(page, controls.display, s.labels[entry]);
+    const char *label = shown_settings(page).labels[s.setting][entry];
+    SetDlgItemTextA(page, controls.display, label);
     // An exact match: labels may begin alike.
     const LRESULT index = SendDlgItemMessageA(page, controls.input, CB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(s.labels[entry]));
+                                              static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(label));
     if (index != CB_ERR)
         SendDlgItemMessageA(page, controls.input, CB_SETCURSEL, index, 0);
 }
@@ -118,9 +120,10 @@ static DWORD chosen_value(HWND page, const ChoiceSetting &s)
     const SettingControls &controls = controls_of(s.setting);
     char text[TEXT_MAX];
     GetDlgItemTextA(page, controls.input, text, TEXT_MAX);
+    const char (&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[s.setting];
     int entry = -1;
     for (int i = 0; i < controls.label_count && entry < 0; ++i) {
-        if (strcmp(s.labels[i], text) == 0)
+        if (strcmp(labels[i], text) == 0)
             entry = i;
     }
     return choice_value(s.values, controls.label_count, entry);

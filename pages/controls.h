@@ -25,7 +25,6 @@ struct NumberSetting {
 // A value chosen from a list of its labels (pages/setting_controls.h).
 struct ChoiceSetting {
     SettingId setting;
-    char (*labels)[TEXT_MAX];       // where g_app keeps them
     const std::uint32_t *values;    // what each label stands for
     const ByteRead *read;
     Change change;
@@ -50,7 +49,8 @@ void read_number(HWND page, const NumberSetting &s);
 // one is shown with the message that fits the dialog's result.
 void send_number(HWND page, const NumberSetting &s);
 
-// Loads the labels into g_app and into the list, and selects the first.
+// Loads the labels into the page's record and into the list, and selects
+// the first.
 void fill_choices(HWND page, const ChoiceSetting &s);
 
 // A current value the list knows shows its label, also selected in the

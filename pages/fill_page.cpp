@@ -1,6 +1,7 @@
 #include "pages/pages.h"
 
 #include "pages/setting_controls.h"
+#include "pages/shown_settings.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "pages/sleep_off.h"
@@ -33,7 +34,6 @@ void fill_sleep_off(HWND page, FillPhase phase)
         return;
     }
     fill_sleep_off_choices(page);
-    lstrcpynA(g_app.sleep_off_label, g_app.placeholder, TEXT_MAX);
 }
 
 // The edit field keeps what it holds unless a name was read.
@@ -53,7 +53,7 @@ void fill_pin_state(HWND page, FillPhase phase)
     if (phase == FILL_BEFORE) {
         const SettingControls &controls = controls_of(SETTING_PIN);
         for (int i = 0; i < controls.label_count; ++i)
-            load_text(controls.labels[i], g_app.pin_state_labels[i]);
+            load_text(controls.labels[i], shown_settings(page).labels[SETTING_PIN][i]);
         return;
     }
     if (phase == FILL_UNREAD) {

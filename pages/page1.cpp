@@ -1,4 +1,5 @@
 #include "pages/pages.h"
+#include "pages/shown_settings.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
@@ -7,13 +8,14 @@
 const NumberSetting POWEROFF_SETTING = {SETTING_POWEROFF, &READ_POWEROFF, CHANGE_POWEROFF,
                                         &g_app.poweroff_pending, &g_app.poweroff_current};
 
-const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, g_app.cmdsys_labels, CMDSYS_VALUES, &READ_CMDSYS,
+const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, CMDSYS_VALUES, &READ_CMDSYS,
                                       CHANGE_CMDSYS, &g_app.cmdsys_pending, &g_app.cmdsys_current};
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        keep_shown_settings(page, lparam);
         return TRUE;
     case WM_FILL:
         fill_page(page, wparam, lparam);

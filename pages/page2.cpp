@@ -1,16 +1,17 @@
 #include "pages/pages.h"
+#include "pages/shown_settings.h"
+#include "pages/sleep_off.h"
 #include "pages/wait_cursor.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "pages/sleep_off.h"
 #include "state/app_state.h"
 
 const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP, &READ_AUTOSLEEP, CHANGE_AUTOSLEEP,
                                          &g_app.autosleep_pending, &g_app.autosleep_current};
 
-const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, g_app.powersave_labels, POWERSAVE_MODES,
+const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, POWERSAVE_MODES,
                                          &READ_POWERSAVE, CHANGE_POWERSAVE, &g_app.powersave_pending,
                                          &g_app.powersave_current};
 
@@ -27,7 +28,8 @@ static void send_sleep_off(HWND page)
     GetDlgItemTextA(page, IDC_P2_SLEEPOFF_COMBO, text, TEXT_MAX);
     // Text that is no choice sends the value of the last choice sent.
     DWORD value = 0;
-    if (sleep_off_value_of(text, &value))
+    const char(&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[SETTING_AUTOSLEEP_OFF];
+    if (sleep_off_value_of(labels, SLEEP_OFF_VALUES, text, &value))
         g_app.sleep_off_pending = value;
 
     const INT_PTR result = run_change_dialog(page, CHANGE_AUTOSLEEP_OFF);
@@ -45,6 +47,7 @@ INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        keep_shown_settings(page, lparam);
         // The AUTOSLEEP value that a refused change reads again is this
         // page's to show, whichever page sent the change.
         show_refusals_through(PAGES_VIEW);

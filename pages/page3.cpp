@@ -1,5 +1,6 @@
 #include "pages/pages.h"
 #include "pages/pin_confirmation.h"
+#include "pages/shown_settings.h"
 #include "pages/wait_cursor.h"
 
 #include "protocol/commands.h"
@@ -122,7 +123,7 @@ void send_pin(HWND page)
     if (result == 0) {
         SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
     } else if (result != RESULT_STOPPED) {
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[g_app.pin_state_pending == 0 ? 0 : 1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][g_app.pin_state_pending == 0 ? 0 : 1]);
         show_change_done(page, result);
     }
 }
@@ -135,10 +136,10 @@ void show_pin_state(HWND page)
     case 0:
         enable_pin_field(page, TRUE);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[0]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][0]);
         break;
     case 1:
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][1]);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
         enable_pin_field(page, FALSE);
         break;
@@ -151,8 +152,10 @@ void show_pin_state(HWND page)
 // Acts only on a button's own click (notification code 0).
 INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
+        keep_shown_settings(page, lparam);
         return TRUE;
+    }
     if (msg == WM_FILL) {
         fill_page(page, wparam, lparam);
         return TRUE;

@@ -1,4 +1,5 @@
 #include "pages/pages.h"
+#include "pages/shown_settings.h"
 #include "pages/wait_cursor.h"
 
 #include "protocol/choices.h"
@@ -7,7 +8,7 @@
 #include "state/app_state.h"
 
 // Any text but the label of flag 0 sends flag 1.
-const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, g_app.find_labels, FIND_FLAGS, &READ_FIND,
+const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, FIND_FLAGS, &READ_FIND,
                                     CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
 
 static void read_address(HWND page)
@@ -20,8 +21,10 @@ static void read_address(HWND page)
 // Acts only on a button's own click (notification code 0).
 INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
+        keep_shown_settings(page, lparam);
         return TRUE;
+    }
     if (msg == WM_FILL) {
         fill_page(page, wparam, lparam);
         return TRUE;
