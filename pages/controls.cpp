@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "pages/pages.h"
 #include "pages/setting_controls.h"
 #include "pages/shown_settings.h"
 #include "pages/wait_cursor.h"
@@ -69,7 +70,7 @@ void send_number(HWND page, const NumberSetting &s)
     if (!typed_number(page, s, &value))
         return;
     *s.pending = value;
-    const INT_PTR result = run_change_dialog(page, s.change);
+    const INT_PTR result = run_change_dialog(page, s.change, PAGES_VIEW);
     const bool known = *s.current != VALUE_UNKNOWN;
     if (known && result == RESULT_STOPPED)
         return;
@@ -133,7 +134,7 @@ void send_choice(HWND page, const ChoiceSetting &s)
 {
     *s.pending = chosen_value(page, s);
     *s.current = VALUE_UNKNOWN;
-    const INT_PTR result = run_change_dialog(page, s.change);
+    const INT_PTR result = run_change_dialog(page, s.change, PAGES_VIEW);
     const bool known = choice_entry(s.values, controls_of(s.setting).label_count, *s.current) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;

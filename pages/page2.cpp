@@ -32,7 +32,7 @@ static void send_sleep_off(HWND page)
     if (sleep_off_value_of(labels, SLEEP_OFF_VALUES, text, &value))
         g_app.sleep_off_pending = value;
 
-    const INT_PTR result = run_change_dialog(page, CHANGE_AUTOSLEEP_OFF);
+    const INT_PTR result = run_change_dialog(page, CHANGE_AUTOSLEEP_OFF, PAGES_VIEW);
     if (g_app.sleep_off_current == VALUE_UNKNOWN) {
         SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
         return;
@@ -48,9 +48,6 @@ INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
     switch (msg) {
     case WM_INITDIALOG:
         keep_shown_settings(page, lparam);
-        // The AUTOSLEEP value that a refused change reads again is this
-        // page's to show, whichever page sent the change.
-        show_refusals_through(PAGES_VIEW);
         return TRUE;
     case WM_FILL:
         fill_page(page, wparam, lparam);

@@ -36,7 +36,7 @@ INT_PTR send_devname(HWND page)
     if (!accepted(page, check_device_name(g_app.devname_pending), IDS_DEVNAME_BAD_LENGTH,
                   IDS_DEVNAME_BAD_CHAR))
         return FALSE;
-    const INT_PTR result = run_change_dialog(page, CHANGE_DEVNAME);
+    const INT_PTR result = run_change_dialog(page, CHANGE_DEVNAME, PAGES_VIEW);
     if (result == 0) {
         SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.placeholder);
     } else if (result != RESULT_STOPPED) {
@@ -111,7 +111,7 @@ int run_pin_change(HWND page, INT_PTR *result)
             || !pin_code_confirmed(page, g_app.pin_code))
             return 0;
     }
-    *result = run_change_dialog(page, CHANGE_PINCODE);
+    *result = run_change_dialog(page, CHANGE_PINCODE, PAGES_VIEW);
     return 1;
 }
 

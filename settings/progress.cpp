@@ -21,50 +21,57 @@ const ChangeSpec INIT_SPEC = {
      OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
     NULL, NULL};
 
-// The change of the one progress dialog that can be open, set before the
-// dialog starts its worker and unchanged until the dialog has ended.
-Change s_change_id;
-const ChangeSpec *s_change;
-HWND s_page;
-
-// The thread procedures the open dialog starts, by port kind.
+// The thread procedures a dialog starts, by port kind.
 struct Workers {
     LPTHREAD_START_ROUTINE serial;
     LPTHREAD_START_ROUTINE usb;
 };
-const Workers *s_workers;
 
-// Where the serial reset's re-read shows what it reads.
-FillView s_reread;
+// One progress dialog's run: what it was asked, its worker, and what the
+// worker leaves for the dialog. The runner keeps it on its stack for as long
+// as the dialog is open, and hands it over as the dialog's creation
+// parameter, which the dialog keeps as its DWLP_USER.
+struct ProgressRun {
+    Change change;             // of a change's dialog
+    const ChangeSpec *spec;
+    HWND owner;
+    const Workers *workers;
+    // Where a refusal shows the AUTOSLEEP value read again, and, for the
+    // reset, where its serial re-read shows what it reads.
+    FillView refusals;
+    HWND dialog;
+    HANDLE worker;             // null while none runs
+    // The system error code of the step that ended the worker. The dialog
+    // thread's own last error says nothing about a step on another thread,
+    // so the worker leaves its own here before its final message; the
+    // dialog reads it only after the worker thread has ended.
+    DWORD worker_error;
+    // Whether a change that failed may have left its value in the printer
+    // uncommitted, kept alike.
+    bool worker_unsaved;
+    // Whether the dialog switched the queue's port and holds its lock. A
+    // dialog that started no worker ends on the user's command and must let
+    // go then.
+    bool port_held;
+};
 
-// Where a refused change shows the AUTOSLEEP value read again.
-FillView s_refusals;
-
-// The system error code of the step that ended the worker. The dialog
-// thread's own last error says nothing about a step on another thread, so
-// the worker leaves its own here before its final message; the dialog reads
-// it only after the worker thread has ended.
-DWORD s_worker_error;
-// Whether a change that failed may have left its value in the printer
-// uncommitted, kept alike.
-bool s_worker_unsaved;
-
-// Whether the dialog switched the queue's port and holds its lock. A dialog
-// that started no worker ends on the user's command and must let go then.
-bool s_port_held;
-
-void let_go_of_port(void)
+ProgressRun &run_of(HWND dialog)
 {
-    if (s_port_held)
+    return *reinterpret_cast<ProgressRun *>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+void let_go_of_port(ProgressRun &run)
+{
+    if (run.port_held)
         restore_port();
-    s_port_held = false;
+    run.port_held = false;
 }
 
 // The worker's last message, with the error code of the step that ended it.
-DWORD post_final(HWND dialog, WPARAM code, LPARAM arg, DWORD error)
+DWORD post_final(ProgressRun &run, WPARAM code, LPARAM arg, DWORD error)
 {
-    s_worker_error = error;
-    PostMessageA(dialog, WM_WORKER, code, arg);
+    run.worker_error = error;
+    PostMessageA(run.dialog, WM_WORKER, code, arg);
     return 0;
 }
 
@@ -85,11 +92,11 @@ private:
 
 DWORD WINAPI change_worker(LPVOID param)
 {
-    HWND dialog = static_cast<HWND>(param);
-    DialogObserver observer(dialog);
-    const ChangeOutcome result = perform_change(s_change_id, observer);
-    s_worker_unsaved = result.unsaved;
-    return post_final(dialog, result.code, result.text_id, result.error);
+    ProgressRun &run = *static_cast<ProgressRun *>(param);
+    DialogObserver observer(run.dialog);
+    const ChangeOutcome result = perform_change(run.change, observer);
+    run.worker_unsaved = result.unsaved;
+    return post_final(run, result.code, result.text_id, result.error);
 }
 
 void post_progress(void *dialog, int percent)
@@ -103,23 +110,23 @@ int ask_old_firmware(void *dialog)
     return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
 }
 
-DWORD run_reset_worker(HWND dialog, WorkerCode (*reset)(const ResetHooks &, UINT *))
+DWORD run_reset_worker(ProgressRun &run, WorkerCode (*reset)(const ResetHooks &, UINT *))
 {
-    const ResetHooks hooks = {post_progress, ask_old_firmware, dialog, s_reread};
-    s_worker_unsaved = false;
+    const ResetHooks hooks = {post_progress, ask_old_firmware, run.dialog, run.refusals};
+    run.worker_unsaved = false;
     UINT message = 0;
     const WorkerCode code = reset(hooks, &message);
-    return post_final(dialog, code, message, GetLastError());
+    return post_final(run, code, message, GetLastError());
 }
 
 DWORD WINAPI reset_serial_worker(LPVOID param)
 {
-    return run_reset_worker(static_cast<HWND>(param), reset_serial);
+    return run_reset_worker(*static_cast<ProgressRun *>(param), reset_serial);
 }
 
 DWORD WINAPI reset_usb_worker(LPVOID param)
 {
-    return run_reset_worker(static_cast<HWND>(param), reset_usb);
+    return run_reset_worker(*static_cast<ProgressRun *>(param), reset_usb);
 }
 
 // A change runs the same steps on either transport.
@@ -132,37 +139,40 @@ void mark_unknown(const ChangeSpec &change)
         change.mark_unknown();
 }
 
-INT_PTR on_init(HWND dialog)
+INT_PTR on_init(HWND dialog, LPARAM param)
 {
-    const ChangeSpec &change = *s_change;
+    SetWindowLongPtrA(dialog, DWLP_USER, param);
+    ProgressRun &run = run_of(dialog);
+    run.dialog = dialog;
+    const ChangeSpec &change = *run.spec;
     DWORD why = 0;
     if (!switch_port_to_file(&why)) {
         show_error_text(dialog, refusal_text(why));
         EndDialog(dialog, RESULT_STOPPED);
         return TRUE;
     }
-    s_port_held = true;
+    run.port_held = true;
 
     LPTHREAD_START_ROUTINE worker = NULL;
     if (g_app.port_kind == PORT_USB)
-        worker = s_workers->usb;
+        worker = run.workers->usb;
     else if (g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM)
-        worker = s_workers->serial;
+        worker = run.workers->serial;
     if (worker != NULL) {
-        g_app.worker = CreateThread(NULL, 0, worker, dialog, 0, NULL);
-        if (g_app.worker == NULL) {
+        run.worker = CreateThread(NULL, 0, worker, &run, 0, NULL);
+        if (run.worker == NULL) {
             // No thread means no final message, and a dialog that ignores
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
-            let_go_of_port();
+            let_go_of_port(run);
             show_formatted(dialog, change.device.error_set, error, MB_ICONERROR);
             mark_unknown(change);
             EndDialog(dialog, 0);
             return TRUE;
         }
     }
-    centre_window(dialog, s_page);
+    centre_window(dialog, run.owner);
     return TRUE;
 }
 
@@ -188,7 +198,8 @@ INT_PTR result_of(WPARAM code)
 
 INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
 {
-    const ChangeSpec &change = *s_change;
+    ProgressRun &run = run_of(dialog);
+    const ChangeSpec &change = *run.spec;
     if (code == WORKER_PROGRESS) {
         SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
         return FALSE;
@@ -196,23 +207,22 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     if (!is_final(change, code))
         return FALSE;
 
-    WaitForSingleObject(g_app.worker, INFINITE);
+    WaitForSingleObject(run.worker, INFINITE);
     // The queue has its port back before any message: the user may leave
     // the box up for good, or end the program or the session from it.
-    let_go_of_port();
-    const DWORD error = s_worker_error;
+    let_go_of_port(run);
+    const DWORD error = run.worker_error;
     if (code == WORKER_FAILED)
-        show_change_failed(dialog, static_cast<UINT>(arg), error, s_worker_unsaved);
+        show_change_failed(dialog, static_cast<UINT>(arg), error, run.worker_unsaved);
     else if (code == WORKER_STOPPED && arg != 0)
         show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONWARNING);
-    CloseHandle(g_app.worker);
-    g_app.worker = NULL;
+    CloseHandle(run.worker);
+    run.worker = NULL;
     if (code == WORKER_FAILED)
         mark_unknown(change);
     // A refusal comes with the AUTOSLEEP value read again.
-    const FillView &refusals = s_workers == &RESET_WORKERS ? s_reread : s_refusals;
-    if (code == WORKER_STOPPED && arg != 0 && refusals.tell != NULL)
-        refusals.tell(refusals.context, FILL_AUTOSLEEP, FILL_REREAD);
+    if (code == WORKER_STOPPED && arg != 0 && run.refusals.tell != NULL)
+        run.refusals.tell(run.refusals.context, FILL_AUTOSLEEP, FILL_REREAD);
     EndDialog(dialog, result_of(code));
     return TRUE;
 }
@@ -221,13 +231,13 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 {
     switch (msg) {
     case WM_INITDIALOG:
-        return on_init(dialog);
+        return on_init(dialog, lparam);
     case WM_COMMAND:
         if (wparam != IDOK && wparam != IDCANCEL)
             return FALSE;
         // A running worker ends the dialog through its final message.
-        if (g_app.worker == NULL) {
-            let_go_of_port();
+        if (run_of(dialog).worker == NULL) {
+            let_go_of_port(run_of(dialog));
             EndDialog(dialog, static_cast<INT_PTR>(wparam));
         }
         return TRUE;
@@ -240,14 +250,16 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-INT_PTR run_change_dialog(HWND page, Change change)
+INT_PTR run_change_dialog(HWND page, Change change, const FillView &refusals)
 {
-    s_change_id = change;
-    s_change = &change_spec(change);
-    s_page = page;
-    s_workers = &CHANGE_WORKERS;
-    const INT_PTR result =
-        DialogBoxParamA(g_app.resources, s_change->template_name, page, progress_proc, 0);
+    ProgressRun run = {};
+    run.change = change;
+    run.spec = &change_spec(change);
+    run.owner = page;
+    run.workers = &CHANGE_WORKERS;
+    run.refusals = refusals;
+    const INT_PTR result = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
+                                           reinterpret_cast<LPARAM>(&run));
     if (result == -1) {
         // No dialog means nothing was sent; a result the page would take
         // for success must not come back.
@@ -261,17 +273,14 @@ INT_PTR run_change_dialog(HWND page, Change change)
     return result;
 }
 
-void show_refusals_through(const FillView &view)
-{
-    s_refusals = view;
-}
-
 INT_PTR run_reset_dialog(HWND main_window, const FillView &reread)
 {
-    s_change = &INIT_SPEC;
-    s_page = main_window;
-    s_workers = &RESET_WORKERS;
-    s_reread = reread;
-    const INT_PTR result = DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, 0);
+    ProgressRun run = {};
+    run.spec = &INIT_SPEC;
+    run.owner = main_window;
+    run.workers = &RESET_WORKERS;
+    run.refusals = reread;
+    const INT_PTR result =
+        DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, reinterpret_cast<LPARAM>(&run));
     return result == -1 ? 0 : result;
 }

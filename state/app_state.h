@@ -54,9 +54,6 @@ struct AppState {
     HWND pages[4];
     char placeholder[TEXT_MAX];
 
-    // The worker of whichever progress dialog is open.
-    HANDLE worker;
-
     DWORD poweroff_pending, poweroff_current;
     DWORD cmdsys_pending, cmdsys_current;
     DWORD autosleep_pending, autosleep_current;
