@@ -1,12 +1,12 @@
 #include "app/reset.h"
 
 #include "app/device_read.h"
-#include "device/operations.h"
 #include "link/port_redirect.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
+#include "settings/reset.h"
 #include "state/app_state.h"
 
 namespace {
@@ -18,10 +18,9 @@ void reset_usb_printer(HWND main_window)
 {
     if (run_reset_dialog(main_window, PAGES_VIEW) != IDOK)
         return;
-    const OperationResult done = {OUTCOME_DONE, 0, false};
-    const OperationResult r = reset_after_reread(done, read_into_pages(main_window), IDS_RESET_UNANSWERED);
-    if (r.code == OUTCOME_FAILED)
-        show_formatted(main_window, r.text_id, GetLastError(), MB_ICONERROR);
+    const UINT failed = reset_reread_failure_text(read_into_pages(main_window));
+    if (failed != 0)
+        show_formatted(main_window, failed, GetLastError(), MB_ICONERROR);
     else
         show_information(main_window, IDS_RESET_DONE, MB_OK);
 }

@@ -138,16 +138,17 @@ ChangeOutcome reset_printer(bool yes, Reading out[SETTING_COUNT])
         const ChangeOutcome refused = {WORKER_FAILED, refusal_text(why), why, false};
         return refused;
     }
-    const WorkerCode code = g_app.port_kind == PORT_USB ? reset_usb(hooks, &message) : reset_serial(hooks, &message);
+    const WorkerCode code = reset_queue_printer(hooks, &message);
     ChangeOutcome outcome = {static_cast<WPARAM>(code), message, GetLastError(), false};
     restore_port();
     if (code == WORKER_DONE) {
         // Nothing but the read after it shows that the printer took the
         // reset's commands.
-        const OperationResult done = {OUTCOME_DONE, 0, false};
-        const OperationResult r = reset_after_reread(done, read_every_setting(out), IDS_RESET_UNANSWERED);
-        outcome.code = r.code;
-        outcome.text_id = r.text_id;
+        const UINT failed = reset_reread_failure_text(read_every_setting(out));
+        if (failed != 0) {
+            outcome.code = WORKER_FAILED;
+            outcome.text_id = failed;
+        }
         outcome.error = out[0].error;
     } else if (code == WORKER_DONE_SERIAL) {
         take_read_values(out);

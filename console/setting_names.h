@@ -6,27 +6,7 @@
 #include <cstdint>
 #include <string>
 
-enum SettingKind {
-    KIND_NUMBER,   // a one-byte number
-    KIND_CHOICE,   // one of a list of values
-    KIND_NAME,     // the device name
-    KIND_PIN,      // "on" (a PIN code is set) or "off"
-    KIND_ADDRESS,  // read only
-};
-
-// In the order of the changes, the device address last.
-enum SettingId {
-    SETTING_POWEROFF,
-    SETTING_CMDSYS,
-    SETTING_AUTOSLEEP,
-    SETTING_AUTOSLEEP_OFF,
-    SETTING_POWERSAVE,
-    SETTING_DEVNAME,
-    SETTING_PIN,
-    SETTING_DEVICEFIND,
-    SETTING_ADDRESS,
-    SETTING_COUNT
-};
+#include "session/settings_table.h"
 
 struct SettingName {
     const char *name;

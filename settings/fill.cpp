@@ -1,13 +1,13 @@
 #include "settings/fill.h"
 
-#include "link/link.h"
-#include "link/port_redirect.h"
-#include "settings/reads.h"
+#include "link/port_switch.h"
+#include "link/queue_printer.h"
+#include "settings/app_fill.h"
 #include "state/app_state.h"
 
 namespace {
 
-// Where each step's value lives in g_app: a number or a text.
+// Where each setting's value lives in g_app: a number or a text.
 struct Slot {
     DWORD *number;
     char *text;
@@ -21,10 +21,11 @@ const Slot SLOTS[FILL_STEPS] = {
     {&g_app.pin_state_current, NULL}, {&g_app.find_current, NULL},     {NULL, g_app.address},
 };
 
-void store_and_tell(void *context, FillStep step, FillPhase phase)
+}  // namespace
+
+void store_and_tell(const FillView &view, SettingId setting, FillPhase phase, const SettingValue &value)
 {
-    AppFill &fill = *static_cast<AppFill *>(context);
-    const Slot &slot = SLOTS[step];
+    const Slot &slot = SLOTS[setting];
     if (phase == FILL_BEFORE) {
         if (slot.number != NULL)
             *slot.number = VALUE_UNKNOWN;
@@ -32,47 +33,25 @@ void store_and_tell(void *context, FillStep step, FillPhase phase)
             lstrcpynA(slot.text, g_app.placeholder, TEXT_MAX);
     } else if (phase == FILL_READ) {
         if (slot.number != NULL)
-            *slot.number = fill.values.number[step];
+            *slot.number = value.number;
         else
-            lstrcpynA(slot.text, fill.values.text[step], TEXT_MAX);
+            lstrcpynA(slot.text, value.text, TEXT_MAX);
     }
-    if (fill.view.tell != NULL)
-        fill.view.tell(fill.view.context, step, phase);
-}
-
-}  // namespace
-
-FillView app_fill_view(AppFill *fill)
-{
-    const FillView view = {store_and_tell, fill};
-    return view;
+    if (view.tell != NULL)
+        view.tell(view.context, static_cast<FillStep>(setting), phase);
 }
 
 int read_whole_device(const FillView &view, DWORD *why, int *settings_read)
 {
-    AppFill fill = {};
-    fill.view = view;
-    const FillView into_app = app_fill_view(&fill);
-    const bool serial = g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM;
-    if (!switch_port_to_file(why))
+    PortSwitch port;
+    if (!port.take()) {
+        *why = port.refusal();
         return 0;
-    int read = 0;
-    HANDLE port = serial ? serial_open_checked() : INVALID_HANDLE_VALUE;
-    if (port != INVALID_HANDLE_VALUE) {
-        {
-            SerialLine line(port);
-            DeviceLink d = serial_link(line.line);
-            read = fill_sequence(&d, fill.values, into_app);
-        }
-        serial_close(port);
-    } else if (g_app.port_kind == PORT_USB) {
-        DeviceLink d = usb_link();
-        read = fill_sequence(&d, fill.values, into_app);
-    } else {
-        fill_sequence(NULL, fill.values, into_app);
     }
-    restore_port();
+    AppFillView into_app(view);
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    const FillResult fill = read_every_setting(printer, queue_target(g_app.port_kind, g_app.model_code), into_app);
     if (settings_read != NULL)
-        *settings_read = read;
+        *settings_read = fill.settings_read;
     return 1;
 }

@@ -8,17 +8,27 @@
 
 #include <windows.h>
 
-#include "device/operations.h"
+#include "session/fill_phase.h"
+#include "session/setting_id.h"
 
-// Where a fill's values go into g_app before its view is told.
-struct AppFill {
-    FillValues values;
-    FillView view;
+// The window's names for the settings as a fill tells them.
+enum FillStep {
+    FILL_POWEROFF = SETTING_POWEROFF,
+    FILL_CMDSYS = SETTING_CMDSYS,
+    FILL_AUTOSLEEP = SETTING_AUTOSLEEP,
+    FILL_AUTOSLEEP_OFF = SETTING_AUTOSLEEP_OFF,
+    FILL_POWERSAVE = SETTING_POWERSAVE,
+    FILL_DEVNAME = SETTING_DEVNAME,
+    FILL_PIN_STATE = SETTING_PIN,
+    FILL_FIND = SETTING_DEVICEFIND,
+    FILL_ADDRESS = SETTING_ADDRESS,
+    FILL_STEPS = SETTING_COUNT
 };
 
-// The view for the operations: each step stored into g_app, then told to
-// fill->view.
-FillView app_fill_view(AppFill *fill);
+struct FillView {
+    void (*tell)(void *context, FillStep step, FillPhase phase);
+    void *context;
+};
 
 // One serial connection for all nine reads, checked once and switched to
 // commands once, with a plain COM queue on "FILE:" for exactly that time;

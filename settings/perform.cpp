@@ -1,9 +1,9 @@
 #include "settings/perform.h"
 
-#include "link/link.h"
+#include "link/queue_printer.h"
 #include "resources/resource.h"
 #include "settings/change.h"
-#include "settings/reads.h"
+#include "settings/failure_texts.h"
 #include "state/app_state.h"
 
 namespace {
@@ -45,115 +45,71 @@ void mark_find_unknown(void)
 }
 
 // One row per progress template, in the order of enum Change. The 0x0B
-// group's two settings take no commit and no firmware check, and end with
-// WORKER_DONE on a serial port too.
+// group's two settings end with WORKER_DONE on a serial port too, and
+// handle no other codes.
 const ChangeSpec CHANGES[CHANGE_COUNT] = {
     {RES_POWEROFF, IDC_PROGRESS_POWEROFF, false, mark_poweroff_unknown,
-     {IDS_ERR_POWEROFF_SET, IDS_ERR_POWEROFF_READ, IDS_ERR_POWEROFF_DIFF, change_one_byte, ITEM_POWEROFF,
-      &READ_POWEROFF, {1500, 0, 500}, {500, 0, 500}, OUTCOME_DONE, false, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_POWEROFF_SET, IDS_ERR_POWEROFF_READ, IDS_ERR_POWEROFF_DIFF},
      &g_app.poweroff_pending, &g_app.poweroff_current},
     {RES_CMDSYS, IDC_PROGRESS_CMDSYS, false, mark_cmdsys_unknown,
-     {IDS_ERR_CMDSYS_SET, IDS_ERR_CMDSYS_READ, IDS_ERR_CMDSYS_DIFF, change_one_byte, ITEM_CMDSYS,
-      &READ_CMDSYS, {0, 0, 500}, {500, 0, 500}, OUTCOME_DONE, false, CMDSYS_STATUS_BUDGET_MS},
+     {IDS_ERR_CMDSYS_SET, IDS_ERR_CMDSYS_READ, IDS_ERR_CMDSYS_DIFF},
      &g_app.cmdsys_pending, &g_app.cmdsys_current},
-    // The serial commit follows the matching read-back at once.
     {RES_AUTOSLEEP, IDC_PROGRESS_AUTOSLEEP, true, mark_autosleep_unknown,
-     {IDS_ERR_AUTOSLEEP_SET, IDS_ERR_AUTOSLEEP_READ, IDS_ERR_AUTOSLEEP_DIFF, change_one_byte, ITEM_AUTOSLEEP,
-      &READ_AUTOSLEEP, {1500, 0, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_AUTOSLEEP_SET, IDS_ERR_AUTOSLEEP_READ, IDS_ERR_AUTOSLEEP_DIFF},
      &g_app.autosleep_pending, &g_app.autosleep_current},
     {RES_AUTOSLEEP_OFF, IDC_PROGRESS_AUTOSLEEP_OFF, true, mark_sleep_off_unknown,
-     {IDS_ERR_SLEEPOFF_SET, IDS_ERR_SLEEPOFF_READ, IDS_ERR_SLEEPOFF_DIFF, change_one_byte, ITEM_AUTOSLEEP_OFF,
-      &READ_AUTOSLEEP_OFF, {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_SLEEPOFF_SET, IDS_ERR_SLEEPOFF_READ, IDS_ERR_SLEEPOFF_DIFF},
      &g_app.sleep_off_pending, &g_app.sleep_off_current},
     {RES_POWERSAVE, IDC_PROGRESS_POWERSAVE, true, mark_powersave_unknown,
-     {IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF, change_powersave, ITEM_SHARED_08,
-      &READ_POWERSAVE, {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF},
      &g_app.powersave_pending, &g_app.powersave_current},
     {RES_DEVNAME, IDC_PROGRESS_DEVNAME, true, mark_devname_unknown,
-     {IDS_ERR_DEVNAME_SET, IDS_ERR_DEVNAME_READ, IDS_ERR_DEVNAME_DIFF, change_devname, ITEM_DEVNAME, NULL,
-      {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_DEVNAME_SET, IDS_ERR_DEVNAME_READ, IDS_ERR_DEVNAME_DIFF},
      NULL, NULL},
     // The PIN state is kept after a later step fails, so nothing is marked.
     {RES_PINCODE, IDC_PROGRESS_PINCODE, true, NULL,
-     {IDS_ERR_PINCODE_SET, IDS_ERR_PINCODE_READ, IDS_ERR_PINCODE_DIFF, change_pin, ITEM_PIN_STATE,
-      &READ_PIN_STATE, {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_PINCODE_SET, IDS_ERR_PINCODE_READ, IDS_ERR_PINCODE_DIFF},
      &g_app.pin_state_pending, &g_app.pin_state_current},
-    // A serial change rests another 500 ms after the commit.
+    // The find flag shares the power save mode's byte, and its messages.
     {RES_DEVICEFIND, IDC_PROGRESS_DEVICEFIND, true, mark_find_unknown,
-     {IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF, change_find, ITEM_SHARED_08,
-      &READ_FIND, {1500, 1500, 3500}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
+     {IDS_ERR_POWERSAVE_SET, IDS_ERR_POWERSAVE_READ, IDS_ERR_POWERSAVE_DIFF},
      &g_app.find_pending, &g_app.find_current},
 };
 
-void report_open_progress(void *context, SerialEvent event)
-{
-    static_cast<ChangeObserver *>(context)->progress(event == SERIAL_EVENT_OPENED ? 10 : 20);
-}
+// The observer as the session sees it; a change tells no fill.
+class ObserverView : public SessionView {
+public:
+    explicit ObserverView(ChangeObserver &observer) : observer_(observer) {}
+    void progress(int percent) override { observer_.progress(percent); }
+    bool go_on_with_old_firmware() override { return observer_.ask(IDS_FIRMWARE_ASK); }
+    void told(SettingId, FillPhase, const SettingValue &) override {}
 
-// The outcome carries the error code of the step that ended the change,
-// which is the calling thread's last error at this point.
-ChangeOutcome outcome(const OperationResult &r)
-{
-    const ChangeOutcome result = {static_cast<WPARAM>(r.code), r.text_id, GetLastError(), r.unsaved};
-    return result;
-}
+private:
+    ChangeObserver &observer_;
+};
 
-// The change over the queue's serial device, opened and closed here with
-// the system error code of the step that ended it kept across the close.
-OperationResult serial_change(const ChangeSpec &change, ChangeRun &run, SerialStep *open_failed)
+// The change's request from the pending values in g_app.
+void fill_request(Change change, const ChangeSpec &spec, ChangeRequest &request)
 {
-    HANDLE port = serial_open(g_app.port_kind, g_app.port_name, open_failed, report_open_progress, run.observer);
-    if (port == INVALID_HANDLE_VALUE) {
-        const OperationResult failed = {OUTCOME_FAILED, serial_open_failure_id(*open_failed), false};
-        return failed;
-    }
-    OperationResult r = {OUTCOME_FAILED, OPERATION_IDS.status, false};
-    if (serial_refresh_line(port, SERIAL_BAUD)) {
-        SerialLine serial(port);
-        DeviceLink d = serial_link(serial.line);
-        run.d = &d;
-        r = run_change(change.device, run);
-    }
-    const DWORD error = GetLastError();
-    serial_close(port);
-    SetLastError(error);
-    return r;
+    request.number = spec.pending != NULL ? *spec.pending : 0;
+    if (change == CHANGE_DEVNAME)
+        set_request_text(request.text, g_app.devname_pending);
+    if (change == CHANGE_PINCODE)
+        set_request_text(request.pin_code, g_app.pin_code);
 }
 
 // What the change learned, into g_app.
-void store(const ChangeSpec &change, const ChangeValues &values)
+void store(Change change, const ChangeSpec &spec, const ChangeResult &r)
 {
-    if (values.current_known && change.current != NULL)
-        *change.current = values.current;
-    if (values.text_matched)
-        lstrcpynA(g_app.devname_current, g_app.devname_pending, TEXT_MAX);
-    if (values.autosleep_known)
-        g_app.autosleep_current = values.autosleep;
+    if (r.current.known && change == CHANGE_DEVNAME)
+        lstrcpynA(g_app.devname_current, r.current.text, TEXT_MAX);
+    else if (r.current.known && spec.current != NULL)
+        *spec.current = r.current.number;
+    if (r.autosleep.known)
+        g_app.autosleep_current = r.autosleep.number;
 }
 
 }  // namespace
-
-UINT serial_open_failure_id(SerialStep step)
-{
-    switch (step) {
-    case SERIAL_STEP_READ_LINE:
-        return IDS_ERR_READ_LINE;
-    case SERIAL_STEP_PARSE_MODE:
-        return IDS_ERR_PARSE_MODE;
-    case SERIAL_STEP_WRITE_LINE:
-        return IDS_ERR_WRITE_LINE;
-    case SERIAL_STEP_READ_TIMEOUTS:
-        return IDS_ERR_READ_TIMEOUTS;
-    case SERIAL_STEP_WRITE_TIMEOUTS:
-        return IDS_ERR_WRITE_TIMEOUTS;
-    case SERIAL_OK:
-    case SERIAL_STEP_OPEN:
-        break;
-    }
-    return IDS_ERR_OPEN;
-}
-
-const OperationIds OPERATION_IDS = {IDS_ERR_STATUS, IDS_ERR_MODEL, IDS_FIRMWARE_ASK, IDS_CHANGE_STOPPED};
 
 const ChangeSpec &change_spec(Change change)
 {
@@ -163,21 +119,15 @@ const ChangeSpec &change_spec(Change change)
 ChangeOutcome perform_change(Change change, ChangeObserver &observer)
 {
     const ChangeSpec &spec = CHANGES[change];
-    ChangeValues values = {};
-    values.pending = spec.pending != NULL ? *spec.pending : 0;
-    values.pending_text = change == CHANGE_DEVNAME ? g_app.devname_pending : g_app.pin_code;
-    ChangeRun run = {NULL, &tick_clock(), &observer, &values, OPERATION_IDS, {}};
-    OperationResult r;
-    if (g_app.port_kind == PORT_USB) {
-        DeviceLink d = usb_link();
-        run.d = &d;
-        r = run_change(spec.device, run);
-    } else {
-        SerialStep step = SERIAL_OK;
-        r = serial_change(spec, run, &step);
-    }
-    store(spec, values);
-    return outcome(r);
+    ChangeRequest request(static_cast<SettingId>(change));
+    fill_request(change, spec, request);
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    ObserverView view(observer);
+    const ChangeResult r = send_change(printer, queue_target(g_app.port_kind, g_app.model_code), request, view);
+    store(change, spec, r);
+    const ChangeOutcome outcome = {static_cast<WPARAM>(r.result.outcome), change_failure_text(spec.texts, r.result.failure),
+                                   r.result.system_error, r.result.unsaved};
+    return outcome;
 }
 
 void mark_change_unknown(Change change)

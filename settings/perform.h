@@ -5,18 +5,19 @@
 
 #include <windows.h>
 
-#include "device/operations.h"
+#include "session/setting_id.h"
 
+// The window's names for the changes, by their settings' ids.
 enum Change {
-    CHANGE_POWEROFF,
-    CHANGE_CMDSYS,
-    CHANGE_AUTOSLEEP,
-    CHANGE_AUTOSLEEP_OFF,
-    CHANGE_POWERSAVE,
-    CHANGE_DEVNAME,
-    CHANGE_PINCODE,
-    CHANGE_DEVICEFIND,
-    CHANGE_COUNT
+    CHANGE_POWEROFF = SETTING_POWEROFF,
+    CHANGE_CMDSYS = SETTING_CMDSYS,
+    CHANGE_AUTOSLEEP = SETTING_AUTOSLEEP,
+    CHANGE_AUTOSLEEP_OFF = SETTING_AUTOSLEEP_OFF,
+    CHANGE_POWERSAVE = SETTING_POWERSAVE,
+    CHANGE_DEVNAME = SETTING_DEVNAME,
+    CHANGE_PINCODE = SETTING_PIN,
+    CHANGE_DEVICEFIND = SETTING_DEVICEFIND,
+    CHANGE_COUNT = CHANGEABLE_COUNT
 };
 
 struct ChangeOutcome {
@@ -24,6 +25,17 @@ struct ChangeOutcome {
     UINT text_id;   // the message to report; 0 for none
     DWORD error;    // the system error code of the step that ended the change
     bool unsaved;   // failed after its set command went out: the printer may hold the value uncommitted
+};
+
+// What a change tells and asks whoever runs it, on the thread that runs it.
+class ChangeObserver {
+public:
+    virtual void progress(int percent) = 0;
+    // The firmware question (string id); true to go on with the change.
+    virtual bool ask(UINT text_id) = 0;
+
+protected:
+    ~ChangeObserver() = default;
 };
 
 // Runs the change with the pending value already in g_app over the queue's

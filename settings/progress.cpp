@@ -16,16 +16,7 @@ namespace {
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
 const ChangeSpec INIT_SPEC = {
-    RES_INIT, IDC_PROGRESS_INIT, true, NULL,
-    {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET, NULL, ITEM_POWEROFF, NULL, {0, 0, 0}, {0, 0, 0},
-     OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
-    NULL, NULL};
-
-// The thread procedures a dialog starts, by port kind.
-struct Workers {
-    LPTHREAD_START_ROUTINE serial;
-    LPTHREAD_START_ROUTINE usb;
-};
+    RES_INIT, IDC_PROGRESS_INIT, true, NULL, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}, NULL, NULL};
 
 // One progress dialog's run: what it was asked, its worker, and what the
 // worker leaves for the dialog. The runner keeps it on its stack for as long
@@ -35,7 +26,9 @@ struct ProgressRun {
     Change change;             // of a change's dialog
     const ChangeSpec *spec;
     HWND owner;
-    const Workers *workers;
+    // Its worker's thread procedure, started on a port kind that reaches
+    // the printer.
+    LPTHREAD_START_ROUTINE worker_proc;
     // Where a refusal shows the AUTOSLEEP value read again, and, for the
     // reset, where its serial re-read shows what it reads.
     FillView refusals;
@@ -110,28 +103,15 @@ int ask_old_firmware(void *dialog)
     return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
 }
 
-DWORD run_reset_worker(ProgressRun &run, WorkerCode (*reset)(const ResetHooks &, UINT *))
+DWORD WINAPI reset_worker(LPVOID param)
 {
+    ProgressRun &run = *static_cast<ProgressRun *>(param);
     const ResetHooks hooks = {post_progress, ask_old_firmware, run.dialog, run.refusals};
     run.worker_unsaved = false;
     UINT message = 0;
-    const WorkerCode code = reset(hooks, &message);
+    const WorkerCode code = reset_queue_printer(hooks, &message);
     return post_final(run, code, message, GetLastError());
 }
-
-DWORD WINAPI reset_serial_worker(LPVOID param)
-{
-    return run_reset_worker(*static_cast<ProgressRun *>(param), reset_serial);
-}
-
-DWORD WINAPI reset_usb_worker(LPVOID param)
-{
-    return run_reset_worker(*static_cast<ProgressRun *>(param), reset_usb);
-}
-
-// A change runs the same steps on either transport.
-const Workers CHANGE_WORKERS = {change_worker, change_worker};
-const Workers RESET_WORKERS = {reset_serial_worker, reset_usb_worker};
 
 void mark_unknown(const ChangeSpec &change)
 {
@@ -153,20 +133,15 @@ INT_PTR on_init(HWND dialog, LPARAM param)
     }
     run.port_held = true;
 
-    LPTHREAD_START_ROUTINE worker = NULL;
-    if (g_app.port_kind == PORT_USB)
-        worker = run.workers->usb;
-    else if (g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM)
-        worker = run.workers->serial;
-    if (worker != NULL) {
-        run.worker = CreateThread(NULL, 0, worker, &run, 0, NULL);
+    if (g_app.port_kind == PORT_USB || g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM) {
+        run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
         if (run.worker == NULL) {
             // No thread means no final message, and a dialog that ignores
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
             let_go_of_port(run);
-            show_formatted(dialog, change.device.error_set, error, MB_ICONERROR);
+            show_formatted(dialog, change.texts.set, error, MB_ICONERROR);
             mark_unknown(change);
             EndDialog(dialog, 0);
             return TRUE;
@@ -256,7 +231,7 @@ INT_PTR run_change_dialog(HWND page, Change change, const FillView &refusals)
     run.change = change;
     run.spec = &change_spec(change);
     run.owner = page;
-    run.workers = &CHANGE_WORKERS;
+    run.worker_proc = change_worker;
     run.refusals = refusals;
     const INT_PTR result = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
                                            reinterpret_cast<LPARAM>(&run));
@@ -278,7 +253,7 @@ INT_PTR run_reset_dialog(HWND main_window, const FillView &reread)
     ProgressRun run = {};
     run.spec = &INIT_SPEC;
     run.owner = main_window;
-    run.workers = &RESET_WORKERS;
+    run.worker_proc = reset_worker;
     run.refusals = reread;
     const INT_PTR result =
         DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, reinterpret_cast<LPARAM>(&run));

@@ -1,0 +1,15 @@
+// The window's messages for how an operation ended: the string ids of the
+// resource module for each step that ends a change or the reset.
+#ifndef VX318UT_SETTINGS_FAILURE_TEXTS_H
+#define VX318UT_SETTINGS_FAILURE_TEXTS_H
+
+#include <windows.h>
+
+#include "session/outcome.h"
+#include "settings/change.h"
+
+// 0 where the outcome takes no message (done, or the user said no).
+UINT change_failure_text(const ChangeTexts &texts, Failure failure);
+UINT reset_failure_text(Failure failure);
+
+#endif
