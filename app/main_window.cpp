@@ -38,7 +38,7 @@ void open_main(HWND dialog, ShownSettings *shown)
 {
     centre_window(dialog, GetDesktopWindow());
     SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(LoadIconA(g_app.resources, RES_ICON)));
-    LoadStringA(g_app.resources, IDS_PLACEHOLDER, g_app.placeholder, TEXT_MAX);
+    LoadStringA(g_app.resources, IDS_PLACEHOLDER, shown->placeholder, TEXT_MAX);
     set_title(dialog);
     create_page_tabs(dialog, shown);
     SetFocus(g_app.tab);

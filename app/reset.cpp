@@ -1,7 +1,7 @@
 #include "app/reset.h"
 
 #include "app/device_read.h"
-#include "link/port_redirect.h"
+#include "link/port_switch.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
@@ -29,13 +29,13 @@ void reset_usb_printer(HWND main_window)
 // exchange.
 void reset_serial_printer(HWND main_window)
 {
-    DWORD why = 0;
-    if (!switch_port_to_file(&why)) {
-        show_error_text(main_window, refusal_text(why));
+    PortSwitch port;
+    if (!port.take()) {
+        show_error_text(main_window, refusal_text(port.refusal()));
         return;
     }
     const INT_PTR result = run_reset_dialog(main_window, PAGES_VIEW);
-    restore_port();
+    port.release();
     if (result == IDOK)
         show_information(main_window, IDS_RESET_DONE, MB_OK);
     else if (result == IDCANCEL)

@@ -6,7 +6,7 @@
 #include "pages/pages.h"
 #include "pages/setting_controls.h"
 #include "pages/shown_settings.h"
-#include "pages/wait_cursor.h"
+#include "pages/page_operations.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
@@ -23,19 +23,20 @@ void fill_number_input(HWND page, const NumberSetting &s)
 void show_number(HWND page, const NumberSetting &s, bool into_field)
 {
     const SettingControls &controls = controls_of(s.setting);
-    if (*s.current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, controls.display, g_app.placeholder);
+    const ShownSettings &shown = shown_settings(page);
+    const SettingValue &current = shown.values[s.setting];
+    if (!current.known) {
+        SetDlgItemTextA(page, controls.display, shown.placeholder);
         return;
     }
-    SetDlgItemInt(page, controls.display, *s.current, FALSE);
+    SetDlgItemInt(page, controls.display, current.number, FALSE);
     if (into_field)
-        SetDlgItemInt(page, controls.input, *s.current, FALSE);
+        SetDlgItemInt(page, controls.input, current.number, FALSE);
 }
 
 void read_number(HWND page, const NumberSetting &s)
 {
-    WaitCursor wait;
-    read_byte_setting(page, *s.read, s.current);
+    read_into_record(page, s.setting);
     show_number(page, s, true);
 }
 
@@ -69,14 +70,22 @@ void send_number(HWND page, const NumberSetting &s)
     DWORD value = 0;
     if (!typed_number(page, s, &value))
         return;
-    *s.pending = value;
-    const INT_PTR result = run_change_dialog(page, s.change, PAGES_VIEW);
-    const bool known = *s.current != VALUE_UNKNOWN;
+    ChangeRequest request(s.setting);
+    request.number = value;
+    const INT_PTR result = send_request(page, request);
+    const bool known = shown_settings(page).values[s.setting].known;
     if (known && result == RESULT_STOPPED)
         return;
     show_number(page, s, false);
     if (known)
         show_change_done(page, result);
+}
+
+// The entry of the list that VALUE stands for, -1 for none or an unknown
+// value.
+static int choice_entry_of(const ChoiceSetting &s, const SettingValue &value)
+{
+    return value.known ? choice_entry(s.values, controls_of(s.setting).label_count, value.number) : -1;
 }
 
 void fill_choices(HWND page, const ChoiceSetting &s)
@@ -95,12 +104,13 @@ void fill_choices(HWND page, const ChoiceSetting &s)
 void show_choice(HWND page, const ChoiceSetting &s)
 {
     const SettingControls &controls = controls_of(s.setting);
-    const int entry = choice_entry(s.values, controls.label_count, *s.current);
+    const ShownSettings &shown = shown_settings(page);
+    const int entry = choice_entry_of(s, shown.values[s.setting]);
     if (entry < 0) {
-        SetDlgItemTextA(page, controls.display, g_app.placeholder);
+        SetDlgItemTextA(page, controls.display, shown.placeholder);
         return;
     }
-    const char *label = shown_settings(page).labels[s.setting][entry];
+    const char *label = shown.labels[s.setting][entry];
     SetDlgItemTextA(page, controls.display, label);
     // An exact match: labels may begin alike.
     const LRESULT index = SendDlgItemMessageA(page, controls.input, CB_FINDSTRINGEXACT,
@@ -111,8 +121,7 @@ void show_choice(HWND page, const ChoiceSetting &s)
 
 void read_choice(HWND page, const ChoiceSetting &s)
 {
-    WaitCursor wait;
-    read_byte_setting(page, *s.read, s.current);
+    read_into_record(page, s.setting);
     show_choice(page, s);
 }
 
@@ -132,10 +141,11 @@ static DWORD chosen_value(HWND page, const ChoiceSetting &s)
 
 void send_choice(HWND page, const ChoiceSetting &s)
 {
-    *s.pending = chosen_value(page, s);
-    *s.current = VALUE_UNKNOWN;
-    const INT_PTR result = run_change_dialog(page, s.change, PAGES_VIEW);
-    const bool known = choice_entry(s.values, controls_of(s.setting).label_count, *s.current) >= 0;
+    ChangeRequest request(s.setting);
+    request.number = chosen_value(page, s);
+    shown_settings(page).values[s.setting].known = false;
+    const INT_PTR result = send_request(page, request);
+    const bool known = choice_entry_of(s, shown_settings(page).values[s.setting]) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;
     show_choice(page, s);

@@ -1,6 +1,7 @@
 // How the pages fill their inputs and show the settings' values, shared by
 // the pages and by the fill of the main window. A setting is described by
-// its controls, its read and its current value in g_app.
+// its id, which gives its controls (pages/setting_controls.h) and its
+// current value in the page's record (pages/shown_settings.h).
 #ifndef VX318UT_PAGES_CONTROLS_H
 #define VX318UT_PAGES_CONTROLS_H
 
@@ -9,27 +10,16 @@
 #include <cstdint>
 
 #include "session/setting_id.h"
-#include "settings/progress.h"
-#include "settings/reads.h"
-#include "state/app_state.h"
 
 // A number typed into a field with up-down arrows.
 struct NumberSetting {
     SettingId setting;
-    const ByteRead *read;
-    Change change;
-    DWORD *pending;
-    DWORD *current;
 };
 
-// A value chosen from a list of its labels (pages/setting_controls.h).
+// A value chosen from a list of its labels.
 struct ChoiceSetting {
     SettingId setting;
     const std::uint32_t *values;    // what each label stands for
-    const ByteRead *read;
-    Change change;
-    DWORD *pending;
-    DWORD *current;
 };
 
 // The arrows keep to 0 to 255; the field shows 0.

@@ -3,9 +3,8 @@
 #include "pages/setting_controls.h"
 #include "pages/shown_settings.h"
 #include "resources/resource.h"
-#include "settings/messages.h"
 #include "pages/sleep_off.h"
-#include "state/app_state.h"
+#include "settings/messages.h"
 
 namespace {
 
@@ -41,9 +40,10 @@ void fill_devname(HWND page, FillPhase phase)
 {
     if (phase == FILL_BEFORE)
         return;
-    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+    const char *name = shown_text(shown_settings(page), SETTING_DEVNAME);
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, name);
     if (phase == FILL_READ)
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_current);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, name);
 }
 
 // After a failed read neither button is chosen, so that a send cannot
@@ -67,47 +67,53 @@ void fill_pin_state(HWND page, FillPhase phase)
 void fill_address(HWND page, FillPhase phase)
 {
     if (phase != FILL_BEFORE)
-        SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+        SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, shown_text(shown_settings(page), SETTING_ADDRESS));
 }
 
-void tell_page(void *, FillStep step, FillPhase phase)
+// Before a read the value is unknown; a read, or a read after a refusal
+// that brought one, gives the value.
+void keep_told(HWND page, SettingId setting, const SettingTold &told)
 {
-    SendMessageA(g_app.pages[SETTING_CONTROLS[step].page], WM_FILL, step, phase);
+    SettingValue &value = shown_settings(page).values[setting];
+    if (told.phase == FILL_BEFORE)
+        value.known = false;
+    else if (told.phase == FILL_READ || (told.phase == FILL_REREAD && told.value->known))
+        value = *told.value;
 }
 
 }  // namespace
 
-const FillView PAGES_VIEW = {tell_page, NULL};
-
-void fill_page(HWND page, WPARAM step, LPARAM phase_param)
+void fill_page(HWND page, WPARAM setting, LPARAM told_param)
 {
-    const FillPhase phase = static_cast<FillPhase>(phase_param);
-    switch (step) {
-    case FILL_POWEROFF:
+    const SettingTold &told = *reinterpret_cast<const SettingTold *>(told_param);
+    keep_told(page, static_cast<SettingId>(setting), told);
+    const FillPhase phase = told.phase;
+    switch (setting) {
+    case SETTING_POWEROFF:
         fill_number(page, POWEROFF_SETTING, phase);
         break;
-    case FILL_CMDSYS:
+    case SETTING_CMDSYS:
         fill_choice(page, CMDSYS_SETTING, phase);
         break;
-    case FILL_AUTOSLEEP:
+    case SETTING_AUTOSLEEP:
         fill_number(page, AUTOSLEEP_SETTING, phase);
         break;
-    case FILL_AUTOSLEEP_OFF:
+    case SETTING_AUTOSLEEP_OFF:
         fill_sleep_off(page, phase);
         break;
-    case FILL_POWERSAVE:
+    case SETTING_POWERSAVE:
         fill_choice(page, POWERSAVE_SETTING, phase);
         break;
-    case FILL_DEVNAME:
+    case SETTING_DEVNAME:
         fill_devname(page, phase);
         break;
-    case FILL_PIN_STATE:
+    case SETTING_PIN:
         fill_pin_state(page, phase);
         break;
-    case FILL_FIND:
+    case SETTING_DEVICEFIND:
         fill_choice(page, FIND_SETTING, phase);
         break;
-    case FILL_ADDRESS:
+    case SETTING_ADDRESS:
         fill_address(page, phase);
         break;
     }

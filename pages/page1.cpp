@@ -3,13 +3,10 @@
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
-#include "state/app_state.h"
 
-const NumberSetting POWEROFF_SETTING = {SETTING_POWEROFF, &READ_POWEROFF, CHANGE_POWEROFF,
-                                        &g_app.poweroff_pending, &g_app.poweroff_current};
+const NumberSetting POWEROFF_SETTING = {SETTING_POWEROFF};
 
-const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, CMDSYS_VALUES, &READ_CMDSYS,
-                                      CHANGE_CMDSYS, &g_app.cmdsys_pending, &g_app.cmdsys_current};
+const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, CMDSYS_VALUES};
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {

@@ -1,24 +1,20 @@
 #include "pages/pages.h"
 #include "pages/shown_settings.h"
 #include "pages/sleep_off.h"
-#include "pages/wait_cursor.h"
+#include "pages/page_operations.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
 #include "state/app_state.h"
 
-const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP, &READ_AUTOSLEEP, CHANGE_AUTOSLEEP,
-                                         &g_app.autosleep_pending, &g_app.autosleep_current};
+const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP};
 
-const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, POWERSAVE_MODES,
-                                         &READ_POWERSAVE, CHANGE_POWERSAVE, &g_app.powersave_pending,
-                                         &g_app.powersave_current};
+const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, POWERSAVE_MODES};
 
 static void read_sleep_off(HWND page)
 {
-    WaitCursor wait;
-    read_byte_setting(page, READ_AUTOSLEEP_OFF, &g_app.sleep_off_current);
+    read_into_record(page, SETTING_AUTOSLEEP_OFF);
     show_sleep_off(page);
 }
 
@@ -27,14 +23,16 @@ static void send_sleep_off(HWND page)
     char text[TEXT_MAX];
     GetDlgItemTextA(page, IDC_P2_SLEEPOFF_COMBO, text, TEXT_MAX);
     // Text that is no choice sends the value of the last choice sent.
+    ShownSettings &shown = shown_settings(page);
     DWORD value = 0;
-    const char(&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[SETTING_AUTOSLEEP_OFF];
-    if (sleep_off_value_of(labels, SLEEP_OFF_VALUES, text, &value))
-        g_app.sleep_off_pending = value;
+    if (sleep_off_value_of(shown.labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES, text, &value))
+        shown.sleep_off_sent = value;
 
-    const INT_PTR result = run_change_dialog(page, CHANGE_AUTOSLEEP_OFF, PAGES_VIEW);
-    if (g_app.sleep_off_current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
+    ChangeRequest request(SETTING_AUTOSLEEP_OFF);
+    request.number = shown.sleep_off_sent;
+    const INT_PTR result = send_request(page, request);
+    if (!shown.values[SETTING_AUTOSLEEP_OFF].known) {
+        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, shown.placeholder);
         return;
     }
     if (result == RESULT_STOPPED)

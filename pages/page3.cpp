@@ -1,14 +1,12 @@
 #include "pages/pages.h"
 #include "pages/pin_confirmation.h"
 #include "pages/shown_settings.h"
-#include "pages/wait_cursor.h"
+#include "pages/page_operations.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/progress.h"
-#include "settings/reads.h"
 #include "state/app_state.h"
 
 namespace {
@@ -24,23 +22,24 @@ int accepted(HWND page, TextVerdict verdict, UINT bad_length, UINT bad_char)
 
 void read_devname(HWND page)
 {
-    WaitCursor wait;
-    read_text_setting(page, READ_DEVNAME, g_app.devname_current);
-    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+    read_into_record(page, SETTING_DEVNAME);
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown_text(shown_settings(page), SETTING_DEVNAME));
 }
 
 // FALSE when the name is refused, which the page's WM_COMMAND then returns.
 INT_PTR send_devname(HWND page)
 {
-    GetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_pending, TEXT_MAX);
-    if (!accepted(page, check_device_name(g_app.devname_pending), IDS_DEVNAME_BAD_LENGTH,
+    ChangeRequest request(SETTING_DEVNAME);
+    GetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, request.text, sizeof request.text);
+    if (!accepted(page, check_device_name(request.text), IDS_DEVNAME_BAD_LENGTH,
                   IDS_DEVNAME_BAD_CHAR))
         return FALSE;
-    const INT_PTR result = run_change_dialog(page, CHANGE_DEVNAME, PAGES_VIEW);
+    const INT_PTR result = send_request(page, request);
+    const ShownSettings &shown = shown_settings(page);
     if (result == 0) {
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown.placeholder);
     } else if (result != RESULT_STOPPED) {
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown_text(shown, SETTING_DEVNAME));
         show_change_done(page, result);
     }
     return TRUE;
@@ -53,23 +52,18 @@ void enable_pin_field(HWND page, BOOL enable)
 
 void read_pin_state(HWND page)
 {
-    WaitCursor wait;
-    read_byte_setting(page, READ_PIN_STATE, &g_app.pin_state_current);
+    read_into_record(page, SETTING_PIN);
     show_pin_state(page);
 }
 
 // The PIN code entered is a secret: it lives only until its change ends,
-// in the program and in its field, whatever the end.
-class PinCodeHolder {
+// in its request and in its field, whatever the end. This clears the field.
+class PinFieldHolder {
 public:
-    explicit PinCodeHolder(HWND page) : page_(page) {}
-    ~PinCodeHolder()
-    {
-        wipe(g_app.pin_code, sizeof g_app.pin_code);
-        SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, "");
-    }
-    PinCodeHolder(const PinCodeHolder &) = delete;
-    PinCodeHolder &operator=(const PinCodeHolder &) = delete;
+    explicit PinFieldHolder(HWND page) : page_(page) {}
+    ~PinFieldHolder() { SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, ""); }
+    PinFieldHolder(const PinFieldHolder &) = delete;
+    PinFieldHolder &operator=(const PinFieldHolder &) = delete;
 
 private:
     HWND page_;
@@ -97,33 +91,36 @@ int chosen_pin_state(HWND page, DWORD *state)
 }
 
 // Without a PIN code, state 1 goes at once and the field is not looked at.
-// 1 with the progress dialog's result when the change ran.
-int run_pin_change(HWND page, INT_PTR *result)
+// 1 with the state sent in *state and the progress dialog's result when
+// the change ran.
+int run_pin_change(HWND page, DWORD *state, INT_PTR *result)
 {
-    PinCodeHolder holder(page);
-    DWORD state = 1;
-    if (!chosen_pin_state(page, &state))
+    PinFieldHolder field(page);
+    ChangeRequest request(SETTING_PIN);
+    if (!chosen_pin_state(page, state))
         return 0;
-    g_app.pin_state_pending = state;
-    if (state == 0) {
-        GetDlgItemTextA(page, IDC_P3_PIN_EDIT, g_app.pin_code, TEXT_MAX);
-        if (!accepted(page, check_pin_code(g_app.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
-            || !pin_code_confirmed(page, g_app.pin_code))
+    request.number = *state;
+    if (*state == 0) {
+        GetDlgItemTextA(page, IDC_P3_PIN_EDIT, request.pin_code, sizeof request.pin_code);
+        if (!accepted(page, check_pin_code(request.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
+            || !pin_code_confirmed(page, request.pin_code))
             return 0;
     }
-    *result = run_change_dialog(page, CHANGE_PINCODE, PAGES_VIEW);
+    *result = send_request(page, request);
     return 1;
 }
 
 void send_pin(HWND page)
 {
+    DWORD state = 1;
     INT_PTR result = 0;
-    if (!run_pin_change(page, &result))
+    if (!run_pin_change(page, &state, &result))
         return;
+    const ShownSettings &shown = shown_settings(page);
     if (result == 0) {
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.placeholder);
     } else if (result != RESULT_STOPPED) {
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][g_app.pin_state_pending == 0 ? 0 : 1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][state == 0 ? 0 : 1]);
         show_change_done(page, result);
     }
 }
@@ -132,19 +129,21 @@ void send_pin(HWND page)
 
 void show_pin_state(HWND page)
 {
-    switch (g_app.pin_state_current) {
+    const ShownSettings &shown = shown_settings(page);
+    const SettingValue &current = shown.values[SETTING_PIN];
+    switch (current.known ? current.number : VALUE_UNKNOWN) {
     case 0:
         enable_pin_field(page, TRUE);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][0]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][0]);
         break;
     case 1:
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown_settings(page).labels[SETTING_PIN][1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][1]);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
         enable_pin_field(page, FALSE);
         break;
     default:
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.placeholder);
         break;
     }
 }

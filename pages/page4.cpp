@@ -1,21 +1,17 @@
 #include "pages/pages.h"
 #include "pages/shown_settings.h"
-#include "pages/wait_cursor.h"
+#include "pages/page_operations.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
-#include "settings/reads.h"
-#include "state/app_state.h"
 
 // Any text but the label of flag 0 sends flag 1.
-const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, FIND_FLAGS, &READ_FIND,
-                                    CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
+const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, FIND_FLAGS};
 
 static void read_address(HWND page)
 {
-    WaitCursor wait;
-    read_text_setting(page, READ_ADDRESS, g_app.address);
-    SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+    read_into_record(page, SETTING_ADDRESS);
+    SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, shown_text(shown_settings(page), SETTING_ADDRESS));
 }
 
 // Acts only on a button's own click (notification code 0).

@@ -45,15 +45,16 @@ const char *sleep_off_label_of(const char (*labels)[TEXT_MAX], const std::uint32
 
 void show_sleep_off(HWND page)
 {
-    if (g_app.sleep_off_current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
+    const ShownSettings &shown = shown_settings(page);
+    const SettingValue &current = shown.values[SETTING_AUTOSLEEP_OFF];
+    if (!current.known) {
+        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, shown.placeholder);
         return;
     }
     // A value outside the table is not the one last shown either.
-    const char *label = sleep_off_label_of(shown_settings(page).labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES,
-                                           g_app.sleep_off_current);
+    const char *label = sleep_off_label_of(shown.labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES, current.number);
     if (label == NULL)
-        label = g_app.placeholder;
+        label = shown.placeholder;
     SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, label);
     // An exact match: labels may begin alike, and the placeholder matches
     // no entry, which leaves the selection as it was.

@@ -2,12 +2,13 @@
 
 #include <commctrl.h>
 
-#include "link/port_redirect.h"
+#include "link/port_switch.h"
+#include "link/queue_printer.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
 #include "settings/change.h"
+#include "settings/failure_texts.h"
 #include "settings/messages.h"
-#include "settings/reset.h"
 #include "state/app_state.h"
 
 namespace {
@@ -23,29 +24,26 @@ const ChangeSpec INIT_SPEC = {
 // as the dialog is open, and hands it over as the dialog's creation
 // parameter, which the dialog keeps as its DWLP_USER.
 struct ProgressRun {
-    Change change;             // of a change's dialog
     const ChangeSpec *spec;
+    const ChangeRequest *request;  // a change's; null for the reset
     HWND owner;
     // Its worker's thread procedure, started on a port kind that reaches
     // the printer.
     LPTHREAD_START_ROUTINE worker_proc;
     // Where a refusal shows the AUTOSLEEP value read again, and, for the
     // reset, where its serial re-read shows what it reads.
-    FillView refusals;
+    SessionView *refusals;
     HWND dialog;
     HANDLE worker;             // null while none runs
-    // The system error code of the step that ended the worker. The dialog
-    // thread's own last error says nothing about a step on another thread,
-    // so the worker leaves its own here before its final message; the
-    // dialog reads it only after the worker thread has ended.
-    DWORD worker_error;
-    // Whether a change that failed may have left its value in the printer
-    // uncommitted, kept alike.
-    bool worker_unsaved;
-    // Whether the dialog switched the queue's port and holds its lock. A
-    // dialog that started no worker ends on the user's command and must let
-    // go then.
-    bool port_held;
+    // What the worker learnt. The dialog reads it only after the worker
+    // thread has ended, the system error code of the step that ended the
+    // worker included: the dialog thread's own last error says nothing
+    // about a step on another thread.
+    ChangeResult change;
+    ResetResult reset;
+    // The queue's port, switched by the dialog. A dialog that started no
+    // worker ends on the user's command and must let go then.
+    PortSwitch port;
 };
 
 ProgressRun &run_of(HWND dialog)
@@ -53,70 +51,59 @@ ProgressRun &run_of(HWND dialog)
     return *reinterpret_cast<ProgressRun *>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void let_go_of_port(ProgressRun &run)
-{
-    if (run.port_held)
-        restore_port();
-    run.port_held = false;
-}
-
-// The worker's last message, with the error code of the step that ended it.
-DWORD post_final(ProgressRun &run, WPARAM code, LPARAM arg, DWORD error)
-{
-    run.worker_error = error;
-    PostMessageA(run.dialog, WM_WORKER, code, arg);
-    return 0;
-}
-
-// The progress dialog's side of a change: progress goes to the dialog as
-// messages, and the firmware question is a box that the dialog owns.
-class DialogObserver : public ChangeObserver {
+// The progress dialog's side of an operation: progress goes to the dialog
+// as messages, the firmware question is a box that the dialog owns, and a
+// reset's re-read goes to the run's view.
+class DialogView : public SessionView {
 public:
-    explicit DialogObserver(HWND dialog) : dialog_(dialog) {}
-    void progress(int percent) override
+    explicit DialogView(const ProgressRun &run) : run_(run) {}
+    void progress(int percent) override { PostMessageA(run_.dialog, WM_WORKER, WORKER_PROGRESS, percent); }
+    bool go_on_with_old_firmware() override
     {
-        PostMessageA(dialog_, WM_WORKER, WORKER_PROGRESS, percent);
+        return show_information(run_.dialog, IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
     }
-    bool ask(UINT text_id) override { return show_information(dialog_, text_id, MB_OKCANCEL) == IDOK; }
+    void told(SettingId setting, FillPhase phase, const SettingValue &value) override
+    {
+        run_.refusals->told(setting, phase, value);
+    }
 
 private:
-    HWND dialog_;
+    const ProgressRun &run_;
 };
 
 DWORD WINAPI change_worker(LPVOID param)
 {
     ProgressRun &run = *static_cast<ProgressRun *>(param);
-    DialogObserver observer(run.dialog);
-    const ChangeOutcome result = perform_change(run.change, observer);
-    run.worker_unsaved = result.unsaved;
-    return post_final(run, result.code, result.text_id, result.error);
-}
-
-void post_progress(void *dialog, int percent)
-{
-    PostMessageA(static_cast<HWND>(dialog), WM_WORKER, WORKER_PROGRESS, percent);
-}
-
-// The question is the dialog's, shown from the worker thread.
-int ask_old_firmware(void *dialog)
-{
-    return show_information(static_cast<HWND>(dialog), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
+    DialogView view(run);
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    run.change = send_change(printer, queue_target(g_app.port_kind, g_app.model_code), *run.request, view);
+    const OperationResult &r = run.change.result;
+    PostMessageA(run.dialog, WM_WORKER, r.outcome, change_failure_text(run.spec->texts, r.failure));
+    return 0;
 }
 
 DWORD WINAPI reset_worker(LPVOID param)
 {
     ProgressRun &run = *static_cast<ProgressRun *>(param);
-    const ResetHooks hooks = {post_progress, ask_old_firmware, run.dialog, run.refusals};
-    run.worker_unsaved = false;
-    UINT message = 0;
-    const WorkerCode code = reset_queue_printer(hooks, &message);
-    return post_final(run, code, message, GetLastError());
+    DialogView view(run);
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    run.reset = reset_to_factory(printer, queue_target(g_app.port_kind, g_app.model_code), view);
+    const OperationResult &r = run.reset.result;
+    PostMessageA(run.dialog, WM_WORKER, r.outcome, reset_failure_text(r.failure));
+    return 0;
 }
 
-void mark_unknown(const ChangeSpec &change)
+const OperationResult &result_of_run(const ProgressRun &run)
 {
-    if (change.mark_unknown != NULL)
-        change.mark_unknown();
+    return run.request != NULL ? run.change.result : run.reset.result;
+}
+
+// A change whose worker could not start, or whose dialog could not open,
+// failed before it sent anything.
+void mark_failed(ProgressRun &run, DWORD error)
+{
+    const OperationResult failed = {OUTCOME_FAILED, FAILURE_SET, error, false};
+    run.change.result = failed;
 }
 
 INT_PTR on_init(HWND dialog, LPARAM param)
@@ -125,13 +112,11 @@ INT_PTR on_init(HWND dialog, LPARAM param)
     ProgressRun &run = run_of(dialog);
     run.dialog = dialog;
     const ChangeSpec &change = *run.spec;
-    DWORD why = 0;
-    if (!switch_port_to_file(&why)) {
-        show_error_text(dialog, refusal_text(why));
+    if (!run.port.take()) {
+        show_error_text(dialog, refusal_text(run.port.refusal()));
         EndDialog(dialog, RESULT_STOPPED);
         return TRUE;
     }
-    run.port_held = true;
 
     if (g_app.port_kind == PORT_USB || g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM) {
         run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
@@ -140,9 +125,9 @@ INT_PTR on_init(HWND dialog, LPARAM param)
             // its commands while a worker is due would never end: report it
             // as a change that could not be sent, and end here.
             const DWORD error = GetLastError();
-            let_go_of_port(run);
+            run.port.release();
             show_formatted(dialog, change.texts.set, error, MB_ICONERROR);
-            mark_unknown(change);
+            mark_failed(run, error);
             EndDialog(dialog, 0);
             return TRUE;
         }
@@ -185,19 +170,19 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     WaitForSingleObject(run.worker, INFINITE);
     // The queue has its port back before any message: the user may leave
     // the box up for good, or end the program or the session from it.
-    let_go_of_port(run);
-    const DWORD error = run.worker_error;
+    run.port.release();
+    const OperationResult &r = result_of_run(run);
     if (code == WORKER_FAILED)
-        show_change_failed(dialog, static_cast<UINT>(arg), error, run.worker_unsaved);
+        show_change_failed(dialog, static_cast<UINT>(arg), r.system_error, r.unsaved);
     else if (code == WORKER_STOPPED && arg != 0)
-        show_formatted(dialog, static_cast<UINT>(arg), error, MB_ICONWARNING);
+        show_formatted(dialog, static_cast<UINT>(arg), r.system_error, MB_ICONWARNING);
     CloseHandle(run.worker);
     run.worker = NULL;
-    if (code == WORKER_FAILED)
-        mark_unknown(change);
     // A refusal comes with the AUTOSLEEP value read again.
-    if (code == WORKER_STOPPED && arg != 0 && run.refusals.tell != NULL)
-        run.refusals.tell(run.refusals.context, FILL_AUTOSLEEP, FILL_REREAD);
+    if (code == WORKER_STOPPED && arg != 0) {
+        const SettingValue &autosleep = run.request != NULL ? run.change.autosleep : run.reset.autosleep;
+        run.refusals->told(SETTING_AUTOSLEEP, FILL_REREAD, autosleep);
+    }
     EndDialog(dialog, result_of(code));
     return TRUE;
 }
@@ -212,7 +197,7 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
             return FALSE;
         // A running worker ends the dialog through its final message.
         if (run_of(dialog).worker == NULL) {
-            let_go_of_port(run_of(dialog));
+            run_of(dialog).port.release();
             EndDialog(dialog, static_cast<INT_PTR>(wparam));
         }
         return TRUE;
@@ -225,36 +210,37 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-INT_PTR run_change_dialog(HWND page, Change change, const FillView &refusals)
+INT_PTR run_change_dialog(HWND page, const ChangeRequest &request, SessionView &refusals, ChangeResult &result)
 {
     ProgressRun run = {};
-    run.change = change;
-    run.spec = &change_spec(change);
+    run.spec = &change_spec(static_cast<Change>(request.setting));
+    run.request = &request;
     run.owner = page;
     run.worker_proc = change_worker;
-    run.refusals = refusals;
-    const INT_PTR result = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
-                                           reinterpret_cast<LPARAM>(&run));
-    if (result == -1) {
-        // No dialog means nothing was sent; a result the page would take
-        // for success must not come back.
-        mark_change_unknown(change);
+    run.refusals = &refusals;
+    const INT_PTR code = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
+                                         reinterpret_cast<LPARAM>(&run));
+    // No dialog means nothing was sent; a result the page would take for
+    // success must not come back.
+    if (code == -1)
+        mark_failed(run, GetLastError());
+    result = run.change;
+    if (code == -1)
         return 0;
-    }
     // Such a dialog started no worker and ended on the user's command:
     // nothing was sent, and a page must not say the setting was changed.
     if (g_app.port_kind == PORT_UNSUPPORTED)
         return RESULT_STOPPED;
-    return result;
+    return code;
 }
 
-INT_PTR run_reset_dialog(HWND main_window, const FillView &reread)
+INT_PTR run_reset_dialog(HWND main_window, SessionView &reread)
 {
     ProgressRun run = {};
     run.spec = &INIT_SPEC;
     run.owner = main_window;
     run.worker_proc = reset_worker;
-    run.refusals = reread;
+    run.refusals = &reread;
     const INT_PTR result =
         DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, reinterpret_cast<LPARAM>(&run));
     return result == -1 ? 0 : result;
