@@ -39,6 +39,11 @@ struct ChangeRun {
 // setting takes one.
 OperationResult run_setting_change(ChangeRun &run);
 
+// The whole change of run.request over target, the serial device opened
+// (progress 10 and 20) and closed again around it; run.d points at the
+// link while it runs. The run's PIN buffers are the caller's to look at.
+OperationResult change_on_target(PrinterPlatform &platform, const Target &target, ChangeRun &run);
+
 // The part of a change after its checks, by the setting's shape:
 // FAILURE_NONE, or the step that failed.
 Failure send_setting_value(ChangeRun &run);

@@ -21,16 +21,22 @@ OperationResult run_setting_change(ChangeRun &run)
     return ended(run.d->usb ? OUTCOME_DONE : row.serial_done);
 }
 
+OperationResult change_on_target(PrinterPlatform &platform, const Target &target, ChangeRun &run)
+{
+    const OperationResult r = over_target(platform, target, *run.view, OpenProgress{10, 20}, [&run](DeviceLink &d) {
+        run.d = &d;
+        return run_setting_change(run);
+    });
+    run.d = nullptr;
+    return finish_result(platform, r);
+}
+
 ChangeResult send_change(PrinterPlatform &platform, const Target &target, const ChangeRequest &request,
                          SessionView &view)
 {
     ChangeRun run = {nullptr, &platform.clock(), &view, &request, {}, {}};
-    const OperationResult r = over_target(platform, target, view, OpenProgress{10, 20}, [&run](DeviceLink &d) {
-        run.d = &d;
-        return run_setting_change(run);
-    });
     ChangeResult out = {};
-    out.result = finish_result(platform, r);
+    out.result = change_on_target(platform, target, run);
     out.current = run.learned.current;
     out.autosleep = run.learned.autosleep;
     return out;

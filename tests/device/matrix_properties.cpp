@@ -6,14 +6,14 @@
 namespace {
 
 // The read command of each setting, in the order of a fill.
-const Bytes READS[FILL_STEPS] = {{0x55, 0x0B, 0x04, 0x0D}, {0x55, 0x0B, 0x04, 0x0B}, {0x55, 0x0D, 0x86},
+const Bytes READS[SETTING_COUNT] = {{0x55, 0x0B, 0x04, 0x0D}, {0x55, 0x0B, 0x04, 0x0B}, {0x55, 0x0D, 0x86},
                                  {0x55, 0x0D, 0x87},       {0x55, 0x0D, 0x88},       {0x55, 0x0D, 0x80},
                                  {0x55, 0x0D, 0x89},       {0x55, 0x0D, 0x88},       W_READ_ADDRESS};
 
 // How long a USB read gives the printer to answer its status request.
 std::uint32_t usb_status_ms(int setting)
 {
-    return setting == FILL_CMDSYS ? 500 : 2000;
+    return setting == SETTING_CMDSYS ? 500 : 2000;
 }
 
 // What an operation ends with when the exchange of one of its commands
@@ -62,18 +62,18 @@ struct ChangeWire {
 };
 
 const ChangeWire CHANGE_WIRES[] = {
-    {"poweroff", {0x55, 0x0B, 0x03, 0x0D}, READS[FILL_POWEROFF], false, 0, false, {1500, 0, 500}, {500, 0, 500}, 2000},
-    {"cmdsys", {0x55, 0x0B, 0x03, 0x0B}, READS[FILL_CMDSYS], false, 0, false, {0, 0, 500}, {500, 0, 500}, 500},
-    {"autosleep", {0x55, 0x0D, 0x06}, READS[FILL_AUTOSLEEP], true, 0, false, {1500, 0, 3000}, {500, 0, 3000}, 2000},
-    {"autosleep_off", {0x55, 0x0D, 0x07}, READS[FILL_AUTOSLEEP_OFF], true, 0, false, {1500, 1500, 3000},
+    {"poweroff", {0x55, 0x0B, 0x03, 0x0D}, READS[SETTING_POWEROFF], false, 0, false, {1500, 0, 500}, {500, 0, 500}, 2000},
+    {"cmdsys", {0x55, 0x0B, 0x03, 0x0B}, READS[SETTING_CMDSYS], false, 0, false, {0, 0, 500}, {500, 0, 500}, 500},
+    {"autosleep", {0x55, 0x0D, 0x06}, READS[SETTING_AUTOSLEEP], true, 0, false, {1500, 0, 3000}, {500, 0, 3000}, 2000},
+    {"autosleep_off", {0x55, 0x0D, 0x07}, READS[SETTING_AUTOSLEEP_OFF], true, 0, false, {1500, 1500, 3000},
      {500, 0, 3000}, 2000},
-    {"powersave", {0x55, 0x0D, 0x08}, READS[FILL_POWERSAVE], true, 1, false, {1500, 1500, 3000}, {500, 0, 3000},
+    {"powersave", {0x55, 0x0D, 0x08}, READS[SETTING_POWERSAVE], true, 1, false, {1500, 1500, 3000}, {500, 0, 3000},
      2000},
-    {"devname", {0x55, 0x0D, 0x00}, READS[FILL_DEVNAME], true, 0, false, {1500, 1500, 3000}, {500, 0, 3000}, 2000},
-    {"pin state", {0x55, 0x0D, 0x09}, READS[FILL_PIN_STATE], true, 0, false, {1500, 1500, 3000}, {500, 0, 3000},
+    {"devname", {0x55, 0x0D, 0x00}, READS[SETTING_DEVNAME], true, 0, false, {1500, 1500, 3000}, {500, 0, 3000}, 2000},
+    {"pin state", {0x55, 0x0D, 0x09}, READS[SETTING_PIN], true, 0, false, {1500, 1500, 3000}, {500, 0, 3000},
      2000},
-    {"pin code", {0x55, 0x0D, 0x09}, READS[FILL_PIN_STATE], true, 0, true, {1500, 1500, 3000}, {500, 0, 3000}, 2000},
-    {"find", {0x55, 0x0D, 0x08}, READS[FILL_FIND], true, 2, false, {1500, 1500, 3500}, {500, 0, 3000}, 2000},
+    {"pin code", {0x55, 0x0D, 0x09}, READS[SETTING_PIN], true, 0, true, {1500, 1500, 3000}, {500, 0, 3000}, 2000},
+    {"find", {0x55, 0x0D, 0x08}, READS[SETTING_DEVICEFIND], true, 2, false, {1500, 1500, 3500}, {500, 0, 3000}, 2000},
 };
 
 Step command(const Bytes &head, std::uint32_t pause_ms, Ends ends)
@@ -150,10 +150,22 @@ Steps change_steps(const ChangeWire &w, const CaseRecord &r)
     return s;
 }
 
+// The serial connection of a read or a fill: the status request on the
+// fresh connection, its model checked, and the mode switch; false when
+// another model answered and nothing more is sent.
+bool add_serial_recipe(Steps &s, const CaseRecord &r)
+{
+    s.push_back({W_STATUS, true, 0, ENDS_OPEN, -1, 500});
+    if (r.printer.other_model)
+        return false;
+    s.push_back(command(W_MODE, 0, ENDS_IGNORED));
+    return true;
+}
+
 // Every setting read as the whole-device read does.
 void add_fill(Steps &s, const CaseRecord &r)
 {
-    for (int step = 0; step < FILL_STEPS; ++step)
+    for (int step = 0; step < SETTING_COUNT; ++step)
         add_read(s, r, READS[step], usb_status_ms(step), true, ENDS_OPEN, 0, step);
 }
 
@@ -178,8 +190,8 @@ Steps reset_steps(const CaseRecord &r)
         s.back().told = 30;
         s.push_back(command(W_RESET, 1500, ENDS_READBACK));
         s.back().told = 40;
-        for (int step = 0; step < FILL_STEPS; ++step)
-            add_read(s, r, READS[step], 0, false, ENDS_OPEN, step == FILL_STEPS - 1 ? 1500 : 0, step);
+        for (int step = 0; step < SETTING_COUNT; ++step)
+            add_read(s, r, READS[step], 0, false, ENDS_OPEN, step == SETTING_COUNT - 1 ? 1500 : 0, step);
     }
     s.push_back(command(W_COMMIT, 5000, ENDS_READBACK));
     if (r.usb)
@@ -192,10 +204,12 @@ Steps documented(const CaseRecord &r)
     Steps s;
     switch (r.kind) {
     case RUN_READ:
-        add_read(s, r, READS[r.read_step], usb_status_ms(r.read_step), true, ENDS_OPEN, 0, r.read_step);
+        if (r.usb || add_serial_recipe(s, r))
+            add_read(s, r, READS[r.read_step], usb_status_ms(r.read_step), true, ENDS_OPEN, 0, r.read_step);
         break;
     case RUN_FILL:
-        add_fill(s, r);
+        if (r.usb || add_serial_recipe(s, r))
+            add_fill(s, r);
         break;
     case RUN_CHANGE:
         if (const ChangeWire *w = wire_named(r.change))
@@ -263,7 +277,7 @@ bool finished(const CaseRecord &r)
 {
     if (r.kind == RUN_READ || r.kind == RUN_FILL)
         return true;
-    return r.outcome.code == OUTCOME_DONE || r.outcome.code == OUTCOME_DONE_SERIAL;
+    return r.outcome.outcome == OUTCOME_DONE || r.outcome.outcome == OUTCOME_DONE_SERIAL;
 }
 
 // Whether the operation went through all its steps: a reset also when the
@@ -271,7 +285,7 @@ bool finished(const CaseRecord &r)
 bool went_through(const CaseRecord &r)
 {
     return finished(r)
-           || (r.kind == RUN_RESET && r.outcome.code == OUTCOME_FAILED && r.outcome.text_id == r.ids.unanswered);
+           || (r.kind == RUN_RESET && r.outcome.outcome == OUTCOME_FAILED && r.outcome.failure == r.ids.unanswered);
 }
 
 // How many of the commands written are the documented ones, from the first.
@@ -293,7 +307,7 @@ bool failed_in_fill(const CaseRecord &r, const Steps &steps)
         || static_cast<size_t>(r.failing) >= matched(r, steps))
         return false;
     const Step &failed = steps[r.failing];
-    return failed.setting >= 0 && !(r.usb && failed.setting == FILL_POWEROFF && failed.head == W_STATUS);
+    return failed.setting >= 0 && !(r.usb && failed.setting == SETTING_POWEROFF && failed.head == W_STATUS);
 }
 
 // The documented sequence as a case sends it: a fill's read that failed
@@ -323,7 +337,7 @@ void check_wire(const CaseRecord &r, const Steps &steps, std::vector<std::string
     const bool fell_silent = r.usb && r.unanswered_status >= 0 && (r.kind == RUN_FILL || r.kind == RUN_RESET);
     const size_t upto = !goes_on ? static_cast<size_t>(r.failing) + 1 : r.written.size();
     const size_t same = matched(r, steps);
-    const bool cut_short = r.ran && r.outcome.code == OUTCOME_FAILED && !went_through(r);
+    const bool cut_short = r.ran && r.outcome.outcome == OUTCOME_FAILED && !went_through(r);
     if (same < upto || (goes_on && !cut_short && !fell_silent && r.written.size() != steps.size()))
         broken.push_back("the wire is not the documented sequence: sent " + wire_of(r.written) + ", documented "
                          + wire_of(steps));
@@ -434,16 +448,16 @@ void check_outcome(const CaseRecord &r, const Steps &steps, std::vector<std::str
     const OperationResult &o = r.outcome;
     char text[200];
     if (r.failing < 0 || static_cast<size_t>(r.failing) >= matched(r, steps)) {
-        if (r.failing < 0 && r.printer.other_model && (o.code != OUTCOME_FAILED || o.text_id != r.ids.model)) {
-            std::snprintf(text, sizeof text, "another model ended with %d/%u, not the model's message", o.code,
-                          o.text_id);
+        if (r.failing < 0 && r.printer.other_model && (o.outcome != OUTCOME_FAILED || o.failure != r.ids.model)) {
+            std::snprintf(text, sizeof text, "another model ended with %d/%d, not the model's failure", o.outcome,
+                          o.failure);
             broken.push_back(text);
         }
         return;
     }
     const Step &failed = steps[r.failing];
     Outcome code = OUTCOME_FAILED;
-    std::uint32_t id = 0;
+    Failure id = FAILURE_NONE;
     switch (failed.ends) {
     case ENDS_STATUS:
         id = r.ids.status;
@@ -462,9 +476,9 @@ void check_outcome(const CaseRecord &r, const Steps &steps, std::vector<std::str
     case ENDS_OPEN:
         return;
     }
-    if (o.code != code || o.text_id != id) {
-        std::snprintf(text, sizeof text, "a failed [%s] ended with %d/%u, not %d/%u",
-                      hex(r.written[r.failing].command).c_str(), o.code, o.text_id, code, id);
+    if (o.outcome != code || o.failure != id) {
+        std::snprintf(text, sizeof text, "a failed [%s] ended with %d/%d, not %d/%d",
+                      hex(r.written[r.failing].command).c_str(), o.outcome, o.failure, code, id);
         broken.push_back(text);
     }
     if (code == OUTCOME_FAILED && r.written.size() != static_cast<size_t>(r.failing) + 1)
@@ -481,10 +495,10 @@ void check_reset_outcome(const CaseRecord &r, std::vector<std::string> &broken)
         return;
     const bool answered = std::any_of(r.told.begin(), r.told.end(), [](const FillTell &t) { return t.phase == FILL_READ; });
     const OperationResult &o = r.outcome;
-    if (answered ? !finished(r) : o.code != OUTCOME_FAILED || o.text_id != r.ids.unanswered) {
+    if (answered ? !finished(r) : o.outcome != OUTCOME_FAILED || o.failure != r.ids.unanswered) {
         char text[160];
-        std::snprintf(text, sizeof text, "a reset that went through ended with %d/%u though its re-read read %s", o.code,
-                      o.text_id, answered ? "a setting" : "nothing");
+        std::snprintf(text, sizeof text, "a reset that went through ended with %d/%d though its re-read read %s",
+                      o.outcome, o.failure, answered ? "a setting" : "nothing");
         broken.push_back(text);
     }
 }
@@ -498,21 +512,21 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
     if (r.kind != RUN_FILL && r.kind != RUN_RESET)
         return;
     const size_t pairs = r.told.size() / 2;
-    bool in_order = r.told.size() % 2 == 0 && (pairs == 0 || pairs == FILL_STEPS || pairs == 2 * FILL_STEPS);
+    bool in_order = r.told.size() % 2 == 0 && (pairs == 0 || pairs == SETTING_COUNT || pairs == 2 * SETTING_COUNT);
     if (r.kind == RUN_FILL)
-        in_order = in_order && pairs == FILL_STEPS;
+        in_order = in_order && pairs == SETTING_COUNT;
     if (r.kind == RUN_RESET && r.usb)
-        in_order = in_order && pairs != 2 * FILL_STEPS;
+        in_order = in_order && pairs != 2 * SETTING_COUNT;
     for (size_t i = 0; in_order && i < pairs; ++i) {
         const FillTell &before = r.told[2 * i], &after = r.told[2 * i + 1];
-        in_order = before.step == static_cast<FillStep>(i % FILL_STEPS) && after.step == before.step
+        in_order = before.step == static_cast<SettingId>(i % SETTING_COUNT) && after.step == before.step
                    && before.phase == FILL_BEFORE && (after.phase == FILL_READ || after.phase == FILL_UNREAD)
-                   && (i < FILL_STEPS || after.phase == FILL_UNREAD);
+                   && (i < SETTING_COUNT || after.phase == FILL_UNREAD);
     }
     // Told unknown again exactly when the commit after the re-read failed.
-    const bool commit_failed = r.kind == RUN_RESET && !r.usb && pairs >= FILL_STEPS
-                               && r.outcome.code == OUTCOME_FAILED && r.outcome.text_id == r.ids.readback;
-    if ((pairs == 2 * FILL_STEPS) != commit_failed)
+    const bool commit_failed = r.kind == RUN_RESET && !r.usb && pairs >= SETTING_COUNT
+                               && r.outcome.outcome == OUTCOME_FAILED && r.outcome.failure == r.ids.readback;
+    if ((pairs == 2 * SETTING_COUNT) != commit_failed)
         in_order = false;
     if (!in_order) {
         broken.push_back("the fill's settings were not told before and after each read, in order");
@@ -521,13 +535,15 @@ void check_fill_tells(const CaseRecord &r, const Steps &steps, std::vector<std::
     if (pairs == 0)
         return;
     // The setting whose read a fault failed, and the ones before it.
-    int failed_step = FILL_STEPS;
+    int failed_step = SETTING_COUNT;
     if (r.failing >= 0 && static_cast<size_t>(r.failing) < matched(r, steps) && steps[r.failing].setting >= 0)
         failed_step = steps[r.failing].setting;
     else if (r.failing >= 0)
         failed_step = -1;  // failed before the fill: nothing said here
-    const bool model_refused = r.usb && r.printer.other_model;
-    for (int step = 0; step < FILL_STEPS; ++step) {
+    // Another model, or a serial connection that failed before the fill,
+    // leaves every setting unread.
+    const bool model_refused = r.printer.other_model || (r.kind == RUN_FILL && failed_step < 0);
+    for (int step = 0; step < SETTING_COUNT; ++step) {
         const FillPhase phase = r.told[2 * step + 1].phase;
         const bool read = phase == FILL_READ;
         if ((model_refused || step == failed_step) && read)

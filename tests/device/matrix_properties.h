@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/operations.h"
+#include "session/session.h"
+#include "session/settings_table.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -42,7 +43,7 @@ struct Told {
 };
 
 struct FillTell {
-    FillStep step;
+    SettingId step;
     FillPhase phase;
 };
 
@@ -54,14 +55,14 @@ struct PrinterFacts {
     bool gate_shut;
 };
 
-// The string ids a change or the reset ends with, by the step that failed.
+// The failures a change or the reset ends with, by the step that failed.
 struct StepIds {
-    std::uint32_t status;
-    std::uint32_t model;
-    std::uint32_t set;
-    std::uint32_t readback;  // also the commit, and the reset command
-    std::uint32_t refused;
-    std::uint32_t unanswered;  // a reset that went through but nothing answered after it
+    Failure status;
+    Failure model;
+    Failure set;
+    Failure readback;  // also the commit, and the reset command
+    Failure refused;
+    Failure unanswered;  // a reset that went through but nothing answered after it
 };
 
 struct CaseRecord {

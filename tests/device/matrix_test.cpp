@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "device/operations.h"
+#include "session/change_run.h"
+#include "session/session.h"
+#include "session/settings_table.h"
 #include "matrix_properties.h"
 #include "printer.h"
 
@@ -293,33 +295,54 @@ private:
     std::deque<Due> incoming_;
 };
 
-class Answers : public ChangeObserver {
+// Which settings a fill told as read, and everything it told.
+struct FillRecord {
+    bool told_read[SETTING_COUNT];
+    std::vector<FillTell> told;
+};
+
+// The user and the pages of a case: the progress told and when, the
+// firmware questions answered, and what a fill told.
+class Answers : public SessionView {
 public:
     explicit Answers(bool go_on, const VirtualClock *clock = nullptr) : go_on_(go_on), clock_(clock) {}
-    std::vector<std::uint32_t> asked;
-    std::vector<Told> told;
-    void progress(int percent) override { told.push_back({percent, clock_ != nullptr ? clock_->t : 0}); }
-    bool ask(std::uint32_t text_id) override
+    int asked = 0;
+    std::vector<Told> progress_told;
+    FillRecord fill = {};
+    // The phase each setting was told last.
+    FillPhase last[SETTING_COUNT] = {};
+    void progress(int percent) override { progress_told.push_back({percent, clock_ != nullptr ? clock_->t : 0}); }
+    bool go_on_with_old_firmware() override
     {
-        asked.push_back(text_id);
+        ++asked;
         return go_on_;
     }
+    void told_fill(SettingId setting, FillPhase phase)
+    {
+        if (phase == FILL_READ)
+            fill.told_read[setting] = true;
+        fill.told.push_back({setting, phase});
+        last[setting] = phase;
+    }
+    void told(SettingId setting, FillPhase phase, const SettingValue &) override { told_fill(setting, phase); }
 
 private:
     bool go_on_;
     const VirtualClock *clock_;
 };
 
-const OperationIds IDS = {2011, 2006, 2600, 2602};
-const std::uint32_t RESET_FAILED = 2034, RESET_REFUSED = 2601, RESET_UNANSWERED = 2035;
-const ResetIds RESET_IDS = {RESET_FAILED, RESET_REFUSED, RESET_UNANSWERED};
+// The failures of a change, and of the reset, by the step that ends it.
+const StepIds CHANGE_FAILURES = {FAILURE_STATUS, FAILURE_MODEL, FAILURE_SET, FAILURE_READBACK, FAILURE_REFUSED,
+                                 FAILURE_NONE};
+const StepIds RESET_FAILURES = {FAILURE_STATUS, FAILURE_MODEL, FAILURE_SET, FAILURE_SET, FAILURE_REFUSED,
+                                FAILURE_UNANSWERED};
 const std::uint32_t MODEL = 0x0318;
 
 // The factory values of the model, as the pages show them: the byte tables'
 // decodings written out.
 struct Truth {
-    std::uint32_t number[FILL_STEPS];
-    const char *text[FILL_STEPS];
+    std::uint32_t number[SETTING_COUNT];
+    const char *text[SETTING_COUNT];
 };
 const Truth FACTORY = {{60, 1, 30, 6, 1, 0, 1, 1, 0},
                        {nullptr, nullptr, nullptr, nullptr, nullptr, "VX318-0A1B", nullptr, nullptr,
@@ -328,38 +351,40 @@ const Truth FACTORY = {{60, 1, 30, 6, 1, 0, 1, 1, 0},
 // The changes, with the value each sends and the model's item key.
 struct ChangeCase {
     const char *name;
-    DeviceChange change;
+    SettingId setting;
     std::uint32_t pending;
     const char *pending_text;
     const char *key;
-    int fill_step;  // the step whose value the change stores
+    int fill_step;  // the setting whose value the change stores
 };
 
 const ChangeCase CHANGES[] = {
-    {"poweroff", {2012, 2013, 2014, change_one_byte, ITEM_POWEROFF, &READ_POWEROFF, {1500, 0, 500}, {500, 0, 500},
-                  OUTCOME_DONE, false, USB_STATUS_BUDGET_MS}, 45, nullptr, "poweroff", FILL_POWEROFF},
-    {"cmdsys", {2015, 2016, 2017, change_one_byte, ITEM_CMDSYS, &READ_CMDSYS, {0, 0, 500}, {500, 0, 500},
-                OUTCOME_DONE, false, CMDSYS_STATUS_BUDGET_MS}, 3, nullptr, "cmdsys", FILL_CMDSYS},
-    {"autosleep", {2018, 2019, 2020, change_one_byte, ITEM_AUTOSLEEP, &READ_AUTOSLEEP, {1500, 0, 3000},
-                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 12, nullptr, "autosleep",
-     FILL_AUTOSLEEP},
-    {"autosleep_off", {2021, 2022, 2023, change_one_byte, ITEM_AUTOSLEEP_OFF, &READ_AUTOSLEEP_OFF,
-                       {1500, 1500, 3000}, {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS},
-     18, nullptr, "autosleep_off", FILL_AUTOSLEEP_OFF},
-    {"powersave", {2024, 2025, 2026, change_powersave, ITEM_SHARED_08, &READ_POWERSAVE, {1500, 1500, 3000},
-                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 2, nullptr, "shared",
-     FILL_POWERSAVE},
-    {"devname", {2027, 2028, 2029, change_devname, ITEM_DEVNAME, nullptr, {1500, 1500, 3000}, {500, 0, 3000},
-                 OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, "Front Desk 1", "devname", FILL_DEVNAME},
-    {"pin state", {2030, 2031, 2032, change_pin, ITEM_PIN_STATE, &READ_PIN_STATE, {1500, 1500, 3000},
-                   {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 1, "Ab12cd", "pinstate",
-     FILL_PIN_STATE},
-    {"pin code", {2030, 2031, 2032, change_pin, ITEM_PIN_STATE, &READ_PIN_STATE, {1500, 1500, 3000},
-                  {500, 0, 3000}, OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, "Ab12cd", "pincode",
-     FILL_PIN_STATE},
-    {"find", {2024, 2025, 2026, change_find, ITEM_SHARED_08, &READ_FIND, {1500, 1500, 3500}, {500, 0, 3000},
-              OUTCOME_DONE_SERIAL, true, USB_STATUS_BUDGET_MS}, 0, nullptr, "shared", FILL_FIND},
+    {"poweroff", SETTING_POWEROFF, 45, nullptr, "poweroff", SETTING_POWEROFF},
+    {"cmdsys", SETTING_CMDSYS, 3, nullptr, "cmdsys", SETTING_CMDSYS},
+    {"autosleep", SETTING_AUTOSLEEP, 12, nullptr, "autosleep", SETTING_AUTOSLEEP},
+    {"autosleep_off", SETTING_AUTOSLEEP_OFF, 18, nullptr, "autosleep_off", SETTING_AUTOSLEEP_OFF},
+    {"powersave", SETTING_POWERSAVE, 2, nullptr, "shared", SETTING_POWERSAVE},
+    {"devname", SETTING_DEVNAME, 0, "Front Desk 1", "devname", SETTING_DEVNAME},
+    {"pin state", SETTING_PIN, 1, "Ab12cd", "pinstate", SETTING_PIN},
+    {"pin code", SETTING_PIN, 0, "Ab12cd", "pincode", SETTING_PIN},
+    {"find", SETTING_DEVICEFIND, 0, nullptr, "shared", SETTING_DEVICEFIND},
 };
+
+// The change's request as a front end makes it: a name in text, a PIN code
+// beside the state 0 that sends it.
+void fill_request(const ChangeCase &cc, ChangeRequest &request)
+{
+    request.number = cc.pending;
+    if (cc.setting == SETTING_DEVNAME)
+        set_request_text(request.text, cc.pending_text);
+    if (cc.setting == SETTING_PIN && cc.pending_text != nullptr)
+        set_request_text(request.pin_code, cc.pending_text);
+}
+
+const ItemRead &read_of(const ChangeCase &cc)
+{
+    return setting_row(cc.setting).read;
+}
 
 // Printer-side faults that hold for the whole operation.
 enum ModelFault {
@@ -399,18 +424,43 @@ struct Case {
     }
 };
 
-// One run: the model, the port and the line of one case.
+// The platform of a case: the model's port is the serial device, which
+// opens at once, and the port library's line, which lasts the whole case.
+class BenchPlatform : public PrinterPlatform {
+public:
+    BenchPlatform(ModelPort &port, Line &line, VirtualClock &clock) : port_(port), line_(line), clock_(clock) {}
+    int opened = 0, closed = 0;
+    Failure open_serial(SessionView *, const OpenProgress &) override
+    {
+        ++opened;
+        return FAILURE_NONE;
+    }
+    bool refresh_serial_line() override { return true; }
+    LinkTransport &serial_transport() override { return port_; }
+    void close_serial() override { ++closed; }
+    Line &library_line() override { return line_; }
+    Clock &clock() override { return clock_; }
+    std::uint32_t last_error() override { return 0; }
+
+private:
+    ModelPort &port_;
+    Line &line_;
+    VirtualClock &clock_;
+};
+
+// One run: the model, the port, the line and the platform of one case.
 struct Bench {
     Printer printer;
     VirtualClock clock;
     ModelPort port;
     Line line;
-    DeviceLink d;
+    BenchPlatform platform;
+    Target target;
     std::uint32_t start;
 
     Bench(const Case &c)
-        : port(printer, clock, c.usb, c.fault, c.model == M_COMMIT_FAILS),
-          line(line_on(port, clock)), d{&line, c.usb, MODEL}, start(clock.t)
+        : port(printer, clock, c.usb, c.fault, c.model == M_COMMIT_FAILS), line(line_on(port, clock)),
+          platform(port, line, clock), target{c.usb ? TARGET_USB : TARGET_SERIAL, MODEL}, start(clock.t)
     {
         if (c.model == M_OTHER_MODEL)
             printer.settings.model = 0x0418;
@@ -447,11 +497,6 @@ bool value_is_true(int step, std::uint32_t number, const char *text)
         return std::strcmp(text, FACTORY.text[step]) == 0;
     return number == FACTORY.number[step];
 }
-
-const ByteRead *const BYTE_READS[FILL_STEPS] = {&READ_POWEROFF, &READ_CMDSYS, &READ_AUTOSLEEP, &READ_AUTOSLEEP_OFF,
-                                                &READ_POWERSAVE, nullptr, &READ_PIN_STATE, &READ_FIND, nullptr};
-const TextRead *const TEXT_READS[FILL_STEPS] = {nullptr, nullptr, nullptr, nullptr, nullptr, &READ_DEVNAME,
-                                                nullptr, nullptr, &READ_ADDRESS};
 
 // What a faultless run asked of the printer: the length of each reply and
 // the number of commands, so that every one can be faulted in turn.
@@ -532,12 +577,12 @@ std::uint32_t program_budget(const Case &c, const ModelPort &port, size_t w)
 {
     const Bytes &command = port.written[w];
     if (c.usb && command == W_STATUS) {
-        const bool cmdsys_op = c.op == "read " + std::to_string(FILL_CMDSYS) || c.op == "change cmdsys";
+        const bool cmdsys_op = c.op == "read " + std::to_string(SETTING_CMDSYS) || c.op == "change cmdsys";
         const long start = fill_start(c, port);
         const bool cmdsys_step = start >= 0 && static_cast<long>(w) >= start
                                  && std::count(port.written.begin() + start, port.written.begin() + static_cast<long>(w),
                                                W_STATUS)
-                                        == FILL_CMDSYS;
+                                        == SETTING_CMDSYS;
         if (cmdsys_op || cmdsys_step)
             return CMDSYS_STATUS_BUDGET_MS;
     }
@@ -600,15 +645,17 @@ void check_rules(const Case &c, const CaseRecord &r)
 Shape run_read(const Case &c, int step)
 {
     Bench b(c);
-    std::uint32_t number = 0xDEAD;
-    char text[DEVICE_TEXT_SIZE] = "untouched";
-    const int ok = BYTE_READS[step] != nullptr ? read_byte(b.d, *BYTE_READS[step], &number)
-                                               : read_text(b.d, *TEXT_READS[step], text);
+    const ReadResult read = read_setting(b.platform, b.target, static_cast<SettingId>(step));
+    const bool ok = read.value.known;
     check(ok || !faultless(c), c, "a read without faults failed");
+    check(ok == (read.result.outcome == OUTCOME_DONE), c, "a read's value and outcome disagree");
     if (ok)
-        check(value_is_true(step, number, text), c, "a read gave a value the printer does not hold");
+        check(value_is_true(step, read.value.number, read.value.text), c, "a read gave a value the printer does not hold");
     else
-        check(number == 0xDEAD && std::strcmp(text, "untouched") == 0, c, "a failed read wrote its destination");
+        check(read.value.number == 0 && read.value.text[0] == '\0' && read.result.failure != FAILURE_NONE, c,
+              "a failed read gave a value or no failure");
+    check(b.platform.opened == b.platform.closed && b.platform.opened == (c.usb ? 0 : 1), c,
+          "a read left its serial connection open, or opened one through the port library");
     const int failing = failing_write(c, b.port);
     if (!ok && failing >= 0)
         check(static_cast<int>(b.port.written.size()) == failing + 1, c,
@@ -621,33 +668,23 @@ Shape run_read(const Case &c, int step)
     return shape_of(b.port);
 }
 
-// Which steps a fill told as read, and everything it told.
-struct FillRecord {
-    bool told_read[FILL_STEPS];
-    std::vector<FillTell> told;
-};
-
-void note_fill(void *context, FillStep step, FillPhase phase)
-{
-    FillRecord &r = *static_cast<FillRecord *>(context);
-    if (phase == FILL_READ)
-        r.told_read[step] = true;
-    r.told.push_back({step, phase});
-}
-
 Shape run_fill(const Case &c)
 {
     Bench b(c);
-    FillValues values = {};
-    FillRecord record = {};
-    const FillView view = {note_fill, &record};
-    fill_sequence(&b.d, values, view);
-    for (int step = 0; step < FILL_STEPS; ++step) {
+    Answers answers(true);
+    const FillResult values = read_every_setting(b.platform, b.target, answers);
+    const FillRecord &record = answers.fill;
+    int told_read = 0;
+    for (int step = 0; step < SETTING_COUNT; ++step) {
         check(record.told_read[step] || !faultless(c), c, "a fill without faults left a setting unread");
+        check(record.told_read[step] == values.values[step].known, c, "the fill told another value than it gave");
+        told_read += record.told_read[step];
         if (record.told_read[step])
-            check(value_is_true(step, values.number[step], values.text[step]), c,
+            check(value_is_true(step, values.values[step].number, values.values[step].text), c,
                   "the fill showed a value the printer does not hold");
     }
+    check(told_read == values.settings_read, c, "the fill counted another number of settings than it read");
+    check(answers.asked == 0 && answers.progress_told.empty(), c, "the fill asked or told progress");
     check(b.elapsed() <= 9 * (2000 + 1000 + RESYNC_MAX_MS), c, "the fill outlasted its budgets");
     check(!b.port.commit_sent, c, "the fill sent a commit");
     for (const Bytes &command : b.port.written)
@@ -662,8 +699,8 @@ Shape run_fill(const Case &c)
     }
     // A printer that answers, late or short as it may, is asked every
     // setting once its first read went through.
-    if (c.usb && gone < 0 && record.told_read[FILL_POWEROFF])
-        check(std::count(b.port.written.begin(), b.port.written.end(), W_STATUS) == FILL_STEPS, c,
+    if (c.usb && gone < 0 && record.told_read[SETTING_POWEROFF])
+        check(std::count(b.port.written.begin(), b.port.written.end(), W_STATUS) == SETTING_COUNT, c,
               "the fill gave up on a printer that answers");
     CaseRecord r = record_of(c, RUN_FILL, b);
     r.told = record.told;
@@ -677,23 +714,23 @@ bool model_holds(Printer &p, const ChangeCase &cc, int shared_sent)
 {
     const Settings &s = p.settings;
     switch (cc.fill_step) {
-    case FILL_POWEROFF:
+    case SETTING_POWEROFF:
         return s.poweroff == cc.pending;
-    case FILL_CMDSYS:
+    case SETTING_CMDSYS:
         return s.cmdsys == cc.pending;
-    case FILL_AUTOSLEEP:
+    case SETTING_AUTOSLEEP:
         return s.autosleep == cc.pending;
-    case FILL_AUTOSLEEP_OFF:
+    case SETTING_AUTOSLEEP_OFF:
         return s.autosleep_off == cc.pending;
     // The other half of the shared byte stays as the printer said it was:
     // the byte is the one sent.
-    case FILL_POWERSAVE:
+    case SETTING_POWERSAVE:
         return decode_byte(DECODE_POWERSAVE, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
-    case FILL_FIND:
+    case SETTING_DEVICEFIND:
         return decode_byte(DECODE_FIND, s.shared) == cc.pending && static_cast<int>(s.shared) == shared_sent;
-    case FILL_DEVNAME:
+    case SETTING_DEVNAME:
         return s.devname == cc.pending_text;
-    case FILL_PIN_STATE:
+    case SETTING_PIN:
         return s.pinstate == cc.pending && (cc.pending != 0 || s.pincode == cc.pending_text);
     }
     return false;
@@ -705,11 +742,11 @@ bool model_holds(Printer &p, const ChangeCase &cc, int shared_sent)
 // changes): for a PIN code, the code's own read-back too.
 bool read_back_matched(const ModelPort &port, const ChangeCase &cc, int shared_sent)
 {
-    const bool shared = cc.fill_step == FILL_POWERSAVE || cc.fill_step == FILL_FIND;
+    const bool shared = cc.fill_step == SETTING_POWERSAVE || cc.fill_step == SETTING_DEVICEFIND;
     unsigned char command[COMMAND_MAX];
-    const Item item = cc.change.readback != nullptr ? cc.change.readback->item : cc.change.item;
+    const Item item = read_of(cc).item;
     const Bytes state_read(command, command + build_read(item, command));
-    const bool code = cc.change.item == ITEM_PIN_STATE && cc.pending == 0;
+    const bool code = item == ITEM_PIN_STATE && cc.pending == 0;
     const Bytes code_read(command, command + build_read(ITEM_PINCODE, command));
     bool state_seen = false, code_seen = !code;
     for (size_t i = port.replies_before_commit; i-- > 0;) {
@@ -717,11 +754,11 @@ bool read_back_matched(const ModelPort &port, const ChangeCase &cc, int shared_s
         if (!state_seen && r.command == state_read) {
             if (!r.intact)
                 return false;
-            if (cc.pending_text != nullptr && cc.change.item == ITEM_DEVNAME) {
+            if (cc.pending_text != nullptr && item == ITEM_DEVNAME) {
                 const std::string text = cc.pending_text;
                 if (r.reply != (Bytes{static_cast<unsigned char>(text.size())} + Bytes(text.begin(), text.end())))
                     return false;
-            } else if (r.reply.size() != 1 || decode_byte(cc.change.readback->decode, r.reply[0]) != cc.pending
+            } else if (r.reply.size() != 1 || decode_byte(read_of(cc).decode, r.reply[0]) != cc.pending
                        || (shared && r.reply[0] != shared_sent)) {
                 return false;
             }
@@ -746,18 +783,18 @@ struct ItemWire {
 ItemWire wire_of(const ChangeCase &cc)
 {
     switch (cc.fill_step) {
-    case FILL_POWEROFF:
+    case SETTING_POWEROFF:
         return {{0x55, 0x0B, 0x03, 0x0D}, {0x55, 0x0B, 0x04, 0x0D}};
-    case FILL_CMDSYS:
+    case SETTING_CMDSYS:
         return {{0x55, 0x0B, 0x03, 0x0B}, {0x55, 0x0B, 0x04, 0x0B}};
-    case FILL_AUTOSLEEP:
+    case SETTING_AUTOSLEEP:
         return {{0x55, 0x0D, 0x06}, {0x55, 0x0D, 0x86}};
-    case FILL_AUTOSLEEP_OFF:
+    case SETTING_AUTOSLEEP_OFF:
         return {{0x55, 0x0D, 0x07}, {0x55, 0x0D, 0x87}};
-    case FILL_POWERSAVE:
-    case FILL_FIND:
+    case SETTING_POWERSAVE:
+    case SETTING_DEVICEFIND:
         return {{0x55, 0x0D, 0x08}, {0x55, 0x0D, 0x88}};
-    case FILL_DEVNAME:
+    case SETTING_DEVNAME:
         return {{0x55, 0x0D, 0x00}, {0x55, 0x0D, 0x80}};
     }
     return {{0x55, 0x0D, 0x09}, {0x55, 0x0D, 0x89}};
@@ -769,36 +806,36 @@ ItemWire wire_of(const ChangeCase &cc)
 // success ends with its commit or, without one, its read-back.
 std::vector<Bytes> last_commands(const OperationResult &r, const ChangeCase *cc, bool commits)
 {
-    if (r.code == OUTCOME_STOPPED)
-        return r.text_id == 0 ? std::vector<Bytes>{W_VERSION} : std::vector<Bytes>{W_READ_AUTOSLEEP, W_STATUS, W_GATE};
+    if (r.outcome == OUTCOME_STOPPED)
+        return r.failure == FAILURE_DECLINED ? std::vector<Bytes>{W_VERSION}
+                                             : std::vector<Bytes>{W_READ_AUTOSLEEP, W_STATUS, W_GATE};
     if (cc == nullptr) {
-        if (r.code != OUTCOME_FAILED)
+        if (r.outcome != OUTCOME_FAILED)
             return {W_COMMIT};
-        if (r.text_id == RESET_UNANSWERED)
+        if (r.failure == FAILURE_UNANSWERED)
             return {W_COMMIT};
-        return r.text_id == RESET_FAILED ? std::vector<Bytes>{W_RESET, W_COMMIT} : std::vector<Bytes>{W_STATUS};
+        return r.failure == FAILURE_SET ? std::vector<Bytes>{W_RESET, W_COMMIT} : std::vector<Bytes>{W_STATUS};
     }
     const ItemWire wire = wire_of(*cc);
-    const bool pin = cc->fill_step == FILL_PIN_STATE;
-    if (r.code != OUTCOME_FAILED)
+    const bool pin = cc->fill_step == SETTING_PIN;
+    if (r.outcome != OUTCOME_FAILED)
         return {commits ? W_COMMIT : wire.read};
-    const DeviceChange &change = cc->change;
     std::vector<Bytes> heads;
-    if (r.text_id == IDS.status) {
+    if (r.failure == FAILURE_STATUS) {
         heads = {W_STATUS};
-        if (cc->fill_step == FILL_POWERSAVE || cc->fill_step == FILL_FIND)
+        if (cc->fill_step == SETTING_POWERSAVE || cc->fill_step == SETTING_DEVICEFIND)
             heads.push_back(W_READ_SHARED);
-    } else if (r.text_id == IDS.model) {
+    } else if (r.failure == FAILURE_MODEL) {
         heads = {W_STATUS};
-    } else if (r.text_id == change.error_set) {
+    } else if (r.failure == FAILURE_SET) {
         heads = {wire.set};
         if (pin)
             heads.push_back(W_SET_PIN_CODE);
-    } else if (r.text_id == change.error_readback) {
+    } else if (r.failure == FAILURE_READBACK) {
         heads = {W_STATUS, wire.read, W_COMMIT};
         if (pin)
             heads.push_back(W_READ_PIN_CODE);
-    } else if (r.text_id == change.error_mismatch) {
+    } else if (r.failure == FAILURE_MISMATCH) {
         heads = {wire.read};
         if (pin)
             heads.push_back(W_READ_PIN_CODE);
@@ -809,20 +846,20 @@ std::vector<Bytes> last_commands(const OperationResult &r, const ChangeCase *cc,
 void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
 {
     Bytes right;
-    if (cc.change.item == ITEM_DEVNAME || std::string(cc.key) == "pincode") {
+    if (read_of(cc).item == ITEM_DEVNAME || std::string(cc.key) == "pincode") {
         const std::string text = cc.pending_text;
         right.push_back(static_cast<unsigned char>(text.size()));
         right.insert(right.end(), text.begin(), text.end());
     } else {
-        const std::uint32_t byte = cc.fill_step == FILL_POWERSAVE ? 3 + cc.pending
-                                   : cc.fill_step == FILL_FIND    ? 3 * cc.pending + 2
+        const std::uint32_t byte = cc.fill_step == SETTING_POWERSAVE ? 3 + cc.pending
+                                   : cc.fill_step == SETTING_DEVICEFIND    ? 3 * cc.pending + 2
                                                                   : cc.pending;
         right.push_back(static_cast<unsigned char>(byte));
     }
     Bytes wrong = right;
     if (m == M_READBACK_BYTE) {
         wrong.back() ^= 0x20;
-        if (wrong.size() == 1 && cc.fill_step == FILL_PIN_STATE)
+        if (wrong.size() == 1 && cc.fill_step == SETTING_PIN)
             wrong.back() = cc.pending == 0 ? 1 : 0;
     } else if (m == M_READBACK_LONGER) {
         if (wrong.size() == 1)
@@ -839,7 +876,7 @@ void apply_readback_fault(Printer &p, const ChangeCase &cc, ModelFault m)
             wrong[0] -= 1;
         }
     }
-    if (cc.fill_step == FILL_PIN_STATE && wrong.size() == 1 && wrong[0] != 0 && cc.pending != 0)
+    if (cc.fill_step == SETTING_PIN && wrong.size() == 1 && wrong[0] != 0 && cc.pending != 0)
         wrong[0] = 0;
     p.faults.readback[cc.key] = wrong;
 }
@@ -854,15 +891,15 @@ const std::uint8_t SHARED_BEFORE_POWERSAVE = 3, SHARED_BEFORE_FIND = 5;
 // The half of the shared byte that a change of the other keeps.
 std::uint32_t kept_half(const ChangeCase &cc, std::uint8_t shared)
 {
-    return decode_byte(cc.fill_step == FILL_FIND ? DECODE_POWERSAVE : DECODE_FIND, shared);
+    return decode_byte(cc.fill_step == SETTING_DEVICEFIND ? DECODE_POWERSAVE : DECODE_FIND, shared);
 }
 
 Shape run_change_case(const Case &c, const ChangeCase &cc)
 {
     Bench b(c);
-    const bool shared = cc.fill_step == FILL_POWERSAVE || cc.fill_step == FILL_FIND;
+    const bool shared = cc.fill_step == SETTING_POWERSAVE || cc.fill_step == SETTING_DEVICEFIND;
     if (shared)
-        b.printer.settings.shared = cc.fill_step == FILL_FIND ? SHARED_BEFORE_FIND : SHARED_BEFORE_POWERSAVE;
+        b.printer.settings.shared = cc.fill_step == SETTING_DEVICEFIND ? SHARED_BEFORE_FIND : SHARED_BEFORE_POWERSAVE;
     const std::uint8_t shared_before = b.printer.settings.shared;
     if (c.model == M_READBACK_BYTE || c.model == M_READBACK_LONGER || c.model == M_READBACK_SHORTER)
         apply_readback_fault(b.printer, cc, c.model);
@@ -874,14 +911,16 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
             b.printer.faults.ignore_set["pincode"] = true;
     }
     Answers answers(c.model != M_OLD_FIRMWARE_NO, &b.clock);
-    ChangeValues values = {};
-    values.pending = cc.pending;
-    values.pending_text = cc.pending_text;
-    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
-    const OperationResult r = run_change(cc.change, run);
+    ChangeRequest request(cc.setting);
+    fill_request(cc, request);
+    ChangeRun run = {nullptr, &b.clock, &answers, &request, {}, {}};
+    const OperationResult r = change_on_target(b.platform, b.target, run);
+    const ChangeLearned &values = run.learned;
     check(pin_wiped(run.pin), c, "the PIN code left in a buffer of the run");
+    check(b.platform.opened == b.platform.closed && b.platform.opened == (c.usb ? 0 : 1), c,
+          "a change left its serial connection open, or opened one through the port library");
 
-    const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    const bool done = r.outcome == OUTCOME_DONE || r.outcome == OUTCOME_DONE_SERIAL;
     // The value byte of the last item 0x08 set command, -1 for none.
     int shared_sent = -1;
     for (const Bytes &command : b.port.written) {
@@ -889,16 +928,18 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
             shared_sent = command[3];
     }
     check(done || !faultless(c), c, "a change without faults did not go through");
-    check(r.code == OUTCOME_FAILED || r.code == OUTCOME_STOPPED || done, c, "an outcome that is none");
-    check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failure without its message");
-    check(!done || r.text_id == 0, c, "a success with a failure's message");
+    check(r.outcome == OUTCOME_FAILED || r.outcome == OUTCOME_STOPPED || done, c, "an outcome that is none");
+    check(done || r.failure != FAILURE_NONE, c, "a failure or a stop without its step");
+    check(!done || r.failure == FAILURE_NONE, c, "a success with a failure's step");
+    check(r.outcome != OUTCOME_STOPPED || r.failure == FAILURE_REFUSED || r.failure == FAILURE_DECLINED, c,
+          "a stop that neither the firmware nor the user made");
     // After a set command went out, a failure may have left its value in
     // the printer uncommitted, and says so; before it, or on success, not.
     const bool set_went = std::any_of(b.port.written.begin(), b.port.written.end(), is_set);
-    check(r.unsaved == (r.code == OUTCOME_FAILED && set_went), c,
+    check(r.unsaved == (r.outcome == OUTCOME_FAILED && set_went), c,
           r.unsaved ? "may be unsaved said of a change that sent no set or went through"
                     : "a failure after its set command not said to be maybe unsaved");
-    const bool commits = item_spec(cc.change.item).commit;
+    const bool commits = item_spec(read_of(cc).item).commit;
     if (done) {
         check(model_holds(b.printer, cc, shared_sent), c, "success reported for a value the printer does not hold");
         check(!commits || b.printer.commits == 1, c, "success reported without the commit");
@@ -914,21 +955,23 @@ Shape run_change_case(const Case &c, const ChangeCase &cc)
         check(model_holds(b.printer, cc, shared_sent), c, "a commit for a value the printer does not hold");
         check(read_back_matched(b.port, cc, shared_sent), c, "a commit after a read-back that did not come back exactly");
     }
-    if (values.current_known)
-        check(values.current == cc.pending, c, "a current value learned that is not the one sent");
+    if (values.current.known && cc.setting == SETTING_DEVNAME)
+        check(std::strcmp(values.current.text, cc.pending_text) == 0, c, "a name learned that is not the one sent");
+    else if (values.current.known)
+        check(values.current.number == cc.pending, c, "a current value learned that is not the one sent");
     check(last_is_one_of(b.port, last_commands(r, &cc, commits)), c,
           "a command after the step the outcome names");
-    if (values.autosleep_known) {
+    if (values.autosleep.known) {
         // What the printer answers for AUTOSLEEP, a read-back fault included.
         const auto answer = b.printer.faults.readback.find("autosleep");
         const std::uint32_t held = answer != b.printer.faults.readback.end() ? answer->second[0] : 30;
-        check(values.autosleep == held, c, "an AUTOSLEEP value the printer does not hold");
+        check(values.autosleep.number == held, c, "an AUTOSLEEP value the printer does not hold");
     }
     check(b.elapsed() <= 20000 + 4 * RESYNC_MAX_MS, c, "a change outlasted its budgets");
     CaseRecord record = record_of(c, RUN_CHANGE, b);
     record.change = cc.name;
-    record.ids = {IDS.status, IDS.model, cc.change.error_set, cc.change.error_readback, IDS.stopped, 0};
-    record.progress = answers.told;
+    record.ids = CHANGE_FAILURES;
+    record.progress = answers.progress_told;
     record.ran = true;
     record.outcome = r;
     check_rules(c, record);
@@ -940,36 +983,38 @@ Shape run_reset_case(const Case &c)
     Bench b(c);
     b.printer.settings.poweroff = 45;
     Answers answers(c.model != M_OLD_FIRMWARE_NO, &b.clock);
-    ChangeValues values = {};
-    ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
-    FillValues reread = {};
-    FillRecord record = {};
-    const FillView view = {note_fill, &record};
-    OperationResult r = run_reset(run, RESET_IDS, reread, view);
+    const ResetResult reset = reset_to_factory(b.platform, b.target, answers);
+    OperationResult r = reset.result;
+    FillResult reread = reset.reread;
+    const FillRecord &record = answers.fill;
     check(!r.unsaved, c, "a reset said to leave a value unsaved");
+    check(b.platform.opened == b.platform.closed && b.platform.opened == (c.usb ? 0 : 1), c,
+          "a reset left its serial connection open, or opened one through the port library");
     check(last_is_one_of(b.port, last_commands(r, nullptr, true)), c, "a command after the step the outcome names");
     // Over USB every setting is read again once the reset is done, as the
     // window and the console do, on the same line.
-    const bool reread_after = c.usb && r.code == OUTCOME_DONE;
-    if (reread_after)
-        r = reset_after_reread(r, fill_sequence(&b.d, reread, view), RESET_UNANSWERED);
-    const bool done = r.code == OUTCOME_DONE || r.code == OUTCOME_DONE_SERIAL;
+    const bool reread_after = c.usb && r.outcome == OUTCOME_DONE;
+    if (reread_after) {
+        reread = read_every_setting(b.platform, b.target, answers);
+        r = reset_after_reread(r, reread.settings_read);
+    }
+    const bool done = r.outcome == OUTCOME_DONE || r.outcome == OUTCOME_DONE_SERIAL;
     check(done || !faultless(c), c, "a reset without faults did not go through");
-    check(r.code != OUTCOME_FAILED || r.text_id != 0, c, "a failed reset without its message");
+    check(r.outcome != OUTCOME_FAILED || r.failure != FAILURE_NONE, c, "a failed reset without its step");
     // Its commands bring no reply: only what the printer answered after
     // them shows that it was there to take them.
-    const bool answered_after = std::any_of(record.told_read, record.told_read + FILL_STEPS, [](bool b) { return b; });
+    const bool answered_after = std::any_of(record.told_read, record.told_read + SETTING_COUNT, [](bool b) { return b; });
     check(answered_after || !done, c, "a reset reported done that the printer answered nothing after");
-    check(r.text_id != RESET_UNANSWERED || !answered_after, c, "a reset the printer answered after said to be unanswered");
+    check(r.failure != FAILURE_UNANSWERED || !answered_after, c, "a reset the printer answered after said to be unanswered");
     if (done) {
         check(b.printer.resets == 1 && b.printer.commits == 1, c, "a reset reported done that was not committed");
-    } else if (r.text_id != RESET_UNANSWERED) {
+    } else if (r.failure != FAILURE_UNANSWERED) {
         check(b.printer.commits == 0, c, "a commit after a failed or stopped reset");
     }
     if (done) {
-        for (int step = 0; step < FILL_STEPS; ++step) {
+        for (int step = 0; step < SETTING_COUNT; ++step) {
             if (record.told_read[step])
-                check(value_is_true(step, reread.number[step], reread.text[step]), c,
+                check(value_is_true(step, reread.values[step].number, reread.values[step].text), c,
                       "the re-read showed a value the printer does not hold");
         }
     }
@@ -981,8 +1026,8 @@ Shape run_reset_case(const Case &c)
     check(b.elapsed() <= 20000 + 9 * (1000 + RESYNC_MAX_MS) + (c.usb ? 9 * (2000 + 1000 + RESYNC_MAX_MS) : 0), c,
           "a reset and its re-read outlasted their budgets");
     CaseRecord rules = record_of(c, RUN_RESET, b);
-    rules.ids = {IDS.status, IDS.model, RESET_FAILED, RESET_FAILED, RESET_REFUSED, RESET_UNANSWERED};
-    rules.progress = answers.told;
+    rules.ids = RESET_FAILURES;
+    rules.progress = answers.progress_told;
     rules.told = record.told;
     rules.ran = true;
     rules.outcome = r;
@@ -1027,7 +1072,7 @@ const std::vector<ModelFault> RESET_FAULTS = {M_NONE, M_OTHER_MODEL, M_OLD_FIRMW
 std::vector<Op> operations()
 {
     std::vector<Op> ops;
-    for (int step = 0; step < FILL_STEPS; ++step)
+    for (int step = 0; step < SETTING_COUNT; ++step)
         ops.push_back({"read " + std::to_string(step), [step](const Case &c) { return run_read(c, step); },
                        READ_FAULTS});
     ops.push_back({"fill", [](const Case &c) { return run_fill(c); }, READ_FAULTS});
@@ -1109,8 +1154,8 @@ struct PathCase {
     Bytes refused;           // a write the port refuses, by its first bytes
     const char *unanswered;  // the item whose reads go unanswered, or ""
     Outcome code;
-    std::uint32_t text_id;
-    int asks;                // firmware questions (each string 2600)
+    Failure failure;
+    int asks;                // firmware questions
     int resets;
     int commits;
 };
@@ -1125,12 +1170,6 @@ const ChangeCase &change_named(const char *name)
     return CHANGES[0];
 }
 
-// The phase each step of a reset's re-read was told last.
-void note_last_phase(void *context, FillStep step, FillPhase phase)
-{
-    static_cast<FillPhase *>(context)[step] = phase;
-}
-
 const Bytes SET_POWEROFF = {0x55, 0x0B, 0x03, 0x0D}, SET_CMDSYS = {0x55, 0x0B, 0x03, 0x0B},
             SET_AUTOSLEEP = {0x55, 0x0D, 0x06}, SET_SLEEP_OFF = {0x55, 0x0D, 0x07},
             SET_SHARED = {0x55, 0x0D, 0x08}, SET_NAME = {0x55, 0x0D, 0x00}, SET_PIN_CODE = {0x55, 0x0D, 0x01},
@@ -1139,54 +1178,54 @@ const Bytes SET_POWEROFF = {0x55, 0x0B, 0x03, 0x0D}, SET_CMDSYS = {0x55, 0x0B, 0
 const PathCase PATHS[] = {
     // A set command the port refuses to write: the change's own "cannot be
     // sent" message, nothing read back, no commit.
-    {"poweroff set refused", "poweroff", true, M_NONE, SET_POWEROFF, "", OUTCOME_FAILED, 2012, 0, 0, 0},
-    {"cmdsys set refused", "cmdsys", true, M_NONE, SET_CMDSYS, "", OUTCOME_FAILED, 2015, 0, 0, 0},
-    {"autosleep set refused", "autosleep", true, M_NONE, SET_AUTOSLEEP, "", OUTCOME_FAILED, 2018, 0, 0, 0},
-    {"autosleep_off set refused", "autosleep_off", true, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, 2021, 0, 0, 0},
-    {"autosleep_off set refused", "autosleep_off", false, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, 2021, 0, 0, 0},
-    {"powersave set refused", "powersave", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, 2024, 0, 0, 0},
-    {"devname set refused", "devname", true, M_NONE, SET_NAME, "", OUTCOME_FAILED, 2027, 0, 0, 0},
-    {"pin state set refused", "pin code", true, M_NONE, SET_PIN_STATE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
-    {"pin code set refused", "pin code", true, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
-    {"pin code set refused", "pin code", false, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, 2030, 0, 0, 0},
-    {"find set refused", "find", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, 2024, 0, 0, 0},
+    {"poweroff set refused", "poweroff", true, M_NONE, SET_POWEROFF, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"cmdsys set refused", "cmdsys", true, M_NONE, SET_CMDSYS, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"autosleep set refused", "autosleep", true, M_NONE, SET_AUTOSLEEP, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"autosleep_off set refused", "autosleep_off", true, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"autosleep_off set refused", "autosleep_off", false, M_NONE, SET_SLEEP_OFF, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"powersave set refused", "powersave", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"devname set refused", "devname", true, M_NONE, SET_NAME, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"pin state set refused", "pin code", true, M_NONE, SET_PIN_STATE, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"pin code set refused", "pin code", true, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"pin code set refused", "pin code", false, M_NONE, SET_PIN_CODE, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"find set refused", "find", true, M_NONE, SET_SHARED, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
     // A read-back that never comes after a set.
     {"autosleep_off read-back unanswered", "autosleep_off", true, M_NONE, {}, "autosleep_off", OUTCOME_FAILED,
-     2022, 0, 0, 0},
+     FAILURE_READBACK, 0, 0, 0},
     {"autosleep_off read-back unanswered", "autosleep_off", false, M_NONE, {}, "autosleep_off", OUTCOME_FAILED,
-     2022, 0, 0, 0},
-    {"devname read-back unanswered", "devname", false, M_NONE, {}, "devname", OUTCOME_FAILED, 2028, 0, 0, 0},
-    {"pin code read-back unanswered", "pin code", true, M_NONE, {}, "pincode", OUTCOME_FAILED, 2031, 0, 0, 0},
+     FAILURE_READBACK, 0, 0, 0},
+    {"devname read-back unanswered", "devname", false, M_NONE, {}, "devname", OUTCOME_FAILED, FAILURE_READBACK, 0, 0, 0},
+    {"pin code read-back unanswered", "pin code", true, M_NONE, {}, "pincode", OUTCOME_FAILED, FAILURE_READBACK, 0, 0, 0},
     // A commit the port does not take: the read-back's message.
-    {"autosleep_off commit not taken", "autosleep_off", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2022, 0, 0,
+    {"autosleep_off commit not taken", "autosleep_off", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, FAILURE_READBACK, 0, 0,
      0},
-    {"autosleep_off commit not taken", "autosleep_off", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2022, 0, 0,
+    {"autosleep_off commit not taken", "autosleep_off", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, FAILURE_READBACK, 0, 0,
      0},
-    {"devname commit not taken", "devname", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2028, 0, 0, 0},
+    {"devname commit not taken", "devname", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, FAILURE_READBACK, 0, 0, 0},
     // Another model answers: its message, and nothing after the status.
-    {"change on another model", "autosleep_off", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
-    {"change on another model", "autosleep_off", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
-    {"reset on another model", "reset", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
-    {"reset on another model", "reset", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, 2006, 0, 0, 0},
+    {"change on another model", "autosleep_off", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, FAILURE_MODEL, 0, 0, 0},
+    {"change on another model", "autosleep_off", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, FAILURE_MODEL, 0, 0, 0},
+    {"reset on another model", "reset", true, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, FAILURE_MODEL, 0, 0, 0},
+    {"reset on another model", "reset", false, M_OTHER_MODEL, {}, "", OUTCOME_FAILED, FAILURE_MODEL, 0, 0, 0},
     // Older firmware: the question through the port library only, and only
     // for the 0x0D group; OK goes on, Cancel stops without a message.
-    {"change on old firmware, OK", "autosleep_off", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, 0, 1, 0, 1},
-    {"change on old firmware, Cancel", "autosleep_off", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, 0, 1, 0,
+    {"change on old firmware, OK", "autosleep_off", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, FAILURE_NONE, 1, 0, 1},
+    {"change on old firmware, Cancel", "autosleep_off", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, FAILURE_DECLINED, 1, 0,
      0},
-    {"change on old firmware, serial", "autosleep_off", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, 0, 0,
+    {"change on old firmware, serial", "autosleep_off", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, FAILURE_NONE, 0,
      0, 1},
-    {"poweroff on old firmware", "poweroff", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE, 0, 0, 0, 0},
-    {"reset on old firmware, OK", "reset", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, 0, 1, 1, 1},
-    {"reset on old firmware, Cancel", "reset", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, 0, 1, 0, 0},
-    {"reset on old firmware, serial", "reset", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, 0, 0, 1, 1},
+    {"poweroff on old firmware", "poweroff", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE, FAILURE_NONE, 0, 0, 0},
+    {"reset on old firmware, OK", "reset", true, M_OLD_FIRMWARE, {}, "", OUTCOME_DONE, FAILURE_NONE, 1, 1, 1},
+    {"reset on old firmware, Cancel", "reset", true, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_STOPPED, FAILURE_DECLINED, 1, 0, 0},
+    {"reset on old firmware, serial", "reset", false, M_OLD_FIRMWARE_NO, {}, "", OUTCOME_DONE_SERIAL, FAILURE_NONE, 0, 1, 1},
     // A shut apply gate: each its own warning.
-    {"change on a shut gate", "autosleep_off", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, 2602, 0, 0, 0},
-    {"reset on a shut gate", "reset", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, 2601, 0, 0, 0},
+    {"change on a shut gate", "autosleep_off", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, FAILURE_REFUSED, 0, 0, 0},
+    {"reset on a shut gate", "reset", true, M_GATE_SHUT, {}, "", OUTCOME_STOPPED, FAILURE_REFUSED, 0, 0, 0},
     // The reset's writes.
-    {"reset command refused", "reset", true, M_NONE, RESET, "", OUTCOME_FAILED, 2034, 0, 0, 0},
-    {"reset command refused", "reset", false, M_NONE, RESET, "", OUTCOME_FAILED, 2034, 0, 0, 0},
-    {"reset commit not taken", "reset", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2034, 0, 1, 0},
-    {"reset commit not taken", "reset", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, 2034, 0, 1, 0},
+    {"reset command refused", "reset", true, M_NONE, RESET, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"reset command refused", "reset", false, M_NONE, RESET, "", OUTCOME_FAILED, FAILURE_SET, 0, 0, 0},
+    {"reset commit not taken", "reset", true, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, FAILURE_SET, 0, 1, 0},
+    {"reset commit not taken", "reset", false, M_COMMIT_FAILS, {}, "", OUTCOME_FAILED, FAILURE_SET, 0, 1, 0},
 };
 
 TEST(FailurePaths, EachEndsWithItsOwnMessage)
@@ -1201,24 +1240,24 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
             b.printer.faults.no_reply[p.unanswered] = true;
         b.printer.settings.autosleep = 45;
         Answers answers(p.model != M_OLD_FIRMWARE_NO);
-        ChangeValues values = {};
-        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
-        FillPhase last[FILL_STEPS];
-        std::fill(last, last + FILL_STEPS, FILL_BEFORE);
         OperationResult r;
+        SettingValue autosleep = {};
         const bool reset = std::strcmp(p.op, "reset") == 0;
         if (reset) {
-            FillValues reread = {};
-            r = run_reset(run, RESET_IDS, reread, FillView{note_last_phase, last});
+            const ResetResult done = reset_to_factory(b.platform, b.target, answers);
+            r = done.result;
+            autosleep = done.autosleep;
         } else {
             const ChangeCase &cc = change_named(p.op);
-            values.pending = cc.pending;
-            values.pending_text = cc.pending_text;
-            r = run_change(cc.change, run);
+            ChangeRequest request(cc.setting);
+            fill_request(cc, request);
+            const ChangeResult done = send_change(b.platform, b.target, request, answers);
+            r = done.result;
+            autosleep = done.autosleep;
         }
-        EXPECT_EQ(r.code, p.code);
-        EXPECT_EQ(r.text_id, p.text_id);
-        EXPECT_EQ(answers.asked, std::vector<std::uint32_t>(p.asks, 2600));
+        EXPECT_EQ(r.outcome, p.code);
+        EXPECT_EQ(r.failure, p.failure);
+        EXPECT_EQ(answers.asked, p.asks);
         EXPECT_EQ(b.printer.resets, p.resets);
         EXPECT_EQ(b.printer.commits, p.commits);
         if (p.model == M_OTHER_MODEL) {
@@ -1226,13 +1265,13 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
         }
         if (p.model == M_GATE_SHUT) {
             // The AUTOSLEEP value read again after the refusal.
-            EXPECT_TRUE(values.autosleep_known);
-            EXPECT_EQ(values.autosleep, 45u);
+            EXPECT_TRUE(autosleep.known);
+            EXPECT_EQ(autosleep.number, 45u);
         }
         if (reset && !p.usb && p.model == M_COMMIT_FAILS) {
             // The values read after a reset that was not committed may be gone.
-            for (int step = 0; step < FILL_STEPS; ++step)
-                EXPECT_EQ(last[step], FILL_UNREAD) << "step " << step;
+            for (int step = 0; step < SETTING_COUNT; ++step)
+                EXPECT_EQ(answers.last[step], FILL_UNREAD) << "step " << step;
         }
     }
 }
@@ -1246,12 +1285,11 @@ TEST(PinCode, PassesThroughTheRunsBuffersAndIsWipedFromThem)
         SCOPED_TRACE(usb ? "USB" : "serial");
         Bench b(Case{"pin code", usb, M_NONE, {F_NONE, 0, 0}});
         Answers answers(true);
-        ChangeValues values = {};
-        values.pending = 0;
-        values.pending_text = "Ab12cd";
-        ChangeRun run = {&b.d, &b.clock, &answers, &values, IDS, {}};
-        const OperationResult r = run_change(change_named("pin code").change, run);
-        EXPECT_EQ(r.code, usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL);
+        ChangeRequest request(SETTING_PIN);
+        fill_request(change_named("pin code"), request);
+        ChangeRun run = {nullptr, &b.clock, &answers, &request, {}, {}};
+        const OperationResult r = change_on_target(b.platform, b.target, run);
+        EXPECT_EQ(r.outcome, usb ? OUTCOME_DONE : OUTCOME_DONE_SERIAL);
         EXPECT_EQ(b.printer.settings.pincode, "Ab12cd");
         EXPECT_EQ(b.port.pin_commands_seen_wiped, 1);
         const auto set = std::find(b.port.written.begin(), b.port.written.end(),
