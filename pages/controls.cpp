@@ -3,10 +3,10 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "pages/page_operations.h"
 #include "pages/pages.h"
 #include "pages/setting_controls.h"
 #include "pages/shown_settings.h"
-#include "pages/page_operations.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"

@@ -1,7 +1,7 @@
+#include "pages/page_operations.h"
 #include "pages/pages.h"
 #include "pages/shown_settings.h"
 #include "pages/sleep_off.h"
-#include "pages/page_operations.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"

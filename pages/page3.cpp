@@ -1,7 +1,7 @@
+#include "pages/page_operations.h"
 #include "pages/pages.h"
 #include "pages/pin_confirmation.h"
 #include "pages/shown_settings.h"
-#include "pages/page_operations.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"

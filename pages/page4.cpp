@@ -1,6 +1,6 @@
+#include "pages/page_operations.h"
 #include "pages/pages.h"
 #include "pages/shown_settings.h"
-#include "pages/page_operations.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
