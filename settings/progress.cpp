@@ -2,13 +2,11 @@
 
 #include <commctrl.h>
 
-#include "link/port_switch.h"
-#include "link/queue_printer.h"
 #include "resources/resource.h"
 #include "settings/centre.h"
 #include "settings/change.h"
-#include "settings/failure_texts.h"
 #include "settings/messages.h"
+#include "settings/progress_run.h"
 #include "state/app_state.h"
 
 namespace {
@@ -19,78 +17,9 @@ namespace {
 const ChangeSpec INIT_SPEC = {
     RES_INIT, IDC_PROGRESS_INIT, true, NULL, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}, NULL, NULL};
 
-// One progress dialog's run: what it was asked, its worker, and what the
-// worker leaves for the dialog. The runner keeps it on its stack for as long
-// as the dialog is open, and hands it over as the dialog's creation
-// parameter, which the dialog keeps as its DWLP_USER.
-struct ProgressRun {
-    const ChangeSpec *spec;
-    const ChangeRequest *request;  // a change's; null for the reset
-    HWND owner;
-    // Its worker's thread procedure, started on a port kind that reaches
-    // the printer.
-    LPTHREAD_START_ROUTINE worker_proc;
-    // Where a refusal shows the AUTOSLEEP value read again, and, for the
-    // reset, where its serial re-read shows what it reads.
-    SessionView *refusals;
-    HWND dialog;
-    HANDLE worker;             // null while none runs
-    // What the worker learnt. The dialog reads it only after the worker
-    // thread has ended, the system error code of the step that ended the
-    // worker included: the dialog thread's own last error says nothing
-    // about a step on another thread.
-    ChangeResult change;
-    ResetResult reset;
-    // The queue's port, switched by the dialog. A dialog that started no
-    // worker ends on the user's command and must let go then.
-    PortSwitch port;
-};
-
 ProgressRun &run_of(HWND dialog)
 {
     return *reinterpret_cast<ProgressRun *>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-// The progress dialog's side of an operation: progress goes to the dialog
-// as messages, the firmware question is a box that the dialog owns, and a
-// reset's re-read goes to the run's view.
-class DialogView : public SessionView {
-public:
-    explicit DialogView(const ProgressRun &run) : run_(run) {}
-    void progress(int percent) override { PostMessageA(run_.dialog, WM_WORKER, WORKER_PROGRESS, percent); }
-    bool go_on_with_old_firmware() override
-    {
-        return show_information(run_.dialog, IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
-    }
-    void told(SettingId setting, FillPhase phase, const SettingValue &value) override
-    {
-        run_.refusals->told(setting, phase, value);
-    }
-
-private:
-    const ProgressRun &run_;
-};
-
-DWORD WINAPI change_worker(LPVOID param)
-{
-    ProgressRun &run = *static_cast<ProgressRun *>(param);
-    DialogView view(run);
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    run.change = send_change(printer, queue_target(g_app.port_kind, g_app.model_code), *run.request, view);
-    const OperationResult &r = run.change.result;
-    PostMessageA(run.dialog, WM_WORKER, r.outcome, change_failure_text(run.spec->texts, r.failure));
-    return 0;
-}
-
-DWORD WINAPI reset_worker(LPVOID param)
-{
-    ProgressRun &run = *static_cast<ProgressRun *>(param);
-    DialogView view(run);
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    run.reset = reset_to_factory(printer, queue_target(g_app.port_kind, g_app.model_code), view);
-    const OperationResult &r = run.reset.result;
-    PostMessageA(run.dialog, WM_WORKER, r.outcome, reset_failure_text(r.failure));
-    return 0;
 }
 
 const OperationResult &result_of_run(const ProgressRun &run)
