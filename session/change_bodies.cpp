@@ -167,5 +167,6 @@ Failure send_setting_value(ChangeRun &run)
     case SHAPE_NONE:
         break;
     }
+    // run_setting_change sends nothing for a read-only setting.
     return FAILURE_SET;
 }

@@ -5,6 +5,9 @@
 OperationResult run_setting_change(ChangeRun &run)
 {
     const SettingRow &row = setting_row(run.request->setting);
+    // A read-only setting has no set command: nothing is sent for it.
+    if (row.shape == SHAPE_NONE)
+        return failed_at(FAILURE_SET);
     const Failure checked = check_printer(*run.d, row.change_usb_status_budget_ms, *run.view, 30);
     if (checked != FAILURE_NONE)
         return failed_at(checked);

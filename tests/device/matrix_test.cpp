@@ -430,12 +430,18 @@ class BenchPlatform : public PrinterPlatform {
 public:
     BenchPlatform(ModelPort &port, Line &line, VirtualClock &clock) : port_(port), line_(line), clock_(clock) {}
     int opened = 0, closed = 0;
+    // The step at which the device's set-up fails, and whether its line
+    // settings can be written again.
+    Failure open_fails = FAILURE_NONE;
+    bool refreshes = true;
     Failure open_serial(SessionView *, const OpenProgress &) override
     {
+        if (open_fails != FAILURE_NONE)
+            return open_fails;
         ++opened;
         return FAILURE_NONE;
     }
-    bool refresh_serial_line() override { return true; }
+    bool refresh_serial_line() override { return refreshes; }
     LinkTransport &serial_transport() override { return port_; }
     void close_serial() override { ++closed; }
     Line &library_line() override { return line_; }
@@ -1276,6 +1282,61 @@ TEST(FailurePaths, EachEndsWithItsOwnMessage)
     }
 }
 
+
+// A serial device that cannot be set up, or whose line settings cannot be
+// written again, ends every operation at that step with nothing sent and
+// every setting unknown.
+TEST(SerialSetUp, AFailedStepEndsTheOperationThereWithNothingSent)
+{
+    const Failure OPEN_STEPS[] = {FAILURE_OPEN,        FAILURE_READ_LINE,     FAILURE_PARSE_MODE,
+                                  FAILURE_WRITE_LINE,  FAILURE_READ_TIMEOUTS, FAILURE_WRITE_TIMEOUTS,
+                                  FAILURE_NONE};
+    for (Failure step : OPEN_STEPS) {
+        // FAILURE_NONE: opened, but its line settings not written again.
+        const Failure expected = step == FAILURE_NONE ? FAILURE_STATUS : step;
+        SCOPED_TRACE("set-up failing at " + std::to_string(step));
+        const Case c = {"set-up", false, M_NONE, {F_NONE, 0, 0}};
+        Bench b(c);
+        b.platform.open_fails = step;
+        b.platform.refreshes = false;
+        Answers answers(true);
+        const ReadResult read = read_setting(b.platform, b.target, SETTING_CMDSYS);
+        EXPECT_EQ(read.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(read.result.failure, expected);
+        EXPECT_FALSE(read.value.known);
+        const FillResult fill = read_every_setting(b.platform, b.target, answers);
+        EXPECT_EQ(fill.settings_read, 0);
+        EXPECT_EQ(std::count(answers.last, answers.last + SETTING_COUNT, FILL_UNREAD), SETTING_COUNT);
+        ChangeRequest request(SETTING_AUTOSLEEP);
+        request.number = 12;
+        const ChangeResult change = send_change(b.platform, b.target, request, answers);
+        EXPECT_EQ(change.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(change.result.failure, expected);
+        EXPECT_FALSE(change.result.unsaved);
+        const ResetResult reset = reset_to_factory(b.platform, b.target, answers);
+        EXPECT_EQ(reset.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(reset.result.failure, expected);
+        EXPECT_TRUE(b.port.written.empty());
+        EXPECT_EQ(b.platform.opened, b.platform.closed);
+    }
+}
+
+// The address is read only: a change asked for it sends nothing.
+TEST(ReadOnly, AChangeOfTheAddressSendsNothing)
+{
+    for (bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "serial");
+        Bench b(Case{"address", usb, M_NONE, {F_NONE, 0, 0}});
+        Answers answers(true);
+        ChangeRequest request(SETTING_ADDRESS);
+        const ChangeResult r = send_change(b.platform, b.target, request, answers);
+        EXPECT_EQ(r.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(r.result.failure, FAILURE_SET);
+        EXPECT_FALSE(r.result.unsaved);
+        EXPECT_TRUE(b.port.written.empty());
+        EXPECT_EQ(b.platform.opened, b.platform.closed);
+    }
+}
 
 // The PIN code travels only through the run's own buffers: its set command
 // is wiped before the read-back is asked for, the reply once compared.
