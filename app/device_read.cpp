@@ -1,9 +1,27 @@
 #include "app/device_read.h"
 
+#include "link/port_switch.h"
+#include "link/queue_printer.h"
 #include "pages/pages.h"
-#include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/fill.h"
+
+namespace {
+
+// Every setting read into the pages between the port switch and its
+// restore: how many were read, or -1 with the switch's refusal in *why
+// when the port could not be taken, and nothing was sent.
+int read_every_setting_into_pages(DWORD *why)
+{
+    PortSwitch port;
+    if (!port.take()) {
+        *why = port.refusal();
+        return -1;
+    }
+    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    return read_every_setting(printer, queue_target(g_app.port_kind, g_app.model_code), PAGES_VIEW).settings_read;
+}
+
+}  // namespace
 
 // A slow USB printer holds the window for up to nine status budgets: the
 // hourglass says it is busy. No message is handled meanwhile, so none can
@@ -11,12 +29,11 @@
 int read_into_pages(HWND owner)
 {
     const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    int settings_read = 0;
     DWORD why = 0;
-    const int read = read_whole_device(PAGES_VIEW, &why, &settings_read);
+    const int settings_read = read_every_setting_into_pages(&why);
     const DWORD error = GetLastError();
     SetCursor(previous);
-    if (!read) {
+    if (settings_read < 0) {
         show_error_text(owner, refusal_text(why));
         return -1;
     }

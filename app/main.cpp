@@ -20,17 +20,17 @@
 
 namespace {
 
-void report(const char *text, UINT icon)
+void show_start_box(const char *text, UINT icon)
 {
     MessageBoxA(nullptr, text, nullptr, MB_OK | icon);
 }
 
 // An error box of a resource string.
-void report_string(UINT id)
+void show_start_error(UINT id)
 {
     char text[TEXT_MAX];
     LoadStringA(g_app.resources, id, text, TEXT_MAX);
-    report(text, MB_ICONERROR);
+    show_start_box(text, MB_ICONERROR);
 }
 
 int platform_flag(void)
@@ -96,7 +96,7 @@ void report_list_failed(DWORD error)
 {
     char text[FORMATTED_MAX];
     format_text(IDS_QUEUE_LIST_FAILED, error, text);
-    report(text, MB_ICONERROR);
+    show_start_box(text, MB_ICONERROR);
 }
 
 // The queue settled and learnt from one list of the spooler's queues, which
@@ -135,12 +135,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     const ResourceModule resources = open_resource_module(VX318UT_VERSION);
     if (resources.outcome != RESOURCE_MODULE_LOADED) {
-        report(TEXT_NO_RESOURCES, MB_ICONERROR);
+        show_start_box(TEXT_NO_RESOURCES, MB_ICONERROR);
         return 0;
     }
     g_app.resources = resources.module;
     if (!driver_key_present()) {
-        report_string(IDS_NO_DRIVER_KEY);
+        show_start_error(IDS_NO_DRIVER_KEY);
         return 0;
     }
     InitCommonControls();
@@ -151,22 +151,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 0;
     }
     if (verdict == QUEUE_NO_INFO_PATH) {
-        report(TEXT_NO_INFO_PATH, MB_ICONERROR);
+        show_start_box(TEXT_NO_INFO_PATH, MB_ICONERROR);
         return 0;
     }
     if (verdict == QUEUE_NOT_INSTALLED) {
-        report_string(IDS_NO_DRIVER_KEY);
+        show_start_error(IDS_NO_DRIVER_KEY);
         return 0;
     }
     if (verdict == QUEUE_NO_INFO_MODULE) {
-        report(TEXT_NO_INFO_MODULE, 0);
+        show_start_box(TEXT_NO_INFO_MODULE, 0);
     }
     // Nothing could reach a USB printer without it.
     if (g_app.port_kind == PORT_USB && !portlib_load()) {
-        report_string(IDS_NO_PORT_LIBRARY);
+        show_start_error(IDS_NO_PORT_LIBRARY);
         return 0;
     }
 
-    DialogBoxParamA(g_app.resources, RES_MAIN, nullptr, main_proc, 0);
+    run_main_window();
     return 0;
 }

@@ -1,10 +1,11 @@
-// The main window "MAIN" with its four tabbed pages, and the about box.
+// The main window "MAIN" with its four tabbed pages: it opens them, reads
+// the printer once it can be seen, and hands its messages on.
 #ifndef VX318UT_MAIN_WINDOW_H
 #define VX318UT_MAIN_WINDOW_H
 
 #include <windows.h>
 
-INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK about_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
+// Runs it until it is closed.
+void run_main_window(void);
 
 #endif

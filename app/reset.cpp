@@ -1,7 +1,7 @@
 #include "app/reset.h"
 
 #include "app/device_read.h"
-#include "link/port_redirect.h"
+#include "link/port_switch.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
@@ -16,7 +16,7 @@ namespace {
 // holds by then is not read, and was there.
 void reset_usb_printer(HWND main_window)
 {
-    if (run_reset(main_window, PAGES_VIEW) != IDOK)
+    if (run_reset_dialog(main_window, PAGES_VIEW) != IDOK)
         return;
     const UINT failed = reset_reread_failure_text(read_into_pages(main_window));
     if (failed != 0)
@@ -29,13 +29,13 @@ void reset_usb_printer(HWND main_window)
 // exchange.
 void reset_serial_printer(HWND main_window)
 {
-    DWORD why = 0;
-    if (!switch_port_to_file(&why)) {
-        show_error_text(main_window, refusal_text(why));
+    PortSwitch port;
+    if (!port.take()) {
+        show_error_text(main_window, refusal_text(port.refusal()));
         return;
     }
-    const INT_PTR result = run_reset(main_window, PAGES_VIEW);
-    restore_port();
+    const INT_PTR result = run_reset_dialog(main_window, PAGES_VIEW);
+    port.release();
     if (result == IDOK)
         show_information(main_window, IDS_RESET_DONE, MB_OK);
     else if (result == IDCANCEL)

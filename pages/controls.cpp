@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <string.h>
 
-#include "pages/wait_cursor.h"
+#include "pages/page_operations.h"
+#include "pages/pages.h"
+#include "pages/setting_controls.h"
+#include "pages/shown_settings.h"
 #include "protocol/choices.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
@@ -12,32 +15,35 @@
 
 void fill_number_input(HWND page, const NumberSetting &s)
 {
-    SendDlgItemMessageA(page, s.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
-    SetDlgItemInt(page, s.field, 0, FALSE);
+    const SettingControls &controls = controls_of(s.setting);
+    SendDlgItemMessageA(page, controls.spin, UDM_SETRANGE, 0, MAKELPARAM(255, 0));
+    SetDlgItemInt(page, controls.input, 0, FALSE);
 }
 
 void show_number(HWND page, const NumberSetting &s, bool into_field)
 {
-    if (*s.current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, s.display, g_app.placeholder);
+    const SettingControls &controls = controls_of(s.setting);
+    const ShownSettings &shown = shown_settings(page);
+    const SettingValue &current = shown.values[s.setting];
+    if (!current.known) {
+        SetDlgItemTextA(page, controls.display, shown.placeholder);
         return;
     }
-    SetDlgItemInt(page, s.display, *s.current, FALSE);
+    SetDlgItemInt(page, controls.display, current.number, FALSE);
     if (into_field)
-        SetDlgItemInt(page, s.field, *s.current, FALSE);
+        SetDlgItemInt(page, controls.input, current.number, FALSE);
 }
 
 void read_number(HWND page, const NumberSetting &s)
 {
-    WaitCursor wait;
-    read_byte_setting(page, *s.read, s.current);
+    read_into_record(page, s.setting);
     show_number(page, s, true);
 }
 
 // The whole text, however long: a cut one could pass for another number.
 static int typed_number(HWND page, const NumberSetting &s, DWORD *value)
 {
-    HWND field = GetDlgItem(page, s.field);
+    HWND field = GetDlgItem(page, controls_of(s.setting).input);
     const int length = GetWindowTextLengthA(field) + 1;
     HeapBlock text(static_cast<SIZE_T>(length));
     if (text.get())
@@ -64,9 +70,10 @@ void send_number(HWND page, const NumberSetting &s)
     DWORD value = 0;
     if (!typed_number(page, s, &value))
         return;
-    *s.pending = value;
-    const INT_PTR result = run_change(page, s.change);
-    const bool known = *s.current != VALUE_UNKNOWN;
+    ChangeRequest request(s.setting);
+    request.number = value;
+    const INT_PTR result = send_request(page, request);
+    const bool known = shown_settings(page).values[s.setting].known;
     if (known && result == RESULT_STOPPED)
         return;
     show_number(page, s, false);
@@ -74,58 +81,71 @@ void send_number(HWND page, const NumberSetting &s)
         show_change_done(page, result);
 }
 
+// The entry of the list that VALUE stands for, -1 for none or an unknown
+// value.
+static int choice_entry_of(const ChoiceSetting &s, const SettingValue &value)
+{
+    return value.known ? choice_entry(s.values, controls_of(s.setting).label_count, value.number) : -1;
+}
+
 void fill_choices(HWND page, const ChoiceSetting &s)
 {
-    HWND list = GetDlgItem(page, s.list);
+    const SettingControls &controls = controls_of(s.setting);
+    char (&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[s.setting];
+    HWND list = GetDlgItem(page, controls.input);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < s.count; ++i) {
-        load_text(s.label_ids[i], s.labels[i]);
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.labels[i]));
+    for (int i = 0; i < controls.label_count; ++i) {
+        load_text(controls.labels[i], labels[i]);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(labels[i]));
     }
     SendMessageA(list, CB_SETCURSEL, 0, 0);
 }
 
 void show_choice(HWND page, const ChoiceSetting &s)
 {
-    const int entry = choice_entry(s.values, s.count, *s.current);
+    const SettingControls &controls = controls_of(s.setting);
+    const ShownSettings &shown = shown_settings(page);
+    const int entry = choice_entry_of(s, shown.values[s.setting]);
     if (entry < 0) {
-        SetDlgItemTextA(page, s.display, g_app.placeholder);
+        SetDlgItemTextA(page, controls.display, shown.placeholder);
         return;
     }
-    SetDlgItemTextA(page, s.display, s.labels[entry]);
+    const char *label = shown.labels[s.setting][entry];
+    SetDlgItemTextA(page, controls.display, label);
     // An exact match: labels may begin alike.
-    const LRESULT index = SendDlgItemMessageA(page, s.list, CB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(s.labels[entry]));
+    const LRESULT index = SendDlgItemMessageA(page, controls.input, CB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(label));
     if (index != CB_ERR)
-        SendDlgItemMessageA(page, s.list, CB_SETCURSEL, index, 0);
+        SendDlgItemMessageA(page, controls.input, CB_SETCURSEL, index, 0);
 }
 
 void read_choice(HWND page, const ChoiceSetting &s)
 {
-    WaitCursor wait;
-    read_byte_setting(page, *s.read, s.current);
+    read_into_record(page, s.setting);
     show_choice(page, s);
 }
 
 static DWORD chosen_value(HWND page, const ChoiceSetting &s)
 {
+    const SettingControls &controls = controls_of(s.setting);
     char text[TEXT_MAX];
-    GetDlgItemTextA(page, s.list, text, TEXT_MAX);
+    GetDlgItemTextA(page, controls.input, text, TEXT_MAX);
+    const char (&labels)[LABELS_MAX][TEXT_MAX] = shown_settings(page).labels[s.setting];
     int entry = -1;
-    for (int i = 0; i < s.count && entry < 0; ++i) {
-        if (strcmp(s.labels[i], text) == 0)
+    for (int i = 0; i < controls.label_count && entry < 0; ++i) {
+        if (strcmp(labels[i], text) == 0)
             entry = i;
     }
-    return choice_value(s.values, s.count, entry);
+    return choice_value(s.values, controls.label_count, entry);
 }
 
 void send_choice(HWND page, const ChoiceSetting &s)
 {
-    *s.pending = chosen_value(page, s);
-    *s.current = VALUE_UNKNOWN;
-    const INT_PTR result = run_change(page, s.change);
-    const bool known = choice_entry(s.values, s.count, *s.current) >= 0;
+    ChangeRequest request(s.setting);
+    request.number = chosen_value(page, s);
+    shown_settings(page).values[s.setting].known = false;
+    const INT_PTR result = send_request(page, request);
+    const bool known = choice_entry_of(s, shown_settings(page).values[s.setting]) >= 0;
     if (!known && result == RESULT_STOPPED)
         return;
     show_choice(page, s);

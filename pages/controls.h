@@ -1,6 +1,7 @@
 // How the pages fill their inputs and show the settings' values, shared by
 // the pages and by the fill of the main window. A setting is described by
-// its controls, its read and its current value in g_app.
+// its id, which gives its controls (pages/setting_controls.h) and its
+// current value in the page's record (pages/shown_settings.h).
 #ifndef VX318UT_PAGES_CONTROLS_H
 #define VX318UT_PAGES_CONTROLS_H
 
@@ -8,33 +9,17 @@
 
 #include <cstdint>
 
-#include "settings/progress.h"
-#include "settings/reads.h"
-#include "state/app_state.h"
+#include "session/setting_id.h"
 
 // A number typed into a field with up-down arrows.
 struct NumberSetting {
-    int spin;
-    int field;
-    int display;
-    const ByteRead *read;
-    Change change;
-    DWORD *pending;
-    DWORD *current;
+    SettingId setting;
 };
 
-// A value chosen from a list of labels.
+// A value chosen from a list of its labels.
 struct ChoiceSetting {
-    int list;
-    int display;
-    int count;
-    const UINT *label_ids;          // count strings, in list order
-    char (*labels)[TEXT_MAX];       // where g_app keeps them
-    const std::uint32_t *values;    // what each entry stands for
-    const ByteRead *read;
-    Change change;
-    DWORD *pending;
-    DWORD *current;
+    SettingId setting;
+    const std::uint32_t *values;    // what each label stands for
 };
 
 // The arrows keep to 0 to 255; the field shows 0.
@@ -54,7 +39,8 @@ void read_number(HWND page, const NumberSetting &s);
 // one is shown with the message that fits the dialog's result.
 void send_number(HWND page, const NumberSetting &s);
 
-// Loads the labels into g_app and into the list, and selects the first.
+// Loads the labels into the page's record and into the list, and selects
+// the first.
 void fill_choices(HWND page, const ChoiceSetting &s);
 
 // A current value the list knows shows its label, also selected in the

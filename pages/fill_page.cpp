@@ -1,13 +1,12 @@
 #include "pages/pages.h"
 
+#include "pages/setting_controls.h"
+#include "pages/shown_settings.h"
 #include "resources/resource.h"
+#include "pages/sleep_off.h"
 #include "settings/messages.h"
-#include "settings/sleep_off.h"
-#include "state/app_state.h"
 
 namespace {
-
-const int PAGE_OF_STEP[FILL_STEPS] = {0, 0, 1, 1, 1, 2, 2, 3, 3};
 
 void fill_number(HWND page, const NumberSetting &s, FillPhase phase)
 {
@@ -34,7 +33,6 @@ void fill_sleep_off(HWND page, FillPhase phase)
         return;
     }
     fill_sleep_off_choices(page);
-    lstrcpynA(g_app.sleep_off_label, g_app.placeholder, TEXT_MAX);
 }
 
 // The edit field keeps what it holds unless a name was read.
@@ -42,9 +40,10 @@ void fill_devname(HWND page, FillPhase phase)
 {
     if (phase == FILL_BEFORE)
         return;
-    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+    const char *name = shown_text(shown_settings(page), SETTING_DEVNAME);
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, name);
     if (phase == FILL_READ)
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_current);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, name);
 }
 
 // After a failed read neither button is chosen, so that a send cannot
@@ -52,8 +51,9 @@ void fill_devname(HWND page, FillPhase phase)
 void fill_pin_state(HWND page, FillPhase phase)
 {
     if (phase == FILL_BEFORE) {
-        load_text(IDS_PIN_STATE_ON, g_app.pin_state_labels[0]);
-        load_text(IDS_PIN_STATE_OFF, g_app.pin_state_labels[1]);
+        const SettingControls &controls = controls_of(SETTING_PIN);
+        for (int i = 0; i < controls.label_count; ++i)
+            load_text(controls.labels[i], shown_settings(page).labels[SETTING_PIN][i]);
         return;
     }
     if (phase == FILL_UNREAD) {
@@ -67,47 +67,53 @@ void fill_pin_state(HWND page, FillPhase phase)
 void fill_address(HWND page, FillPhase phase)
 {
     if (phase != FILL_BEFORE)
-        SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+        SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, shown_text(shown_settings(page), SETTING_ADDRESS));
 }
 
-void tell_page(void *, FillStep step, FillPhase phase)
+// Before a read the value is unknown; a read, or a read after a refusal
+// that brought one, gives the value.
+void keep_told(HWND page, SettingId setting, const SettingTold &told)
 {
-    SendMessageA(g_app.pages[PAGE_OF_STEP[step]], WM_FILL, step, phase);
+    SettingValue &value = shown_settings(page).values[setting];
+    if (told.phase == FILL_BEFORE)
+        value.known = false;
+    else if (told.phase == FILL_READ || (told.phase == FILL_REREAD && told.value->known))
+        value = *told.value;
 }
 
 }  // namespace
 
-const FillView PAGES_VIEW = {tell_page, NULL};
-
-void fill_page(HWND page, WPARAM step, LPARAM phase_param)
+void fill_page(HWND page, WPARAM setting, LPARAM told_param)
 {
-    const FillPhase phase = static_cast<FillPhase>(phase_param);
-    switch (step) {
-    case FILL_POWEROFF:
+    const SettingTold &told = *reinterpret_cast<const SettingTold *>(told_param);
+    keep_told(page, static_cast<SettingId>(setting), told);
+    const FillPhase phase = told.phase;
+    switch (setting) {
+    case SETTING_POWEROFF:
         fill_number(page, POWEROFF_SETTING, phase);
         break;
-    case FILL_CMDSYS:
+    case SETTING_CMDSYS:
         fill_choice(page, CMDSYS_SETTING, phase);
         break;
-    case FILL_AUTOSLEEP:
+    case SETTING_AUTOSLEEP:
         fill_number(page, AUTOSLEEP_SETTING, phase);
         break;
-    case FILL_AUTOSLEEP_OFF:
+    case SETTING_AUTOSLEEP_OFF:
         fill_sleep_off(page, phase);
         break;
-    case FILL_POWERSAVE:
+    case SETTING_POWERSAVE:
         fill_choice(page, POWERSAVE_SETTING, phase);
         break;
-    case FILL_DEVNAME:
+    case SETTING_DEVNAME:
         fill_devname(page, phase);
         break;
-    case FILL_PIN_STATE:
+    case SETTING_PIN:
         fill_pin_state(page, phase);
         break;
-    case FILL_FIND:
+    case SETTING_DEVICEFIND:
         fill_choice(page, FIND_SETTING, phase);
         break;
-    case FILL_ADDRESS:
+    case SETTING_ADDRESS:
         fill_address(page, phase);
         break;
     }

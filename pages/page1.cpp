@@ -1,23 +1,18 @@
 #include "pages/pages.h"
+#include "pages/shown_settings.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
-#include "state/app_state.h"
 
-const NumberSetting POWEROFF_SETTING = {
-    IDC_P1_POWEROFF_SPIN, IDC_P1_POWEROFF_EDIT, IDC_P1_POWEROFF_SHOW, &READ_POWEROFF,
-    CHANGE_POWEROFF, &g_app.poweroff_pending, &g_app.poweroff_current};
+const NumberSetting POWEROFF_SETTING = {SETTING_POWEROFF};
 
-static const UINT CMDSYS_LABEL_IDS[CMDSYS_CHOICES] = {IDS_CMDSYS_0, IDS_CMDSYS_1, IDS_CMDSYS_3};
-
-const ChoiceSetting CMDSYS_SETTING = {
-    IDC_P1_CMDSYS_COMBO, IDC_P1_CMDSYS_SHOW, CMDSYS_CHOICES, CMDSYS_LABEL_IDS, g_app.cmdsys_labels,
-    CMDSYS_VALUES, &READ_CMDSYS, CHANGE_CMDSYS, &g_app.cmdsys_pending, &g_app.cmdsys_current};
+const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, CMDSYS_VALUES};
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
+        keep_shown_settings(page, lparam);
         return TRUE;
     case WM_FILL:
         fill_page(page, wparam, lparam);

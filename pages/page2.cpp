@@ -1,28 +1,20 @@
+#include "pages/page_operations.h"
 #include "pages/pages.h"
-#include "pages/wait_cursor.h"
+#include "pages/shown_settings.h"
+#include "pages/sleep_off.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-#include "settings/sleep_off.h"
 #include "state/app_state.h"
 
-const NumberSetting AUTOSLEEP_SETTING = {
-    IDC_P2_AUTOSLEEP_SPIN, IDC_P2_AUTOSLEEP_EDIT, IDC_P2_AUTOSLEEP_SHOW, &READ_AUTOSLEEP,
-    CHANGE_AUTOSLEEP, &g_app.autosleep_pending, &g_app.autosleep_current};
+const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP};
 
-static const UINT POWERSAVE_LABEL_IDS[POWERSAVE_CHOICES] = {IDS_POWERSAVE_2, IDS_POWERSAVE_1,
-                                                            IDS_POWERSAVE_0};
-
-const ChoiceSetting POWERSAVE_SETTING = {
-    IDC_P2_POWERSAVE_COMBO, IDC_P2_POWERSAVE_SHOW, POWERSAVE_CHOICES, POWERSAVE_LABEL_IDS,
-    g_app.powersave_labels, POWERSAVE_MODES, &READ_POWERSAVE, CHANGE_POWERSAVE,
-    &g_app.powersave_pending, &g_app.powersave_current};
+const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, POWERSAVE_MODES};
 
 static void read_sleep_off(HWND page)
 {
-    WaitCursor wait;
-    read_byte_setting(page, READ_AUTOSLEEP_OFF, &g_app.sleep_off_current);
+    read_into_record(page, SETTING_AUTOSLEEP_OFF);
     show_sleep_off(page);
 }
 
@@ -31,13 +23,16 @@ static void send_sleep_off(HWND page)
     char text[TEXT_MAX];
     GetDlgItemTextA(page, IDC_P2_SLEEPOFF_COMBO, text, TEXT_MAX);
     // Text that is no choice sends the value of the last choice sent.
+    ShownSettings &shown = shown_settings(page);
     DWORD value = 0;
-    if (sleep_off_value_of(text, &value))
-        g_app.sleep_off_pending = value;
+    if (sleep_off_value_of(shown.labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES, text, &value))
+        shown.sleep_off_sent = value;
 
-    const INT_PTR result = run_change(page, CHANGE_AUTOSLEEP_OFF);
-    if (g_app.sleep_off_current == VALUE_UNKNOWN) {
-        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, g_app.placeholder);
+    ChangeRequest request(SETTING_AUTOSLEEP_OFF);
+    request.number = shown.sleep_off_sent;
+    const INT_PTR result = send_request(page, request);
+    if (!shown.values[SETTING_AUTOSLEEP_OFF].known) {
+        SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, shown.placeholder);
         return;
     }
     if (result == RESULT_STOPPED)
@@ -50,9 +45,7 @@ INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        // The AUTOSLEEP value that a refused change reads again is this
-        // page's to show, whichever page sent the change.
-        show_refusals_through(PAGES_VIEW);
+        keep_shown_settings(page, lparam);
         return TRUE;
     case WM_FILL:
         fill_page(page, wparam, lparam);

@@ -1,15 +1,12 @@
-#include <string.h>
-
+#include "pages/page_operations.h"
 #include "pages/pages.h"
-#include "pages/wait_cursor.h"
+#include "pages/pin_confirmation.h"
+#include "pages/shown_settings.h"
 
 #include "protocol/commands.h"
 #include "protocol/input_rules.h"
 #include "resources/resource.h"
-#include "settings/centre.h"
 #include "settings/messages.h"
-#include "settings/progress.h"
-#include "settings/reads.h"
 #include "state/app_state.h"
 
 namespace {
@@ -25,23 +22,24 @@ int accepted(HWND page, TextVerdict verdict, UINT bad_length, UINT bad_char)
 
 void read_devname(HWND page)
 {
-    WaitCursor wait;
-    read_text_setting(page, READ_DEVNAME, g_app.devname_current);
-    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+    read_into_record(page, SETTING_DEVNAME);
+    SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown_text(shown_settings(page), SETTING_DEVNAME));
 }
 
 // FALSE when the name is refused, which the page's WM_COMMAND then returns.
 INT_PTR send_devname(HWND page)
 {
-    GetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, g_app.devname_pending, TEXT_MAX);
-    if (!accepted(page, check_device_name(g_app.devname_pending), IDS_DEVNAME_BAD_LENGTH,
+    ChangeRequest request(SETTING_DEVNAME);
+    GetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, request.text, sizeof request.text);
+    if (!accepted(page, check_device_name(request.text), IDS_DEVNAME_BAD_LENGTH,
                   IDS_DEVNAME_BAD_CHAR))
         return FALSE;
-    const INT_PTR result = run_change(page, CHANGE_DEVNAME);
+    const INT_PTR result = send_request(page, request);
+    const ShownSettings &shown = shown_settings(page);
     if (result == 0) {
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown.placeholder);
     } else if (result != RESULT_STOPPED) {
-        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, g_app.devname_current);
+        SetDlgItemTextA(page, IDC_P3_DEVNAME_SHOW, shown_text(shown, SETTING_DEVNAME));
         show_change_done(page, result);
     }
     return TRUE;
@@ -54,55 +52,18 @@ void enable_pin_field(HWND page, BOOL enable)
 
 void read_pin_state(HWND page)
 {
-    WaitCursor wait;
-    read_byte_setting(page, READ_PIN_STATE, &g_app.pin_state_current);
+    read_into_record(page, SETTING_PIN);
     show_pin_state(page);
 }
 
-// "CONF": the PIN code typed a second time must equal the one entered,
-// letter case included. Ends with 0 when it does, 1 otherwise. Escape does
-// not end it; its close box does, as a refusal.
-void confirm_pin(HWND dialog)
-{
-    char typed[TEXT_MAX];
-    GetDlgItemTextA(dialog, IDC_CONF_PIN, typed, TEXT_MAX);
-    const bool same = strcmp(typed, g_app.pin_code) == 0;
-    wipe(typed, sizeof typed);
-    if (!same)
-        show_error_text(dialog, IDS_PIN_MISMATCH);
-    EndDialog(dialog, same ? 0 : 1);
-}
-
-INT_PTR CALLBACK conf_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM)
-{
-    switch (msg) {
-    case WM_INITDIALOG:
-        centre_window(dialog, GetWindow(dialog, GW_OWNER));
-        SetFocus(GetDlgItem(dialog, IDC_CONF_PIN));
-        return FALSE;
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK)
-            confirm_pin(dialog);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 // The PIN code entered is a secret: it lives only until its change ends,
-// in the program and in its field, whatever the end.
-class PinCodeHolder {
+// in its request and in its field, whatever the end. This clears the field.
+class PinFieldHolder {
 public:
-    explicit PinCodeHolder(HWND page) : page_(page) {}
-    ~PinCodeHolder()
-    {
-        wipe(g_app.pin_code, sizeof g_app.pin_code);
-        SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, "");
-    }
-    PinCodeHolder(const PinCodeHolder &) = delete;
-    PinCodeHolder &operator=(const PinCodeHolder &) = delete;
+    explicit PinFieldHolder(HWND page) : page_(page) {}
+    ~PinFieldHolder() { SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, ""); }
+    PinFieldHolder(const PinFieldHolder &) = delete;
+    PinFieldHolder &operator=(const PinFieldHolder &) = delete;
 
 private:
     HWND page_;
@@ -130,33 +91,36 @@ int chosen_pin_state(HWND page, DWORD *state)
 }
 
 // Without a PIN code, state 1 goes at once and the field is not looked at.
-// 1 with the progress dialog's result when the change ran.
-int change_pin(HWND page, INT_PTR *result)
+// 1 with the state sent in *state and the progress dialog's result when
+// the change ran.
+int run_pin_change(HWND page, DWORD *state, INT_PTR *result)
 {
-    PinCodeHolder holder(page);
-    DWORD state = 1;
-    if (!chosen_pin_state(page, &state))
+    PinFieldHolder field(page);
+    ChangeRequest request(SETTING_PIN);
+    if (!chosen_pin_state(page, state))
         return 0;
-    g_app.pin_state_pending = state;
-    if (state == 0) {
-        GetDlgItemTextA(page, IDC_P3_PIN_EDIT, g_app.pin_code, TEXT_MAX);
-        if (!accepted(page, check_pin_code(g_app.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
-            || DialogBoxParamA(g_app.resources, RES_CONF, page, conf_proc, 0) != 0)
+    request.number = *state;
+    if (*state == 0) {
+        GetDlgItemTextA(page, IDC_P3_PIN_EDIT, request.pin_code, sizeof request.pin_code);
+        if (!accepted(page, check_pin_code(request.pin_code), IDS_PIN_BAD_LENGTH, IDS_PIN_BAD_CHAR)
+            || !pin_code_confirmed(page, request.pin_code))
             return 0;
     }
-    *result = run_change(page, CHANGE_PINCODE);
+    *result = send_request(page, request);
     return 1;
 }
 
 void send_pin(HWND page)
 {
+    DWORD state = 1;
     INT_PTR result = 0;
-    if (!change_pin(page, &result))
+    if (!run_pin_change(page, &state, &result))
         return;
+    const ShownSettings &shown = shown_settings(page);
     if (result == 0) {
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.placeholder);
     } else if (result != RESULT_STOPPED) {
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[g_app.pin_state_pending == 0 ? 0 : 1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][state == 0 ? 0 : 1]);
         show_change_done(page, result);
     }
 }
@@ -165,19 +129,21 @@ void send_pin(HWND page)
 
 void show_pin_state(HWND page)
 {
-    switch (g_app.pin_state_current) {
+    const ShownSettings &shown = shown_settings(page);
+    const SettingValue &current = shown.values[SETTING_PIN];
+    switch (current.known ? current.number : VALUE_UNKNOWN) {
     case 0:
         enable_pin_field(page, TRUE);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[0]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][0]);
         break;
     case 1:
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.pin_state_labels[1]);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][1]);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
         enable_pin_field(page, FALSE);
         break;
     default:
-        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, g_app.placeholder);
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.placeholder);
         break;
     }
 }
@@ -185,8 +151,10 @@ void show_pin_state(HWND page)
 // Acts only on a button's own click (notification code 0).
 INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
+        keep_shown_settings(page, lparam);
         return TRUE;
+    }
     if (msg == WM_FILL) {
         fill_page(page, wparam, lparam);
         return TRUE;

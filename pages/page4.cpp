@@ -1,30 +1,26 @@
+#include "pages/page_operations.h"
 #include "pages/pages.h"
-#include "pages/wait_cursor.h"
+#include "pages/shown_settings.h"
 
 #include "protocol/choices.h"
 #include "resources/resource.h"
-#include "settings/reads.h"
-#include "state/app_state.h"
-
-static const UINT FIND_LABEL_IDS[FIND_CHOICES] = {IDS_FIND_0, IDS_FIND_1};
 
 // Any text but the label of flag 0 sends flag 1.
-const ChoiceSetting FIND_SETTING = {
-    IDC_P4_FIND_COMBO, IDC_P4_FIND_SHOW, FIND_CHOICES, FIND_LABEL_IDS, g_app.find_labels,
-    FIND_FLAGS, &READ_FIND, CHANGE_DEVICEFIND, &g_app.find_pending, &g_app.find_current};
+const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, FIND_FLAGS};
 
 static void read_address(HWND page)
 {
-    WaitCursor wait;
-    read_text_setting(page, READ_ADDRESS, g_app.address);
-    SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, g_app.address);
+    read_into_record(page, SETTING_ADDRESS);
+    SetDlgItemTextA(page, IDC_P4_ADDRESS_SHOW, shown_text(shown_settings(page), SETTING_ADDRESS));
 }
 
 // Acts only on a button's own click (notification code 0).
 INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
+        keep_shown_settings(page, lparam);
         return TRUE;
+    }
     if (msg == WM_FILL) {
         fill_page(page, wparam, lparam);
         return TRUE;

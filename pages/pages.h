@@ -1,37 +1,32 @@
 // Dialog procedures of the four tabbed pages, "TAB1" to "TAB4", the
 // settings of the pages that the main window fills, and how they show values
-// that others read.
+// that others read. Each page is created with the main window's
+// ShownSettings as its parameter (pages/shown_settings.h).
 #ifndef VX318UT_PAGES_H
 #define VX318UT_PAGES_H
 
 #include <windows.h>
 
 #include "pages/controls.h"
-#include "settings/fill.h"
+#include "pages/pages_view.h"
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page2_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page3_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK page4_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam);
 
-// Sent to a page: wparam is a FillStep of the page, lparam a FillPhase.
-const UINT WM_FILL = WM_APP + 1;
+// Where the operations tell the pages what they read.
+extern PagesView PAGES_VIEW;
 
-// Shows the pages' settings as a read tells them. Each step reaches its
-// page as a sent WM_FILL, so that a read on a worker thread sets the
-// controls through the page's own thread, which carries the message out
-// while it waits in a modal loop.
-extern const FillView PAGES_VIEW;
-
-// What a page does with WM_FILL. Every display and input follows the
-// outcome of its own read.
-void fill_page(HWND page, WPARAM step, LPARAM phase);
+// What a page does with WM_FILL: the value told goes into the page's
+// record, and every display and input follows the outcome of its own read.
+void fill_page(HWND page, WPARAM setting, LPARAM told);
 
 // Page 1.
 extern const NumberSetting POWEROFF_SETTING;
 extern const ChoiceSetting CMDSYS_SETTING;
 
-// Page 2, but for the AUTOSLEEP_OFF choice (settings/sleep_off.h).
+// Page 2, but for the AUTOSLEEP_OFF choice (pages/sleep_off.h).
 extern const NumberSetting AUTOSLEEP_SETTING;
 extern const ChoiceSetting POWERSAVE_SETTING;
 

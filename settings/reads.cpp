@@ -37,8 +37,9 @@ int read_on_queue(SettingId setting, SettingValue &value, DWORD *error)
     return r.value.known;
 }
 
-// As read_on_queue, showing the read button's messages on the page.
-int read_for_page(HWND page, SettingId setting, SettingValue &value)
+}  // namespace
+
+int read_setting_for_page(HWND page, SettingId setting, SettingValue &value)
 {
     if (g_app.port_kind == PORT_UNSUPPORTED) {
         show_error_text(page, IDS_READ_UNSUPPORTED);
@@ -51,28 +52,6 @@ int read_for_page(HWND page, SettingId setting, SettingValue &value)
     else if (!ok)
         show_formatted(page, IDS_READ_FAILED, error, MB_ICONERROR);
     return ok;
-}
-
-}  // namespace
-
-int read_byte_setting(HWND page, const ByteRead &read, DWORD *current)
-{
-    *current = VALUE_UNKNOWN;
-    SettingValue value = {};
-    if (!read_for_page(page, read.setting, value))
-        return 0;
-    *current = value.number;
-    return 1;
-}
-
-int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX])
-{
-    lstrcpynA(current, g_app.placeholder, TEXT_MAX);
-    SettingValue value = {};
-    if (!read_for_page(page, read.setting, value))
-        return 0;
-    lstrcpynA(current, value.text, TEXT_MAX);
-    return 1;
 }
 
 int read_byte_quietly(const ByteRead &read, DWORD *dst, DWORD *error)

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "session/requests.h"
 #include "session/setting_id.h"
 #include "state/app_state.h"
 
@@ -27,11 +28,9 @@ extern const ByteRead READ_FIND;
 extern const TextRead READ_DEVNAME;
 extern const TextRead READ_ADDRESS;
 
-// The read button of a one-byte setting: the value is unknown until read.
-int read_byte_setting(HWND page, const ByteRead &read, DWORD *current);
-
-// The read button of a text: the placeholder until read.
-int read_text_setting(HWND page, const TextRead &read, char current[TEXT_MAX]);
+// The read button of SETTING: 1 with the value read in value, else 0 with
+// the read's message shown on the page and value as the read left it.
+int read_setting_for_page(HWND page, SettingId setting, SettingValue &value);
 
 // A read for a caller that reports on its own: the value is stored only
 // when it was read. Gives 1 when it was, else 0 with the failed step's

@@ -38,11 +38,6 @@ enum WorkerCode {
 // Result of a progress dialog stopped by the firmware check or the user.
 const INT_PTR RESULT_STOPPED = 5;
 
-struct SleepOffChoice {
-    char label[TEXT_MAX];
-    DWORD value;
-};
-
 struct AppState {
     // Start-up.
     HINSTANCE resources;
@@ -58,17 +53,6 @@ struct AppState {
     HWND tab;
     HWND pages[4];
     char placeholder[TEXT_MAX];
-
-    // Labels loaded by the whole-device read.
-    char cmdsys_labels[3][TEXT_MAX];     // values 0, 1, 3
-    char powersave_labels[3][TEXT_MAX];  // modes 2, 1, 0
-    char pin_state_labels[2][TEXT_MAX];  // 0, not 0
-    char find_labels[2][TEXT_MAX];       // flags 0, 1
-    SleepOffChoice sleep_off[SLEEP_OFF_CHOICES];
-    char sleep_off_label[TEXT_MAX];
-
-    // The worker of whichever progress dialog is open.
-    HANDLE worker;
 
     DWORD poweroff_pending, poweroff_current;
     DWORD cmdsys_pending, cmdsys_current;

@@ -1,15 +1,16 @@
 // Page 3 in this process, over the resource module beside the test: the PIN
-// code typed lives in the application record only until its send ends,
-// whether the code was refused, its confirmation closed or different, or
-// the change ran.
+// code typed lives in its change's request and its field only until its
+// send ends, whether the code was refused, its confirmation closed or
+// different, or the change ran. Neither the application record nor the
+// page's holds a copy afterwards.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "pages/pages.h"
+#include "pages/shown_settings.h"
 #include "resources/resource.h"
 #include "state/app_state.h"
 
@@ -79,7 +80,7 @@ protected:
         lstrcpynA(g_app.printer_name, "VX-318 PIN wipe test", TEXT_MAX);
         host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 400, 300, NULL, NULL, NULL, NULL);
         ASSERT_NE(host_, nullptr);
-        page_ = CreateDialogParamA(g_app.resources, RES_TAB3, host_, page3_proc, 0);
+        page_ = CreateDialogParamA(g_app.resources, RES_TAB3, host_, page3_proc, reinterpret_cast<LPARAM>(&shown_));
         ASSERT_NE(page_, nullptr);
         answers_.host = host_;
         answers_.page = page_;
@@ -102,16 +103,19 @@ protected:
         answers_.confirmation = confirmation;
         answers_.boxes.clear();
         answers_.progress_closed = 0;
-        std::fill(g_app.pin_code, g_app.pin_code + TEXT_MAX, 'x');
         CheckRadioButton(page_, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
         EnableWindow(GetDlgItem(page_, IDC_P3_PIN_EDIT), TRUE);
         SetDlgItemTextA(page_, IDC_P3_PIN_EDIT, pin);
         SendMessageA(page_, WM_COMMAND, IDC_P3_PIN_SEND, 0);
     }
 
-    void expect_wiped()
+    void expect_wiped(const char *pin)
     {
-        EXPECT_EQ(std::string(g_app.pin_code, TEXT_MAX), std::string(TEXT_MAX, '\0'));
+        const std::string code(pin);
+        const std::string app(reinterpret_cast<const char *>(&g_app), sizeof g_app);
+        const std::string page(reinterpret_cast<const char *>(&shown_), sizeof shown_);
+        EXPECT_EQ(app.find(code), std::string::npos);
+        EXPECT_EQ(page.find(code), std::string::npos);
         char field[TEXT_MAX] = "?";
         GetDlgItemTextA(page_, IDC_P3_PIN_EDIT, field, TEXT_MAX);
         EXPECT_STREQ(field, "");
@@ -121,6 +125,7 @@ protected:
     HWND page_ = NULL;
     UINT_PTR timer_ = 0;
     Answers answers_ = {};
+    ShownSettings shown_ = {};
 };
 
 TEST_F(PinWipe, RecordHoldsNoCodeOnceASendHasEnded)
@@ -142,7 +147,7 @@ TEST_F(PinWipe, RecordHoldsNoCodeOnceASendHasEnded)
         send(c.pin, c.confirmation);
         EXPECT_EQ(answers_.boxes, c.boxes);
         EXPECT_EQ(answers_.progress_closed, c.progress_closed);
-        expect_wiped();
+        expect_wiped(c.pin);
     }
 }
 

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "link/port_redirect.h"
-#include "settings/sleep_off.h"
+#include "pages/sleep_off.h"
 #include "state/app_state.h"
 
 namespace {
 
-void fill_table(const char *const labels[SLEEP_OFF_CHOICES], const DWORD values[SLEEP_OFF_CHOICES])
+char g_labels[SLEEP_OFF_CHOICES][TEXT_MAX];
+
+void fill_labels(const char *const labels[SLEEP_OFF_CHOICES])
 {
-    for (int i = 0; i < SLEEP_OFF_CHOICES; ++i) {
-        std::strcpy(g_app.sleep_off[i].label, labels[i]);
-        g_app.sleep_off[i].value = values[i];
-    }
+    for (int i = 0; i < SLEEP_OFF_CHOICES; ++i)
+        std::strcpy(g_labels[i], labels[i]);
 }
 
 TEST(SleepOffChoices, LookupsTakeTheFirstMatchAndFindNothingOutsideTheTable)
@@ -21,8 +22,8 @@ TEST(SleepOffChoices, LookupsTakeTheFirstMatchAndFindNothingOutsideTheTable)
     // Two records share a label and two a value, so "first" is visible.
     const char *const labels[SLEEP_OFF_CHOICES] = {"Never", "1 h", "3 h", "6 h", "18 h",
                                                    "36 h", "1 h", "72 h", "Always"};
-    const DWORD values[SLEEP_OFF_CHOICES] = {0, 1, 3, 6, 18, 36, 54, 18, 255};
-    fill_table(labels, values);
+    const std::uint32_t values[SLEEP_OFF_CHOICES] = {0, 1, 3, 6, 18, 36, 54, 18, 255};
+    fill_labels(labels);
 
     const struct {
         const char *label;
@@ -32,7 +33,7 @@ TEST(SleepOffChoices, LookupsTakeTheFirstMatchAndFindNothingOutsideTheTable)
     for (const auto &c : by_label) {
         SCOPED_TRACE(c.label);
         DWORD value = 12345;
-        EXPECT_EQ(sleep_off_value_of(c.label, &value), c.found);
+        EXPECT_EQ(sleep_off_value_of(g_labels, values, c.label, &value), c.found);
         EXPECT_EQ(value, c.found ? c.value : 12345u);
     }
 
@@ -42,7 +43,7 @@ TEST(SleepOffChoices, LookupsTakeTheFirstMatchAndFindNothingOutsideTheTable)
     } by_value[] = {{18, "18 h"}, {255, "Always"}, {0, "Never"}, {2, nullptr}, {300, nullptr}};
     for (const auto &c : by_value) {
         SCOPED_TRACE(c.value);
-        const char *label = sleep_off_label_of(c.value);
+        const char *label = sleep_off_label_of(g_labels, values, c.value);
         if (c.label == nullptr)
             EXPECT_EQ(label, nullptr);
         else
