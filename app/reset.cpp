@@ -4,9 +4,9 @@
 #include "link/port_switch.h"
 #include "pages/pages.h"
 #include "resources/resource.h"
+#include "settings/failure_texts.h"
 #include "settings/messages.h"
 #include "settings/progress.h"
-#include "settings/reset.h"
 #include "state/app_state.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "settings/failure_texts.h"
 
 #include "resources/resource.h"
+#include "session/session.h"
 
 namespace {
 
@@ -59,4 +60,10 @@ UINT reset_failure_text(Failure failure)
     default:
         return connection_text(failure);
     }
+}
+
+UINT reset_reread_failure_text(int settings_read)
+{
+    const OperationResult done = {OUTCOME_DONE, FAILURE_NONE, 0, false};
+    return reset_failure_text(reset_after_reread(done, settings_read).failure);
 }

@@ -6,10 +6,14 @@
 #include <windows.h>
 
 #include "session/outcome.h"
-#include "settings/change.h"
+#include "settings/change_table.h"
 
 // 0 where the outcome takes no message (done, or the user said no).
 UINT change_failure_text(const ChangeTexts &texts, Failure failure);
 UINT reset_failure_text(Failure failure);
+
+// The message of a USB reset told done once every setting was read again
+// after it, settings_read of them: 0 when the printer answered.
+UINT reset_reread_failure_text(int settings_read);
 
 #endif

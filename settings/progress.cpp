@@ -4,7 +4,7 @@
 
 #include "resources/resource.h"
 #include "settings/centre.h"
-#include "settings/change.h"
+#include "settings/change_table.h"
 #include "settings/messages.h"
 #include "settings/progress_run.h"
 #include "state/app_state.h"
@@ -14,8 +14,7 @@ namespace {
 // The factory reset's dialog. Only its template, bar, codes and the message
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
-const ChangeSpec INIT_SPEC = {
-    RES_INIT, IDC_PROGRESS_INIT, true, NULL, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}, NULL, NULL};
+const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, true, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
 
 ProgressRun &run_of(HWND dialog)
 {
@@ -142,7 +141,7 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 INT_PTR run_change_dialog(HWND page, const ChangeRequest &request, SessionView &refusals, ChangeResult &result)
 {
     ProgressRun run = {};
-    run.spec = &change_spec(static_cast<Change>(request.setting));
+    run.spec = &change_spec(request.setting);
     run.request = &request;
     run.owner = page;
     run.worker_proc = change_worker;

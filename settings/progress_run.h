@@ -7,7 +7,7 @@
 
 #include "link/port_switch.h"
 #include "session/session.h"
-#include "settings/change.h"
+#include "settings/change_table.h"
 
 // One progress dialog's run: what it was asked, its worker, and what the
 // worker leaves for the dialog. The runner keeps it on its stack for as long

@@ -4,27 +4,15 @@
 #include "link/queue_printer.h"
 #include "resources/resource.h"
 #include "settings/messages.h"
-
-const ByteRead READ_POWEROFF = {SETTING_POWEROFF};
-const ByteRead READ_CMDSYS = {SETTING_CMDSYS};
-const ByteRead READ_AUTOSLEEP = {SETTING_AUTOSLEEP};
-const ByteRead READ_AUTOSLEEP_OFF = {SETTING_AUTOSLEEP_OFF};
-const ByteRead READ_POWERSAVE = {SETTING_POWERSAVE};
-const ByteRead READ_PIN_STATE = {SETTING_PIN};
-const ByteRead READ_FIND = {SETTING_DEVICEFIND};
-const TextRead READ_DEVNAME = {SETTING_DEVNAME};
-const TextRead READ_ADDRESS = {SETTING_ADDRESS};
+#include "state/app_state.h"
 
 namespace {
 
 // The read between the port switch and its restore: 1 with the value, else
-// 0 with *error as for read_byte_quietly.
+// 0 with the failed step's system error code in *error, or the switch's
+// refusal (link/port_redirect.h), when nothing was read.
 int read_on_queue(SettingId setting, SettingValue &value, DWORD *error)
 {
-    if (g_app.port_kind == PORT_UNSUPPORTED) {
-        *error = 0;
-        return 0;
-    }
     PortSwitch port;
     if (!port.take()) {
         *error = port.refusal();
@@ -52,22 +40,4 @@ int read_setting_for_page(HWND page, SettingId setting, SettingValue &value)
     else if (!ok)
         show_formatted(page, IDS_READ_FAILED, error, MB_ICONERROR);
     return ok;
-}
-
-int read_byte_quietly(const ByteRead &read, DWORD *dst, DWORD *error)
-{
-    SettingValue value = {};
-    if (!read_on_queue(read.setting, value, error))
-        return 0;
-    *dst = value.number;
-    return 1;
-}
-
-int read_text_quietly(const TextRead &read, char dst[TEXT_MAX], DWORD *error)
-{
-    SettingValue value = {};
-    if (!read_on_queue(read.setting, value, error))
-        return 0;
-    lstrcpynA(dst, value.text, TEXT_MAX);
-    return 1;
 }

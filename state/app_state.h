@@ -1,6 +1,6 @@
-// The one process-wide record. Start-up fills the first block and never
-// changes it again; the rest is written by the main window, the whole-device
-// read, the pages and the change workers as their owners say.
+// The one process-wide record: what start-up learns of the queue, its port,
+// the model and the resource module, which nothing changes afterwards, and
+// the main window's handles. An operation's values never pass through it.
 #ifndef VX318UT_APP_STATE_H
 #define VX318UT_APP_STATE_H
 
@@ -52,18 +52,6 @@ struct AppState {
     // Main window.
     HWND tab;
     HWND pages[4];
-    char placeholder[TEXT_MAX];
-
-    DWORD poweroff_pending, poweroff_current;
-    DWORD cmdsys_pending, cmdsys_current;
-    DWORD autosleep_pending, autosleep_current;
-    DWORD sleep_off_pending, sleep_off_current;
-    DWORD powersave_pending, powersave_current;
-    char devname_pending[TEXT_MAX], devname_current[TEXT_MAX];
-    DWORD pin_state_pending, pin_state_current;
-    char pin_code[TEXT_MAX];
-    DWORD find_pending, find_current;
-    char address[TEXT_MAX];
 };
 
 extern AppState g_app;

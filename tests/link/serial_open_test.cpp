@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "link/link.h"
-#include "settings/perform.h"
+#include "link/queue_printer.h"
+#include "settings/change_table.h"
+#include "settings/failure_texts.h"
 #include "state/app_state.h"
 
 namespace {
@@ -290,14 +292,15 @@ TEST_P(SerialOpenFails, AtItsStepWithTheDeviceClosedAgain)
     EXPECT_EQ(device_.calls, expected);
 }
 
-struct Progress : ChangeObserver {
+struct Progress : SessionView {
     std::vector<int> seen;
     void progress(int percent) override { seen.push_back(percent); }
-    bool ask(UINT) override
+    bool go_on_with_old_firmware() override
     {
         ADD_FAILURE() << "no question before the port is open";
         return false;
     }
+    void told(SettingId, FillPhase, const SettingValue &) override { ADD_FAILURE() << "a change tells no fill"; }
 };
 
 TEST_P(SerialOpenFails, ChangeReportsTheStepsMessage)
@@ -311,14 +314,15 @@ TEST_P(SerialOpenFails, ChangeReportsTheStepsMessage)
     } ports[] = {{PORT_ALIAS_COM, "TGCOM5"}, {PORT_COM, "COM6:"}};
     for (const auto &port : ports) {
         SCOPED_TRACE(port.port);
-        g_app.port_kind = port.kind;
-        lstrcpynA(g_app.port_name, port.port, TEXT_MAX);
         device_.calls.clear();
         Progress observer;
-        const ChangeOutcome outcome = perform_change(CHANGE_AUTOSLEEP_OFF, observer);
-        EXPECT_EQ(outcome.code, static_cast<WPARAM>(11));  // WORKER_FAILED
-        EXPECT_EQ(outcome.text_id, c.message);
-        EXPECT_EQ(outcome.error, c.error);
+        QueuePrinter printer(port.kind, port.port);
+        ChangeRequest request(SETTING_AUTOSLEEP_OFF);
+        // The set-up fails before any model is checked.
+        const ChangeResult r = send_change(printer, queue_target(port.kind, 0), request, observer);
+        EXPECT_EQ(r.result.outcome, OUTCOME_FAILED);
+        EXPECT_EQ(change_failure_text(change_spec(SETTING_AUTOSLEEP_OFF).texts, r.result.failure), c.message);
+        EXPECT_EQ(r.result.system_error, c.error);
         EXPECT_EQ(observer.seen, c.progress);
         EXPECT_EQ(device_.calls.back(), c.step == SERIAL_STEP_OPEN ? "open" : "close");
     }
