@@ -2,14 +2,14 @@
 
 #include "console/message_table.h"
 #include "console/report.h"
-#include "link/port_redirect.h"
-#include "link/queue_lock.h"
-#include "link/switch_journal.h"
-#include "link/port_switch.h"
-#include "link/queue_printer.h"
 #include "session/connection.h"
 #include "session/session.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
+#include "win32/port_redirect.h"
+#include "win32/port_switch.h"
+#include "win32/queue_lock.h"
+#include "win32/queue_printer.h"
+#include "win32/switch_journal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "link/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "console/pin_entry.h"
 #include "console/report.h"
 #include "console/text.h"
-#include "link/modules.h"
-#include "link/port_redirect.h"
-#include "link/wide_text.h"
-#include "settings/queues.h"
-#include "settings/resource_module.h"
+#include "win32/modules.h"
+#include "win32/port_redirect.h"
+#include "win32/queues.h"
+#include "win32/resource_module.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "protocol/commands.h"
-#include "protocol/input_rules.h"
+#include "core/commands.h"
+#include "core/input_rules.h"
 
 namespace {
 

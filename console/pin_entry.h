@@ -3,7 +3,7 @@
 #ifndef VX318UT_CONSOLE_PIN_ENTRY_H
 #define VX318UT_CONSOLE_PIN_ENTRY_H
 
-#include "state/app_state.h"
+#include "win32/app_state.h"
 
 enum PinEntry {
     PIN_ENTERED,

@@ -1,10 +1,10 @@
 #include "console/port_library.h"
 
 #include "console/report.h"
-#include "link/folder_writers.h"
-#include "link/link.h"
-#include "link/program_folder.h"
-#include "link/wide_text.h"
+#include "win32/folder_writers.h"
+#include "win32/link.h"
+#include "win32/program_folder.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -203,7 +203,7 @@ const char *kind_of(const json &value)
     return value.is_number_float() ? "a fraction" : "a number";
 }
 
-std::string take_text(const json &object, const char *field, std::string *out)
+std::string take_string_field(const json &object, const char *field, std::string *out)
 {
     const auto it = object.find(field);
     if (it == object.end())
@@ -297,9 +297,9 @@ std::string parse_profile(const std::string &bytes, Profile *out)
             return shown_name(item.key()) + ": unknown field";
     }
     Profile profile;
-    fault = take_text(object, "address", &profile.address);
+    fault = take_string_field(object, "address", &profile.address);
     if (fault.empty())
-        fault = take_text(object, "read_at", &profile.read_at);
+        fault = take_string_field(object, "read_at", &profile.read_at);
     if (!fault.empty())
         return fault;
     const auto settings = object.find("settings");

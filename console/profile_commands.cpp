@@ -9,7 +9,7 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
-#include "link/wide_text.h"
+#include "win32/wide_text.h"
 
 using nlohmann::json;
 
@@ -95,7 +95,7 @@ std::vector<int> differing(const Profile &wanted, const PrinterProfile &found)
     return settings;
 }
 
-json value_json(const Profile &profile, int setting)
+json profile_value_json(const Profile &profile, int setting)
 {
     if (!profile.has[setting])
         return nullptr;
@@ -157,11 +157,6 @@ int queues_and_profile(const Options &options, size_t file_at, const char *usage
     if (!queues_of(options, named, queues))
         return 0;
     return load_profile(options.words[file_at], profile);
-}
-
-std::string line_prefix(const std::string &queue, size_t queues)
-{
-    return queues > 1 ? without_controls(queue) + ": " : "";
 }
 
 // A backup's file name: this computer, the queue and the printer's address
@@ -230,7 +225,7 @@ void command_save(const Options &options)
     json saved = json::object();
     for (int i = 0; i < SETTING_COUNT; ++i) {
         if (p.profile.has[i])
-            saved[SETTING_ROWS[i].word] = value_json(p.profile, i);
+            saved[SETTING_ROWS[i].word] = profile_value_json(p.profile, i);
     }
     const std::string error = p.outside_rules.empty() ? "" : outside_rules_error(p);
     if (!error.empty())
@@ -247,7 +242,7 @@ void command_diff(const Options &options)
     if (!queues_and_profile(options, options.words.size() - 1, "diff needs a queue and a file", &queues, &wanted))
         return;
     for (const std::string &queue : queues) {
-        const std::string prefix = line_prefix(queue, queues.size());
+        const std::string prefix = queue_line_prefix(queue, queues.size());
         QueueSession session(queue, options);
         if (session.code() != EXIT_DONE) {
             report_session_failure(queue, prefix, session);
@@ -263,7 +258,7 @@ void command_diff(const Options &options)
         const std::vector<int> settings = differing(wanted, found);
         for (const int i : settings) {
             const char *name = SETTING_ROWS[i].word;
-            differences[name] = {{"printer", reading_json(i, found.readings[i])}, {"profile", value_json(wanted, i)}};
+            differences[name] = {{"printer", reading_json(i, found.readings[i])}, {"profile", profile_value_json(wanted, i)}};
             report_line(prefix + name + ": printer " + reading_text(i, found.readings[i]) + ", profile "
                         + value_text(wanted, i));
         }
@@ -379,7 +374,7 @@ void command_apply(const Options &options)
         return;
     }
     for (const std::string &queue : queues) {
-        const std::string prefix = line_prefix(queue, queues.size());
+        const std::string prefix = queue_line_prefix(queue, queues.size());
         const Applied a = apply_to(wanted, queue, options, prefix);
         json entry = {{"changed", names_json(a.changed)},
                       {"changes", a.changes},

@@ -8,17 +8,11 @@
 #include "console/session.h"
 #include "console/text.h"
 #include "resources/resource.h"
-#include "settings/queues.h"
+#include "win32/queues.h"
 
 using nlohmann::json;
 
 namespace {
-
-// The lines of several queues begin with the queue's name.
-std::string line_prefix(const std::string &queue, size_t queues)
-{
-    return queues > 1 ? without_controls(queue) + ": " : "";
-}
 
 // The readings of the wanted settings as lines and as the printer's part
 // of the JSON report.
@@ -48,7 +42,7 @@ void report_readings(const std::string &queue, const std::string &prefix, const 
 void get_one(const std::string &queue, const Options &options, const bool wanted[SETTING_COUNT], bool every,
              size_t queues)
 {
-    const std::string prefix = line_prefix(queue, queues);
+    const std::string prefix = queue_line_prefix(queue, queues);
     QueueSession session(queue, options);
     if (session.code() != EXIT_DONE) {
         report_session_failure(queue, prefix, session);

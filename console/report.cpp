@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 #include "console/text.h"
-#include "link/wide_text.h"
+#include "win32/wide_text.h"
 
 using nlohmann::json;
 

@@ -5,12 +5,12 @@
 #include "console/port_library.h"
 #include "console/report.h"
 #include "console/text.h"
-#include "link/link.h"
-#include "link/port_redirect.h"
-#include "link/queue_lock.h"
-#include "link/switch_journal.h"
 #include "resources/resource.h"
-#include "settings/queues.h"
+#include "win32/link.h"
+#include "win32/port_redirect.h"
+#include "win32/queue_lock.h"
+#include "win32/queues.h"
+#include "win32/switch_journal.h"
 
 using nlohmann::json;
 
@@ -94,7 +94,7 @@ json committed_json(const ChangeReport &result)
     return result.committed ? json() : json(false);
 }
 
-json value_json(const NewValue &value)
+json new_value_json(const NewValue &value)
 {
     switch (SETTING_ROWS[value.setting].kind) {
     case KIND_PIN:
@@ -334,7 +334,7 @@ ChangeReport change_report(const NewValue &value, const ChangeResult &change)
 json change_json(const NewValue &value, const ChangeReport &result)
 {
     return {{"setting", SETTING_ROWS[value.setting].word},
-            {"value", value_json(value)},
+            {"value", new_value_json(value)},
             {"ok", result.code == EXIT_DONE},
             {"committed", committed_json(result)},
             {"message", result.message}};

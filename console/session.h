@@ -11,7 +11,7 @@
 
 #include "console/device.h"
 #include "console/options.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
 
 // The queue checked and its lock taken, waiting up to the --wait seconds;
 // released when it goes. code() is EXIT_DONE, or the code to report with
@@ -43,7 +43,7 @@ bool queues_of(const Options &options, const std::vector<std::string> &named, st
 
 // The name of every queue of the driver with its port, in the spooler's
 // order. False, with the error to report, when the spooler could not list
-// its queues. A queue that is not whole (settings/queues.h) comes with
+// its queues. A queue that is not whole (win32/queues.h) comes with
 // whole false.
 struct QueueEntry {
     std::string name;

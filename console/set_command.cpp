@@ -7,7 +7,7 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
-#include "protocol/commands.h"
+#include "core/commands.h"
 
 using nlohmann::json;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "protocol/choices.h"
-#include "protocol/input_rules.h"
+#include "core/choices.h"
+#include "core/input_rules.h"
 
 int setting_of(const char *name)
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "link/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -74,6 +74,11 @@ std::string without_controls(const std::string &text)
         out += escaped_below(text.substr(i, 1), 0x80);
     }
     return out;
+}
+
+std::string queue_line_prefix(const std::string &queue, size_t queues)
+{
+    return queues > 1 ? without_controls(queue) + ": " : "";
 }
 
 std::string system_error_text(DWORD error)

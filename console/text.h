@@ -16,6 +16,10 @@ std::string utf8_of_ansi(const std::string &ansi);
 // system on one line of its own, which no terminal takes for a command.
 std::string without_controls(const std::string &text);
 
+// What each line of a run on several queues begins with: the queue's name;
+// nothing when the run has one queue.
+std::string queue_line_prefix(const std::string &queue, size_t queues);
+
 // The system's words for an error code, in UTF-8: "system error code 5
 // (Access is denied.)".
 std::string system_error_text(DWORD error);

@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one:
-#   app/, console/, pages/ -> settings/ -> link/ -> session/ -> device/ -> protocol/
-# with state/ (the shared record) and resources/ (ids) beneath all but the
-# portable layers: the byte-level core, the exchanges over a transport and
-# the session over them, which take standard C++ headers only (no
-# <windows.h> or other platform header).
+#
+#   window/  console/          the front ends, side by side
+#        \   /
+#        win32/                what only the platform does
+#          |
+#        session/              operations, connection recipe, policy, table
+#          |
+#        core/                 bytes, replies, exchanges over a transport
+#
+# with resources/ (the resource ids) beside win32/ for the front ends and
+# the glue. core/ and session/ are portable: standard C++ headers only, no
+# <windows.h> nor any other header with a dot or a folder in its name.
 set -eu
 cd "$(dirname "$0")/.."
 
 grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
-     protocol device session state resources link settings pages app console |
+     core session resources win32 window console |
 awk '
 BEGIN {
-    may["protocol"] = " protocol "
-    may["state"] = " state protocol "
+    may["core"] = " core "
+    may["session"] = " session core "
     may["resources"] = " resources "
-    may["device"] = " device protocol "
-    may["session"] = " session device protocol "
-    may["link"] = " link session device state protocol "
-    may["settings"] = " settings link session device state protocol resources "
-    may["pages"] = " pages settings link session device state protocol resources "
-    may["app"] = " app pages settings link session device state protocol resources "
-    may["console"] = " console settings link session device state protocol resources "
+    may["win32"] = " win32 session core resources "
+    may["window"] = " window win32 session core resources "
+    may["console"] = " console win32 session core resources "
+    portable["core"] = 1
+    portable["session"] = 1
     bad = 0
 }
 {
@@ -35,7 +40,7 @@ BEGIN {
             print layer "/ may not include " target "/: " $0
             bad = 1
         }
-    } else if ((layer == "protocol" || layer == "device" || layer == "session") && $0 ~ /#[[:space:]]*include[[:space:]]*(<[^>]*\.h>|"[^\/"]*")/) {
+    } else if (layer in portable && $0 ~ /#[[:space:]]*include[[:space:]]*(<[^>]*[.\/][^>]*>|"[^\/"]*")/) {
         # Quoted without a folder: no header of this project either.
         print layer "/ takes standard C++ headers only: " $0
         bad = 1

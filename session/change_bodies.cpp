@@ -1,6 +1,6 @@
 #include "session/change_run.h"
 
-#include "protocol/input_rules.h"
+#include "core/input_rules.h"
 #include "session/connection.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 
 ChangeRequest::ChangeRequest(SettingId which) : setting(which), number(0), text(), pin_code() {}
 

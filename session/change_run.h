@@ -3,7 +3,7 @@
 #ifndef VX318UT_SESSION_CHANGE_RUN_H
 #define VX318UT_SESSION_CHANGE_RUN_H
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 #include "session/printer_link.h"
 #include "session/session.h"
 

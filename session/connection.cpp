@@ -1,6 +1,6 @@
 #include "session/connection.h"
 
-#include "protocol/status_frame.h"
+#include "core/status_frame.h"
 
 void send_mode_switch(Line &line)
 {

@@ -1,6 +1,6 @@
 #include "session/firmware_gate.h"
 
-#include "device/checks.h"
+#include "core/checks.h"
 #include "session/connection.h"
 
 int firmware_allows(DeviceLink &d, SessionView &view, SettingValue *autosleep, OperationResult *stopped)

@@ -1,6 +1,6 @@
 #include "session/printer_link.h"
 
-#include "protocol/status_frame.h"
+#include "core/status_frame.h"
 #include "session/connection.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "device/line.h"
-#include "protocol/commands.h"
+#include "core/commands.h"
+#include "core/line.h"
 #include "session/requests.h"
 #include "session/settings_table.h"
 

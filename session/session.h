@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "device/line.h"
-#include "device/transport.h"
+#include "core/line.h"
+#include "core/transport.h"
 #include "session/fill_phase.h"
 #include "session/requests.h"
 

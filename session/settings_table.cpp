@@ -1,7 +1,7 @@
 #include "session/settings_table.h"
 
-#include "protocol/choices.h"
-#include "protocol/input_rules.h"
+#include "core/choices.h"
+#include "core/input_rules.h"
 
 namespace {
 

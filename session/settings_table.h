@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 #include "session/outcome.h"
 #include "session/setting_id.h"
 

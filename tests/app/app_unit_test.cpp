@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "app/startup.h"
-#include "link/queue_info.h"
-#include "settings/centre.h"
+#include "win32/queue_info.h"
+#include "window/centre.h"
+#include "window/startup.h"
 
 TEST(ClassifyPort, ByTheBeginningOfThePortName)
 {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pages/pages.h"
-#include "pages/shown_settings.h"
 #include "resources/resource.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
+#include "window/pages.h"
+#include "window/shown_settings.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "link/queue_lock.h"
-#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
+#include "win32/queue_lock.h"
+#include "win32/security_descriptor.h"
 
 using namespace guidriver;
 

@@ -13,15 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "link/port_redirect.h"
-#include "link/queue_lock.h"
-#include "link/security_descriptor.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
+#include "win32/port_redirect.h"
+#include "win32/queue_lock.h"
+#include "win32/security_descriptor.h"
 
 using namespace page_e2e;
 using nlohmann::json;

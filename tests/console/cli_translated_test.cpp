@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/console/cli_run.h"
 #include "tests/guidriver/guidriver.h"
 #include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
+#include "win32/queue_lock.h"
 
 using namespace page_e2e;
 

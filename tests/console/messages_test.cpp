@@ -9,8 +9,8 @@
 #include "console/message_table.h"
 #include "console/report.h"
 #include "console/session.h"
-#include "settings/messages.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
+#include "window/messages.h"
 
 namespace {
 

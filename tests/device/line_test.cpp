@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "device/checks.h"
-#include "device/line.h"
+#include "core/checks.h"
+#include "core/line.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "matrix_properties.h"
+#include "printer.h"
 #include "session/change_run.h"
 #include "session/session.h"
 #include "session/settings_table.h"
-#include "matrix_properties.h"
-#include "printer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/commands.h"
-#include "protocol/input_rules.h"
+#include "core/commands.h"
+#include "core/input_rules.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

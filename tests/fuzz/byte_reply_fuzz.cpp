@@ -5,7 +5,7 @@
 // byte, then the pending value (4 bytes).
 #include <cstdint>
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // Input: the list (a byte), a value (4 bytes), an entry (4 bytes).
 #include <cstdint>
 
-#include "protocol/choices.h"
-#include "protocol/commands.h"
+#include "core/choices.h"
+#include "core/commands.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "protocol/status_frame.h"
+#include "core/status_frame.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "protocol/status_frame.h"
+#include "core/status_frame.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/transfer_loop.h"
+#include "core/transfer_loop.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/folder_writers.h"
+#include "win32/folder_writers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "link/link.h"
 #include "simctl.h"
+#include "win32/link.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(SerialLink, OpensTheDeviceOfEitherPortKindAndTalksToThePrinter)
         EXPECT_EQ(100u, timeouts.WriteTotalTimeoutConstant);
 
         unsigned char reply[STATUS_REPLY_SIZE] = {0};
-        ASSERT_EQ(1, request_status_serial(s.h, SERIAL_BAUD, reply));
+        ASSERT_EQ(1, request_status_serial_once(s.h, SERIAL_BAUD, reply));
         EXPECT_EQ(1, check_model(reply, MODEL));
         EXPECT_EQ("1B6953", sim_hex_to_printer(sim_log(), SIM_SERIAL));
     }
@@ -128,7 +128,7 @@ TEST_F(SerialLink, StatusBudgetOf500msCoversWriteAndRead)
         ASSERT_NE(INVALID_HANDLE_VALUE, s.h);
         unsigned char reply[STATUS_REPLY_SIZE] = {0};
         const DWORD start = GetTickCount();
-        EXPECT_EQ(c.result, request_status_serial(s.h, SERIAL_BAUD, reply));
+        EXPECT_EQ(c.result, request_status_serial_once(s.h, SERIAL_BAUD, reply));
         const DWORD took = GetTickCount() - start;
         if (c.result) {
             EXPECT_EQ(1, check_model(reply, MODEL));
@@ -176,7 +176,7 @@ int request_status(Transport t, unsigned char reply[STATUS_REPLY_SIZE])
     if (t == USB)
         return request_status_usb(USB_PORT, reply, 2000);
     Serial s(open_tgcom5());
-    return s.h != INVALID_HANDLE_VALUE && request_status_serial(s.h, SERIAL_BAUD, reply);
+    return s.h != INVALID_HANDLE_VALUE && request_status_serial_once(s.h, SERIAL_BAUD, reply);
 }
 
 class StatusOver : public Link, public ::testing::WithParamInterface<Transport> {};

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "link/queue_lock.h"
-#include "link/security_descriptor.h"
 #include "tests/link/dacl_rights.h"
+#include "win32/queue_lock.h"
+#include "win32/security_descriptor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "link/link.h"
+#include "win32/link.h"
 
 namespace {
 

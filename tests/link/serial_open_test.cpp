@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "link/link.h"
-#include "link/queue_printer.h"
-#include "settings/change_table.h"
-#include "settings/failure_texts.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
+#include "win32/link.h"
+#include "win32/queue_printer.h"
+#include "window/change_table.h"
+#include "window/failure_texts.h"
 
 namespace {
 

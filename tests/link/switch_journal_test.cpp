@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "link/port_redirect.h"
-#include "link/queue_lock.h"
-#include "link/switch_journal.h"
-#include "state/app_state.h"
 #include "tests/app/e2e_support.h"
 #include "tests/link/dacl_rights.h"
+#include "win32/app_state.h"
+#include "win32/port_redirect.h"
+#include "win32/queue_lock.h"
+#include "win32/switch_journal.h"
 
 namespace {
 

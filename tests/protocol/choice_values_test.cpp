@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/choices.h"
-#include "protocol/commands.h"
+#include "core/choices.h"
+#include "core/commands.h"
 
 namespace {
 

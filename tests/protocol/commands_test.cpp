@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/commands.h"
+#include "core/commands.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/input_rules.h"
+#include "core/input_rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/status_frame.h"
+#include "core/status_frame.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/transfer_loop.h"
+#include "core/transfer_loop.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/resource_module.h"
 #include "tests/resources/bin_file.h"
 #include "tests/resources/dialog_template.h"
+#include "win32/resource_module.h"
 
 namespace {
 

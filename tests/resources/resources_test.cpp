@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "settings/resource_module.h"
 #include "tests/resources/bin_file.h"
+#include "win32/resource_module.h"
 
 namespace {
 

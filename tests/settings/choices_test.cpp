@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "link/port_redirect.h"
-#include "pages/sleep_off.h"
-#include "state/app_state.h"
+#include "win32/app_state.h"
+#include "win32/port_redirect.h"
+#include "window/sleep_off.h"
 
 namespace {
 

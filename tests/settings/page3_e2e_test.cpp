@@ -2,10 +2,10 @@
 // the simulated printer, on every kind of queue port.
 #include <functional>
 
-#include "link/queue_lock.h"
 #include "resources/resource.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
+#include "win32/queue_lock.h"
 
 using namespace page_e2e;
 

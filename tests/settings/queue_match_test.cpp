@@ -2,7 +2,7 @@
 // bears it: never the first of two, never one whose name was not kept whole.
 #include <gtest/gtest.h>
 
-#include "settings/queues.h"
+#include "win32/queues.h"
 
 namespace {
 

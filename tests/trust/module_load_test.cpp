@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "link/link.h"
-#include "settings/queues.h"
 #include "tests/resources/bin_file.h"
+#include "win32/link.h"
+#include "win32/queues.h"
 
 namespace {
 

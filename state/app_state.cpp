@@ -1,3 +1,0 @@
-#include "state/app_state.h"
-
-AppState g_app;

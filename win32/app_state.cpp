@@ -1,0 +1,3 @@
+#include "win32/app_state.h"
+
+AppState g_app;

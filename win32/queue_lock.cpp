@@ -1,0 +1,167 @@
+#include "win32/queue_lock.h"
+
+#include <aclapi.h>
+#include <bcrypt.h>
+
+#include "win32/security_descriptor.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+const wchar_t LOCK_PREFIX[] = L"Global\\vx318ut queue ";
+
+// Administrators and SYSTEM fully; the interactive user, and the object's
+// owner (a window run by a standard user may make it), only wait for it and
+// release it: neither can change who may hold it.
+const wchar_t LOCK_SECURITY[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)(A;;0x00100001;;;IU)(A;;0x00100001;;;OW)";
+const DWORD LOCK_ACCESS = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+
+// One queue at a time: both programs work on one printer after another.
+HANDLE s_lock;
+int s_depth;
+std::wstring s_name;
+
+bool sha256(const void *data, ULONG size, unsigned char out[32])
+{
+    BCRYPT_ALG_HANDLE algorithm = NULL;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, NULL, 0)))
+        return false;
+    BCRYPT_HASH_HANDLE hash = NULL;
+    NTSTATUS status = BCryptCreateHash(algorithm, &hash, NULL, 0, NULL, 0, 0);
+    if (BCRYPT_SUCCESS(status)) {
+        status = BCryptHashData(hash, static_cast<PUCHAR>(const_cast<void *>(data)), size, 0);
+        if (BCRYPT_SUCCESS(status))
+            status = BCryptFinishHash(hash, out, 32, 0);
+        BCryptDestroyHash(hash);
+    }
+    BCryptCloseAlgorithmProvider(algorithm, 0);
+    return BCRYPT_SUCCESS(status);
+}
+
+// Whether a lock another made lets anyone but administrators and SYSTEM do
+// more than wait for it and release it, as one made by the programs never
+// does: a process of any account could then have made it and hold it for
+// ever. A standard user may not read the rights of a lock the programs
+// made, and such a lock is theirs.
+bool lets_others_do_more(const std::wstring &name)
+{
+    HANDLE probe = OpenMutexW(READ_CONTROL, FALSE, name.c_str());
+    if (probe == NULL)
+        return false;
+    PACL dacl = NULL;
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    const DWORD rc = GetSecurityInfo(probe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, &dacl, NULL,
+                                     &descriptor);
+    CloseHandle(probe);
+    const bool more = rc != ERROR_SUCCESS || others_are_granted(dacl, ~LOCK_ACCESS);
+    LocalFree(descriptor);
+    return more;
+}
+
+// An object that cannot be opened, a name taken by another kind of object,
+// or one whose rights are not the lock's, is not the lock of any run of the
+// programs: whoever made it is waited for as for a holder, in case it
+// goes, then named.
+HANDLE open_lock(const std::wstring &name, DWORD wait_ms, DWORD *why)
+{
+    const SecurityDescriptor security(LOCK_SECURITY);
+    if (security.get() == NULL) {
+        *why = GetLastError();
+        return NULL;
+    }
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, security.get(), FALSE};
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HANDLE lock = CreateMutexExW(&attributes, name.c_str(), 0, LOCK_ACCESS);
+        DWORD error = GetLastError();
+        if (lock != NULL && error == ERROR_ALREADY_EXISTS && lets_others_do_more(name)) {
+            CloseHandle(lock);
+            lock = NULL;
+            error = ERROR_ACCESS_DENIED;
+        }
+        if (lock != NULL)
+            return lock;
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_HANDLE) {
+            *why = error;
+            return NULL;
+        }
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= wait_ms) {
+            *why = LOCK_HELD_BY_OTHER_USER;
+            return NULL;
+        }
+        Sleep(wait_ms - spent < 100 ? wait_ms - spent : 100);
+    }
+}
+
+}  // namespace
+
+bool queue_lock_name(const char *queue, std::wstring &out)
+{
+    std::wstring wide;
+    if (!wide_from_utf8(queue, wide))
+        return false;
+    std::wstring upper(wide.size(), L'\0');
+    if (!wide.empty()
+        && LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()),
+                         &upper[0], static_cast<int>(upper.size()), NULL, NULL, 0)
+               != static_cast<int>(upper.size()))
+        return false;
+    unsigned char digest[32];
+    if (!sha256(upper.data(), static_cast<ULONG>(upper.size() * sizeof(wchar_t)), digest))
+        return false;
+    static const wchar_t HEX[] = L"0123456789abcdef";
+    std::wstring name = LOCK_PREFIX;
+    for (unsigned char byte : digest) {
+        name += HEX[byte >> 4];
+        name += HEX[byte & 15];
+    }
+    out.swap(name);
+    return true;
+}
+
+int take_queue_lock(const char *queue, DWORD wait_ms, DWORD *why)
+{
+    DWORD ignored = 0;
+    if (why == nullptr)
+        why = &ignored;
+    std::wstring name;
+    if (!queue_lock_name(queue, name)) {
+        *why = ERROR_NO_UNICODE_TRANSLATION;
+        return 0;
+    }
+    if (s_depth > 0) {
+        if (name != s_name || WaitForSingleObject(s_lock, 0) == WAIT_TIMEOUT) {
+            *why = ERROR_BUSY;
+            return 0;
+        }
+        ++s_depth;
+        return 1;
+    }
+    const DWORD start = GetTickCount();
+    HANDLE lock = open_lock(name, wait_ms, why);
+    if (lock == NULL)
+        return 0;
+    const DWORD spent = GetTickCount() - start;
+    const DWORD result = WaitForSingleObject(lock, spent >= wait_ms ? 0 : wait_ms - spent);
+    if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) {
+        CloseHandle(lock);
+        *why = ERROR_BUSY;
+        return 0;
+    }
+    s_lock = lock;
+    s_depth = 1;
+    s_name.swap(name);
+    return 1;
+}
+
+void release_queue_lock(void)
+{
+    if (s_depth == 0)
+        return;
+    ReleaseMutex(s_lock);
+    if (--s_depth == 0) {
+        CloseHandle(s_lock);
+        s_lock = NULL;
+    }
+}

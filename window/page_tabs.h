@@ -1,0 +1,31 @@
+// The main window's tab strip and the four pages it shows, one at a time.
+#ifndef VX318UT_APP_PAGE_TABS_H
+#define VX318UT_APP_PAGE_TABS_H
+
+#include <windows.h>
+
+#include "window/shown_settings.h"
+
+enum { PAGE_COUNT = 4 };
+
+// Puts the captions on the tab strip and creates the pages over it, the
+// first one shown, each given SHOWN as its record.
+void create_page_tabs(HWND dialog, ShownSettings *shown);
+
+// Shows page INDEX, as the tab strip chose it, and hides the others.
+void show_page(int index);
+
+// Chooses tab INDEX and shows its page, as a click on the tab does.
+void select_page(int index);
+
+// The tab whose caption's mnemonic is the character CODE, in any letter
+// case; -1 for none.
+int tab_of_mnemonic(unsigned code);
+
+// The page whose control CONTROL is, null for any other window.
+HWND page_of(HWND control);
+
+// Which of the pages PAGE is, from 0; -1 for any other window.
+int page_index(HWND page);
+
+#endif

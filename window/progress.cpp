@@ -1,0 +1,175 @@
+#include "window/progress.h"
+
+#include <commctrl.h>
+
+#include "resources/resource.h"
+#include "win32/app_state.h"
+#include "window/centre.h"
+#include "window/change_table.h"
+#include "window/messages.h"
+#include "window/progress_run.h"
+
+namespace {
+
+// The factory reset's dialog. Only its template, bar, codes and the message
+// of a worker that could not start count: the reset has no body, item or
+// value of its own, and marks nothing after a failure.
+const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, true, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
+
+ProgressRun &run_of(HWND dialog)
+{
+    return *reinterpret_cast<ProgressRun *>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+const OperationResult &result_of_run(const ProgressRun &run)
+{
+    return run.request != NULL ? run.change.result : run.reset.result;
+}
+
+// A change whose worker could not start, or whose dialog could not open,
+// failed before it sent anything.
+void mark_failed(ProgressRun &run, DWORD error)
+{
+    const OperationResult failed = {OUTCOME_FAILED, FAILURE_SET, error, false};
+    run.change.result = failed;
+}
+
+INT_PTR on_init(HWND dialog, LPARAM param)
+{
+    SetWindowLongPtrA(dialog, DWLP_USER, param);
+    ProgressRun &run = run_of(dialog);
+    run.dialog = dialog;
+    const ChangeSpec &change = *run.spec;
+    if (!run.port.take()) {
+        show_error_text(dialog, refusal_text(run.port.refusal()));
+        EndDialog(dialog, RESULT_STOPPED);
+        return TRUE;
+    }
+
+    if (g_app.port_kind == PORT_USB || g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM) {
+        run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
+        if (run.worker == NULL) {
+            // No thread means no final message, and a dialog that ignores
+            // its commands while a worker is due would never end: report it
+            // as a change that could not be sent, and end here.
+            const DWORD error = GetLastError();
+            run.port.release();
+            show_formatted(dialog, change.texts.set, error, MB_ICONERROR);
+            mark_failed(run, error);
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+    }
+    centre_window(dialog, run.owner);
+    return TRUE;
+}
+
+bool is_final(const ChangeSpec &change, WPARAM code)
+{
+    if (code == WORKER_FAILED || code == WORKER_DONE)
+        return true;
+    return change.handles_all_codes && (code == WORKER_STOPPED || code == WORKER_DONE_SERIAL);
+}
+
+INT_PTR result_of(WPARAM code)
+{
+    switch (code) {
+    case WORKER_STOPPED:
+        return RESULT_STOPPED;
+    case WORKER_DONE:
+        return IDOK;
+    case WORKER_DONE_SERIAL:
+        return IDCANCEL;
+    }
+    return 0;
+}
+
+INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
+{
+    ProgressRun &run = run_of(dialog);
+    const ChangeSpec &change = *run.spec;
+    if (code == WORKER_PROGRESS) {
+        SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
+        return FALSE;
+    }
+    if (!is_final(change, code))
+        return FALSE;
+
+    WaitForSingleObject(run.worker, INFINITE);
+    // The queue has its port back before any message: the user may leave
+    // the box up for good, or end the program or the session from it.
+    run.port.release();
+    const OperationResult &r = result_of_run(run);
+    if (code == WORKER_FAILED)
+        show_change_failed(dialog, static_cast<UINT>(arg), r.system_error, r.unsaved);
+    else if (code == WORKER_STOPPED && arg != 0)
+        show_formatted(dialog, static_cast<UINT>(arg), r.system_error, MB_ICONWARNING);
+    CloseHandle(run.worker);
+    run.worker = NULL;
+    // A refusal comes with the AUTOSLEEP value read again.
+    if (code == WORKER_STOPPED && arg != 0) {
+        const SettingValue &autosleep = run.request != NULL ? run.change.autosleep : run.reset.autosleep;
+        run.refusals->told(SETTING_AUTOSLEEP, FILL_REREAD, autosleep);
+    }
+    EndDialog(dialog, result_of(code));
+    return TRUE;
+}
+
+INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return on_init(dialog, lparam);
+    case WM_COMMAND:
+        if (wparam != IDOK && wparam != IDCANCEL)
+            return FALSE;
+        // A running worker ends the dialog through its final message.
+        if (run_of(dialog).worker == NULL) {
+            run_of(dialog).port.release();
+            EndDialog(dialog, static_cast<INT_PTR>(wparam));
+        }
+        return TRUE;
+    default:
+        if (msg == WM_WORKER)
+            return on_worker_message(dialog, wparam, lparam);
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR run_change_dialog(HWND page, const ChangeRequest &request, SessionView &refusals, ChangeResult &result)
+{
+    ProgressRun run = {};
+    run.spec = &change_spec(request.setting);
+    run.request = &request;
+    run.owner = page;
+    run.worker_proc = change_worker;
+    run.refusals = &refusals;
+    const INT_PTR code = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
+                                         reinterpret_cast<LPARAM>(&run));
+    // No dialog means nothing was sent; a result the page would take for
+    // success must not come back.
+    if (code == -1)
+        mark_failed(run, GetLastError());
+    result = run.change;
+    if (code == -1)
+        return 0;
+    // Such a dialog started no worker and ended on the user's command:
+    // nothing was sent, and a page must not say the setting was changed.
+    if (g_app.port_kind == PORT_UNSUPPORTED)
+        return RESULT_STOPPED;
+    return code;
+}
+
+INT_PTR run_reset_dialog(HWND main_window, SessionView &reread)
+{
+    ProgressRun run = {};
+    run.spec = &INIT_SPEC;
+    run.owner = main_window;
+    run.worker_proc = reset_worker;
+    run.refusals = &reread;
+    const INT_PTR result =
+        DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, reinterpret_cast<LPARAM>(&run));
+    return result == -1 ? 0 : result;
+}

@@ -1,0 +1,45 @@
+// What one progress dialog runs: its record, kept by the dialog's runner,
+// and the workers that run its change or the reset on their own thread.
+#ifndef VX318UT_SETTINGS_PROGRESS_RUN_H
+#define VX318UT_SETTINGS_PROGRESS_RUN_H
+
+#include <windows.h>
+
+#include "session/session.h"
+#include "win32/port_switch.h"
+#include "window/change_table.h"
+
+// One progress dialog's run: what it was asked, its worker, and what the
+// worker leaves for the dialog. The runner keeps it on its stack for as long
+// as the dialog is open, and hands it over as the dialog's creation
+// parameter, which the dialog keeps as its DWLP_USER.
+struct ProgressRun {
+    const ChangeSpec *spec;
+    const ChangeRequest *request;  // a change's; null for the reset
+    HWND owner;
+    // Its worker's thread procedure, started on a port kind that reaches
+    // the printer.
+    LPTHREAD_START_ROUTINE worker_proc;
+    // Where a refusal shows the AUTOSLEEP value read again, and, for the
+    // reset, where its serial re-read shows what it reads.
+    SessionView *refusals;
+    HWND dialog;
+    HANDLE worker;             // null while none runs
+    // What the worker learnt. The dialog reads it only after the worker
+    // thread has ended, the system error code of the step that ended the
+    // worker included: the dialog thread's own last error says nothing
+    // about a step on another thread.
+    ChangeResult change;
+    ResetResult reset;
+    // The queue's port, switched by the dialog. A dialog that started no
+    // worker ends on the user's command and must let go then.
+    PortSwitch port;
+};
+
+// The thread procedures, given the run: each posts the operation's outcome
+// as its final WM_WORKER, with the string of its message (0 for none), once
+// the run holds what the operation learnt.
+DWORD WINAPI change_worker(LPVOID run);
+DWORD WINAPI reset_worker(LPVOID run);
+
+#endif
