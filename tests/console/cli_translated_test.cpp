@@ -90,23 +90,34 @@ TEST_F(CliTranslated, ReportsAndExitCodesAreThoseOfTheShippedModule)
         const char *fault;    // "" for none
         bool lock_held;       // another run holds the printer
         unsigned long exit_code;
+        const char *input;    // standard input
     } cases[] = {
-        {"get, USB", "get " + usb, "", 0, "", false, 0},
-        {"get, serial", "get " + alias, "", 0, "", false, 0},
-        {"set", "set " + usb + " poweroff=30 \"devname=Front Desk\"", "", 0, "", false, 0},
-        {"set, serial", "set " + alias + " autosleep_off=1", "", 0, "", false, 0},
-        {"apply", "apply \"" + profile + "\" " + alias, "", 0, "", false, 0},
-        {"a read-back that differs", "set " + alias + " poweroff=30", "", 0, "ignore poweroff", false, 4},
-        {"a change sent but not stored", "set " + usb + " autosleep=5", "", 0, "noreply autosleep", false, 4},
-        {"a change the firmware check stops", "set " + usb + " autosleep_off=1 --yes", "gate", 0, "", false, 4},
-        {"another model", "get " + usb, "model", 0x0418, "", false, 3},
-        {"a silent printer, get", "get " + alias + " poweroff", "", 0, "silent", false, 4},
-        {"a silent printer, set", "set " + usb + " poweroff=5", "", 0, "silent", false, 4},
-        {"reset, USB", "reset " + usb + " --yes", "", 0, "", false, 0},
-        {"reset, serial", "reset " + alias + " --yes", "", 0, "", false, 0},
-        {"a silent printer, reset", "reset " + alias + " --yes", "", 0, "silent", false, 4},
-        {"a busy printer", "set " + usb + " poweroff=5 --wait 0", "", 0, "", true, 5},
-        {"a port of no kind served", "get " + quoted(QUEUE_LPT), "", 0, "", false, 3},
+        {"get, USB", "get " + usb, "", 0, "", false, 0, ""},
+        {"get, serial", "get " + alias, "", 0, "", false, 0, ""},
+        {"set", "set " + usb + " poweroff=30 \"devname=Front Desk\"", "", 0, "", false, 0, ""},
+        {"set, serial", "set " + alias + " autosleep_off=1", "", 0, "", false, 0, ""},
+        {"apply", "apply \"" + profile + "\" " + alias, "", 0, "", false, 0, ""},
+        {"a read-back that differs", "set " + alias + " poweroff=30", "", 0, "ignore poweroff", false, 4, ""},
+        {"a change sent but not stored", "set " + usb + " autosleep=5", "", 0, "noreply autosleep", false, 4, ""},
+        {"a change the firmware check stops", "set " + usb + " autosleep_off=1 --yes", "gate", 0, "", false, 4, ""},
+        {"another model", "get " + usb, "model", 0x0418, "", false, 3, ""},
+        {"a silent printer, get", "get " + alias + " poweroff", "", 0, "silent", false, 4, ""},
+        {"a silent printer, set", "set " + usb + " poweroff=5", "", 0, "silent", false, 4, ""},
+        {"reset, USB", "reset " + usb + " --yes", "", 0, "", false, 0, ""},
+        {"reset, serial", "reset " + alias + " --yes", "", 0, "", false, 0, ""},
+        {"a silent printer, reset", "reset " + alias + " --yes", "", 0, "silent", false, 4, ""},
+        {"a busy printer", "set " + usb + " poweroff=5 --wait 0", "", 0, "", true, 5, ""},
+        {"a port of no kind served", "get " + quoted(QUEUE_LPT), "", 0, "", false, 3, ""},
+        // Texts the window shows from its module too: the value refused, the
+        // PIN code refused, the firmware question and its stop on a reset.
+        {"a number out of range", "set " + usb + " poweroff=300", "", 0, "", false, 2, ""},
+        {"a name too long", "set " + usb + " devname=ABCDEFGHIJKLMN", "", 0, "", false, 2, ""},
+        {"a name of another alphabet", "set " + usb + " devname=Caf\xC3\xA9", "", 0, "", false, 2, ""},
+        {"a PIN code too short", "set " + usb + " pin=on", "", 0, "", false, 2, "12\n"},
+        {"a PIN code of other characters", "set " + usb + " pin=on", "", 0, "", false, 2, "12-45\n"},
+        {"a change the firmware question stops", "set " + usb + " autosleep_off=1", "", 0, "noversion", false, 4, ""},
+        {"a reset the firmware check stops", "reset " + usb + " --yes", "gate", 0, "", false, 4, ""},
+        {"a PIN code set but not stored", "set " + usb + " pin=on", "", 0, "noreply pincode", false, 4, "5678\n"},
     };
     for (const auto &c : cases) {
         for (const char *form : {" --json", ""}) {
@@ -124,7 +135,7 @@ TEST_F(CliTranslated, ReportsAndExitCodesAreThoseOfTheShippedModule)
                 if (c.lock_held) {
                     ASSERT_EQ(take_queue_lock(QUEUE_USB, 0), 1);
                 }
-                runs[i] = run_cli_at(programs[i], c.args + form);
+                runs[i] = run_cli_at(programs[i], c.args + form, c.input);
                 if (c.lock_held)
                     release_queue_lock();
                 ASSERT_TRUE(sim_clear_faults());
