@@ -7,7 +7,6 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
-#include "resources/resource.h"
 #include "win32/queues.h"
 
 using nlohmann::json;

@@ -5,7 +5,6 @@
 #include "console/port_library.h"
 #include "console/report.h"
 #include "console/text.h"
-#include "resources/resource.h"
 #include "win32/link.h"
 #include "win32/port_redirect.h"
 #include "win32/queue_lock.h"
