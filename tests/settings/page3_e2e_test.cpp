@@ -297,6 +297,58 @@ TEST_P(Page3Ports, FailedReadsShowTheirMessageAndThePlaceholder)
     expect_radio(true);
 }
 
+// While another run holds the printer, a send (its progress dialog takes
+// the port switch), a read and the factory reset each say so and send
+// nothing: a change leaves what the page shows, the PIN code field is
+// emptied all the same, and the queue keeps its port.
+TEST_P(Page3Ports, PrinterHeldByAnotherRunIsSaidAndNothingSent)
+{
+    const std::string name = shown(IDC_P3_DEVNAME_SHOW);
+    const std::string state = shown(IDC_P3_PIN_SHOW);
+    const std::string none = resource_string(IDS_PLACEHOLDER);
+    ASSERT_EQ(take_queue_lock(GetParam().queue, 0), 1);
+    ASSERT_TRUE(sim_log_clear());
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        int display;
+        std::string after;
+    } cases[] = {
+        {"name sent", [&] { send_name("Front Desk 2"); }, IDC_P3_DEVNAME_SHOW, name},
+        {"PIN code sent",
+         [&] {
+             HWND conf = conf_for("Ab12cd");
+             ASSERT_NE(conf, nullptr);
+             confirm(conf, "Ab12cd");
+         },
+         IDC_P3_PIN_SHOW, state},
+        {"name read", [&] { ASSERT_TRUE(gd::click(item(IDC_P3_DEVNAME_READ))); }, IDC_P3_DEVNAME_SHOW, none},
+        {"factory reset",
+         [&] {
+             ASSERT_TRUE(PostMessageA(main_window(), WM_COMMAND, IDM_FACTORY_RESET, 0));
+             const Box question = wait_box();
+             ASSERT_NE(question.window, nullptr);
+             ASSERT_EQ(question.info.text, resource_string(IDS_RESET_ASK));
+             ASSERT_TRUE(gd::answer_message_box(question.window, IDYES));
+             ASSERT_TRUE(gd::wait_gone(question.window, gd::WAIT_SHORT));
+         },
+         IDC_P3_PIN_SHOW, state},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        const Box busy = wait_box();
+        ASSERT_NO_FATAL_FAILURE(expect_error(busy, IDS_PRINTER_BUSY));
+        close_box(busy);
+        EXPECT_TRUE(no_box_for(1500));
+        EXPECT_TRUE(shown_soon(c.display, c.after)) << shown(c.display);
+        EXPECT_EQ(shown(IDC_P3_PIN_EDIT), "");
+        EXPECT_TRUE(sim_log().empty()) << sim_hex_to_printer(sim_log());
+    }
+    release_queue_lock();
+    expect_queue_restored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Queue, Page3Ports, ::testing::ValuesIn(PORTS), port_case_name);
 
 // ---- what the page refuses ----------------------------------------------------
