@@ -11,10 +11,10 @@
 
 namespace {
 
-// The factory reset's dialog. Only its template, bar, codes and the message
+// The factory reset's dialog. Only its template, bar and the message
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
-const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, true, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
+const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
 
 ProgressRun &run_of(HWND dialog)
 {
@@ -64,11 +64,11 @@ INT_PTR on_init(HWND dialog, LPARAM param)
     return TRUE;
 }
 
-bool is_final(const ChangeSpec &change, WPARAM code)
+// Every outcome ends the dialog: which of them a change can end with is
+// its row's business in the settings table, not the dialog's.
+bool is_final(WPARAM code)
 {
-    if (code == OUTCOME_FAILED || code == OUTCOME_DONE)
-        return true;
-    return change.handles_all_codes && (code == OUTCOME_STOPPED || code == OUTCOME_DONE_SERIAL);
+    return code == OUTCOME_FAILED || code == OUTCOME_STOPPED || code == OUTCOME_DONE || code == OUTCOME_DONE_SERIAL;
 }
 
 INT_PTR result_of(WPARAM code)
@@ -92,7 +92,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
         return FALSE;
     }
-    if (!is_final(change, code))
+    if (!is_final(code))
         return FALSE;
 
     WaitForSingleObject(run.worker, INFINITE);
