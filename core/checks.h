@@ -1,7 +1,7 @@
 // The firmware check that a change over the port library runs before it
 // changes anything: the version query and the apply-gate query.
-#ifndef VX318UT_DEVICE_CHECKS_H
-#define VX318UT_DEVICE_CHECKS_H
+#ifndef VX318UT_CORE_CHECKS_H
+#define VX318UT_CORE_CHECKS_H
 
 #include <cstdint>
 

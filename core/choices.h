@@ -1,7 +1,7 @@
 // The values behind the choice lists, in the order their labels are listed.
 // The labels come from the resource module; the values are the printer's.
-#ifndef VX318UT_PROTOCOL_CHOICES_H
-#define VX318UT_PROTOCOL_CHOICES_H
+#ifndef VX318UT_CORE_CHOICES_H
+#define VX318UT_CORE_CHOICES_H
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The printer's command set: every byte the program sends and every reply it
 // decodes, as plain functions over byte buffers so they can be checked
 // without a printer, a port or a window.
-#ifndef VX318UT_PROTOCOL_COMMANDS_H
-#define VX318UT_PROTOCOL_COMMANDS_H
+#ifndef VX318UT_CORE_COMMANDS_H
+#define VX318UT_CORE_COMMANDS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // What the user may type before anything is sent to the printer: the
 // one-byte numbers of pages 1 and 2, and page 3's device name and PIN code.
 // Plain functions over the typed text.
-#ifndef VX318UT_PROTOCOL_INPUT_RULES_H
-#define VX318UT_PROTOCOL_INPUT_RULES_H
+#ifndef VX318UT_CORE_INPUT_RULES_H
+#define VX318UT_CORE_INPUT_RULES_H
 
 #include <cstdint>
 

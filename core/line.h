@@ -3,8 +3,8 @@
 // deadline, or a transport that says it gave more than asked, is a failed
 // read, and the bytes that may still come for it are discarded before the
 // next command goes out.
-#ifndef VX318UT_DEVICE_LINE_H
-#define VX318UT_DEVICE_LINE_H
+#ifndef VX318UT_CORE_LINE_H
+#define VX318UT_CORE_LINE_H
 
 #include <cstdint>
 

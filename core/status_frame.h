@@ -1,8 +1,8 @@
 // Byte-level side of the status exchange: finding the 32-byte status block
 // in whatever the port delivers, the serial time budget and the firmware
 // version digits. No handles here, so the tests can feed it bytes.
-#ifndef VX318UT_STATUS_FRAME_H
-#define VX318UT_STATUS_FRAME_H
+#ifndef VX318UT_CORE_STATUS_FRAME_H
+#define VX318UT_CORE_STATUS_FRAME_H
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The deadline loop behind timed_write and timed_read, kept apart from the
 // handle so that it can be driven by any transfer and any clock.
-#ifndef VX318UT_TRANSFER_LOOP_H
-#define VX318UT_TRANSFER_LOOP_H
+#ifndef VX318UT_CORE_TRANSFER_LOOP_H
+#define VX318UT_CORE_TRANSFER_LOOP_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // What the operations need of the printer's line and of time, apart from
 // any port or platform: a transport that moves bytes and a clock.
-#ifndef VX318UT_DEVICE_TRANSPORT_H
-#define VX318UT_DEVICE_TRANSPORT_H
+#ifndef VX318UT_CORE_TRANSPORT_H
+#define VX318UT_CORE_TRANSPORT_H
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The one process-wide record: what start-up learns of the queue, its port,
 // the model and the resource module, which nothing changes afterwards, and
 // the main window's handles. An operation's values never pass through it.
-#ifndef VX318UT_APP_STATE_H
-#define VX318UT_APP_STATE_H
+#ifndef VX318UT_WIN32_APP_STATE_H
+#define VX318UT_WIN32_APP_STATE_H
 
 #include <windows.h>
 

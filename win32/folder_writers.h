@@ -1,8 +1,8 @@
 // Who besides administrators may write to a folder. A run with
 // administrator rights takes no code from a folder where a user without
 // them could have left a module: it would run with the run's rights.
-#ifndef VX318UT_LINK_FOLDER_WRITERS_H
-#define VX318UT_LINK_FOLDER_WRITERS_H
+#ifndef VX318UT_WIN32_FOLDER_WRITERS_H
+#define VX318UT_WIN32_FOLDER_WRITERS_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // A block of the process heap that frees itself, for the few places whose
 // size is only known at run time. The product links no C++ allocator, so
 // that none of its exception machinery comes along.
-#ifndef VX318UT_HEAP_BLOCK_H
-#define VX318UT_HEAP_BLOCK_H
+#ifndef VX318UT_WIN32_HEAP_BLOCK_H
+#define VX318UT_WIN32_HEAP_BLOCK_H
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // library and the status request with its model and firmware checks.
 // Every function returns 1 for success and 0 for failure unless it says
 // otherwise.
-#ifndef VX318UT_LINK_H
-#define VX318UT_LINK_H
+#ifndef VX318UT_WIN32_LINK_H
+#define VX318UT_WIN32_LINK_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Where the programs load modules from: their own folder and the system
 // folder, never the current folder or a folder on PATH, where anyone who can
 // write a file may have left a module of the right name.
-#ifndef VX318UT_LINK_MODULES_H
-#define VX318UT_LINK_MODULES_H
+#ifndef VX318UT_WIN32_MODULES_H
+#define VX318UT_WIN32_MODULES_H
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 // journal (win32/switch_journal.h), and the note goes once the port is back,
 // so that a run killed in between leaves the next run a note of what to
 // give back.
-#ifndef VX318UT_PORT_REDIRECT_H
-#define VX318UT_PORT_REDIRECT_H
+#ifndef VX318UT_WIN32_PORT_REDIRECT_H
+#define VX318UT_WIN32_PORT_REDIRECT_H
 
 #include <windows.h>
 

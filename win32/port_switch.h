@@ -2,8 +2,8 @@
 // taken by take() on the thread that runs or starts the operation, and
 // given back by release() or the holder's end, on that same thread, which
 // owns the queue's lock all that time.
-#ifndef VX318UT_LINK_PORT_SWITCH_H
-#define VX318UT_LINK_PORT_SWITCH_H
+#ifndef VX318UT_WIN32_PORT_SWITCH_H
+#define VX318UT_WIN32_PORT_SWITCH_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The folder of the program's own file, in UTF-16: what the programs load
 // from there is named by its full path, and a folder's name may hold any
 // character.
-#ifndef VX318UT_LINK_PROGRAM_FOLDER_H
-#define VX318UT_LINK_PROGRAM_FOLDER_H
+#ifndef VX318UT_WIN32_PROGRAM_FOLDER_H
+#define VX318UT_WIN32_PROGRAM_FOLDER_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // One printer queue opened and its level-2 information read, both released
 // on every path out of the caller.
-#ifndef VX318UT_QUEUE_INFO_H
-#define VX318UT_QUEUE_INFO_H
+#ifndef VX318UT_WIN32_QUEUE_INFO_H
+#define VX318UT_WIN32_QUEUE_INFO_H
 
 #include <windows.h>
 #include <winspool.h>

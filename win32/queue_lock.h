@@ -11,8 +11,8 @@
 // else (a process of another account squatting the name, or a run of an
 // earlier version under another account), and the lock is "held by another
 // user", not busy.
-#ifndef VX318UT_QUEUE_LOCK_H
-#define VX318UT_QUEUE_LOCK_H
+#ifndef VX318UT_WIN32_QUEUE_LOCK_H
+#define VX318UT_WIN32_QUEUE_LOCK_H
 
 #include <windows.h>
 

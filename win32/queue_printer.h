@@ -1,8 +1,8 @@
 // The platform side of a session for one queue: its serial device opened
 // through the Win32 calls of link.h, or the port library's line, on the
 // system's clock, with the thread's last error as the error number.
-#ifndef VX318UT_LINK_QUEUE_PRINTER_H
-#define VX318UT_LINK_QUEUE_PRINTER_H
+#ifndef VX318UT_WIN32_QUEUE_PRINTER_H
+#define VX318UT_WIN32_QUEUE_PRINTER_H
 
 #include <windows.h>
 

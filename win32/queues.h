@@ -1,8 +1,8 @@
 // What both programs learn before they talk to a printer: the resource
 // module, the driver registration, the printer queue with its driver, port
 // and port kind, and the model code from the driver's information module.
-#ifndef VX318UT_SETTINGS_QUEUES_H
-#define VX318UT_SETTINGS_QUEUES_H
+#ifndef VX318UT_WIN32_QUEUES_H
+#define VX318UT_WIN32_QUEUES_H
 
 #include <windows.h>
 #include <winspool.h>

@@ -3,8 +3,8 @@
 // run, whatever file lies there under its name. It is taken only when it is
 // the module of the program's own version, since its templates, strings and
 // menu must match the program's identifiers.
-#ifndef VX318UT_SETTINGS_RESOURCE_MODULE_H
-#define VX318UT_SETTINGS_RESOURCE_MODULE_H
+#ifndef VX318UT_WIN32_RESOURCE_MODULE_H
+#define VX318UT_WIN32_RESOURCE_MODULE_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // A security descriptor made from its SDDL text, freed when it goes, and
 // whether a descriptor's rights let others than administrators and SYSTEM
 // do what only they may.
-#ifndef VX318UT_SECURITY_DESCRIPTOR_H
-#define VX318UT_SECURITY_DESCRIPTOR_H
+#ifndef VX318UT_WIN32_SECURITY_DESCRIPTOR_H
+#define VX318UT_WIN32_SECURITY_DESCRIPTOR_H
 
 #include <windows.h>
 

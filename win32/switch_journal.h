@@ -6,8 +6,8 @@
 // only administrators and SYSTEM may write. Earlier versions kept it under
 // each user's own key, which is still read (and emptied) so that an upgrade
 // strands nothing. Names travel as UTF-8 and are stored in UTF-16.
-#ifndef VX318UT_SWITCH_JOURNAL_H
-#define VX318UT_SWITCH_JOURNAL_H
+#ifndef VX318UT_WIN32_SWITCH_JOURNAL_H
+#define VX318UT_WIN32_SWITCH_JOURNAL_H
 
 #include <windows.h>
 

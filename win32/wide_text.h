@@ -2,8 +2,8 @@
 // as UTF-8 and reach Windows in UTF-16 through its wide calls: the ANSI calls
 // turn every character outside the code page into "?", so that two names
 // that differ only there would become one.
-#ifndef VX318UT_WIDE_TEXT_H
-#define VX318UT_WIDE_TEXT_H
+#ifndef VX318UT_WIN32_WIDE_TEXT_H
+#define VX318UT_WIN32_WIDE_TEXT_H
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The about box, "ABOUT", over the main window.
-#ifndef VX318UT_APP_ABOUT_BOX_H
-#define VX318UT_APP_ABOUT_BOX_H
+#ifndef VX318UT_WINDOW_ABOUT_BOX_H
+#define VX318UT_WINDOW_ABOUT_BOX_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Placement of a dialog over its reference window when it opens.
-#ifndef VX318UT_CENTRE_H
-#define VX318UT_CENTRE_H
+#ifndef VX318UT_WINDOW_CENTRE_H
+#define VX318UT_WINDOW_CENTRE_H
 
 #include <windows.h>
 

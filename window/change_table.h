@@ -1,7 +1,7 @@
 // The window's side of each change: its progress dialog's template and bar,
 // and the messages of the change's own steps.
-#ifndef VX318UT_SETTINGS_CHANGE_TABLE_H
-#define VX318UT_SETTINGS_CHANGE_TABLE_H
+#ifndef VX318UT_WINDOW_CHANGE_TABLE_H
+#define VX318UT_WINDOW_CHANGE_TABLE_H
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // the pages and by the fill of the main window. A setting is described by
 // its id, which gives its controls (window/setting_controls.h) and its
 // current value in the page's record (window/shown_settings.h).
-#ifndef VX318UT_PAGES_CONTROLS_H
-#define VX318UT_PAGES_CONTROLS_H
+#ifndef VX318UT_WINDOW_CONTROLS_H
+#define VX318UT_WINDOW_CONTROLS_H
 
 #include <windows.h>
 

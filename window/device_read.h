@@ -1,7 +1,7 @@
 // The whole-device read as the main window runs it: on the pages, with the
 // window waiting under the hourglass.
-#ifndef VX318UT_DEVICE_READ_H
-#define VX318UT_DEVICE_READ_H
+#ifndef VX318UT_WINDOW_DEVICE_READ_H
+#define VX318UT_WINDOW_DEVICE_READ_H
 
 #include <windows.h>
 

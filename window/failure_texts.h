@@ -1,7 +1,7 @@
 // The window's messages for how an operation ended: the string ids of the
 // resource module for each step that ends a change or the reset.
-#ifndef VX318UT_SETTINGS_FAILURE_TEXTS_H
-#define VX318UT_SETTINGS_FAILURE_TEXTS_H
+#ifndef VX318UT_WINDOW_FAILURE_TEXTS_H
+#define VX318UT_WINDOW_FAILURE_TEXTS_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Message boxes whose texts come from the resource module.
-#ifndef VX318UT_SETTINGS_MESSAGES_H
-#define VX318UT_SETTINGS_MESSAGES_H
+#ifndef VX318UT_WINDOW_MESSAGES_H
+#define VX318UT_WINDOW_MESSAGES_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // A page's reads and changes, with what they learn kept in the page's
 // record (window/shown_settings.h).
-#ifndef VX318UT_PAGES_PAGE_OPERATIONS_H
-#define VX318UT_PAGES_PAGE_OPERATIONS_H
+#ifndef VX318UT_WINDOW_PAGE_OPERATIONS_H
+#define VX318UT_WINDOW_PAGE_OPERATIONS_H
 
 #include <windows.h>
 

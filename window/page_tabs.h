@@ -1,6 +1,6 @@
 // The main window's tab strip and the four pages it shows, one at a time.
-#ifndef VX318UT_APP_PAGE_TABS_H
-#define VX318UT_APP_PAGE_TABS_H
+#ifndef VX318UT_WINDOW_PAGE_TABS_H
+#define VX318UT_WINDOW_PAGE_TABS_H
 
 #include <windows.h>
 

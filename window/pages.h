@@ -2,8 +2,8 @@
 // settings of the pages that the main window fills, and how they show values
 // that others read. Each page is created with the main window's
 // ShownSettings as its parameter (window/shown_settings.h).
-#ifndef VX318UT_PAGES_H
-#define VX318UT_PAGES_H
+#ifndef VX318UT_WINDOW_PAGES_H
+#define VX318UT_WINDOW_PAGES_H
 
 #include <windows.h>
 

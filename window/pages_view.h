@@ -2,8 +2,8 @@
 // tells reaches its page as a sent WM_FILL, so that an operation on a
 // worker thread stores and shows the value through the page's own thread,
 // which carries the message out while it waits in a modal loop.
-#ifndef VX318UT_PAGES_PAGES_VIEW_H
-#define VX318UT_PAGES_PAGES_VIEW_H
+#ifndef VX318UT_WINDOW_PAGES_VIEW_H
+#define VX318UT_WINDOW_PAGES_VIEW_H
 
 #include <windows.h>
 

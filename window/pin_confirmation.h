@@ -1,6 +1,6 @@
 // "CONF": the PIN code typed a second time over page 3.
-#ifndef VX318UT_PAGES_PIN_CONFIRMATION_H
-#define VX318UT_PAGES_PIN_CONFIRMATION_H
+#ifndef VX318UT_WINDOW_PIN_CONFIRMATION_H
+#define VX318UT_WINDOW_PIN_CONFIRMATION_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The changes of printer settings: each runs on a worker thread under its own
 // modal progress dialog.
-#ifndef VX318UT_SETTINGS_PROGRESS_H
-#define VX318UT_SETTINGS_PROGRESS_H
+#ifndef VX318UT_WINDOW_PROGRESS_H
+#define VX318UT_WINDOW_PROGRESS_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // What one progress dialog runs: its record, kept by the dialog's runner,
 // and the workers that run its change or the reset on their own thread.
-#ifndef VX318UT_SETTINGS_PROGRESS_RUN_H
-#define VX318UT_SETTINGS_PROGRESS_RUN_H
+#ifndef VX318UT_WINDOW_PROGRESS_RUN_H
+#define VX318UT_WINDOW_PROGRESS_RUN_H
 
 #include <windows.h>
 

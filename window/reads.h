@@ -1,7 +1,7 @@
 // A page's read button: one setting read between the queue's port switch
 // and its restore, and the read's messages on the page.
-#ifndef VX318UT_SETTINGS_READS_H
-#define VX318UT_SETTINGS_READS_H
+#ifndef VX318UT_WINDOW_READS_H
+#define VX318UT_WINDOW_READS_H
 
 #include <windows.h>
 

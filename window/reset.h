@@ -1,6 +1,6 @@
 // The main window's factory reset command.
-#ifndef VX318UT_APP_RESET_H
-#define VX318UT_APP_RESET_H
+#ifndef VX318UT_WINDOW_RESET_H
+#define VX318UT_WINDOW_RESET_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Where each setting lives on the pages: one row per SettingId, in id order,
 // with its page, its controls and the resource strings of its labels.
-#ifndef VX318UT_PAGES_SETTING_CONTROLS_H
-#define VX318UT_PAGES_SETTING_CONTROLS_H
+#ifndef VX318UT_WINDOW_SETTING_CONTROLS_H
+#define VX318UT_WINDOW_SETTING_CONTROLS_H
 
 #include <windows.h>
 

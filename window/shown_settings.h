@@ -1,8 +1,8 @@
 // What the main window shows of the printer's settings. The main window
 // keeps it for as long as it is open and hands it to each page as the
 // page's creation parameter; the page keeps it as its DWLP_USER.
-#ifndef VX318UT_PAGES_SHOWN_SETTINGS_H
-#define VX318UT_PAGES_SHOWN_SETTINGS_H
+#ifndef VX318UT_WINDOW_SHOWN_SETTINGS_H
+#define VX318UT_WINDOW_SHOWN_SETTINGS_H
 
 #include <windows.h>
 

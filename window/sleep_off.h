@@ -1,7 +1,7 @@
 // The nine AUTOSLEEP_OFF choices of page 2's list, and how the page shows
 // the value.
-#ifndef VX318UT_PAGES_SLEEP_OFF_H
-#define VX318UT_PAGES_SLEEP_OFF_H
+#ifndef VX318UT_WINDOW_SLEEP_OFF_H
+#define VX318UT_WINDOW_SLEEP_OFF_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Start-up: what the program learns before the main window opens, from the
 // command line, the registry, the print spooler and the printer driver.
-#ifndef VX318UT_STARTUP_H
-#define VX318UT_STARTUP_H
+#ifndef VX318UT_WINDOW_STARTUP_H
+#define VX318UT_WINDOW_STARTUP_H
 
 #include <windows.h>
 

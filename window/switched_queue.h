@@ -1,8 +1,8 @@
 // A queue found on "FILE:" at start: another run has pointed it there while
 // it talks to the printer, and gives it its own port back before it lets go
 // of the queue's lock, or a run ended without giving it back.
-#ifndef VX318UT_SWITCHED_QUEUE_H
-#define VX318UT_SWITCHED_QUEUE_H
+#ifndef VX318UT_WINDOW_SWITCHED_QUEUE_H
+#define VX318UT_WINDOW_SWITCHED_QUEUE_H
 
 #include "win32/queues.h"
 

@@ -1,8 +1,8 @@
 // The hourglass for as long as the window waits on the printer: a read
 // blocks the window's thread, so no message can reset the cursor before
 // the holder gives the previous one back.
-#ifndef VX318UT_PAGES_WAIT_CURSOR_H
-#define VX318UT_PAGES_WAIT_CURSOR_H
+#ifndef VX318UT_WINDOW_WAIT_CURSOR_H
+#define VX318UT_WINDOW_WAIT_CURSOR_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // WM_COMMAND in the main window: a page's buttons, Enter, Escape and the
 // menu commands.
-#ifndef VX318UT_APP_WINDOW_COMMANDS_H
-#define VX318UT_APP_WINDOW_COMMANDS_H
+#ifndef VX318UT_WINDOW_WINDOW_COMMANDS_H
+#define VX318UT_WINDOW_WINDOW_COMMANDS_H
 
 #include <windows.h>
 

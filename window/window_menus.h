@@ -1,7 +1,7 @@
 // The main window's menus: the pop-up menu, from the mouse or the keyboard,
 // and the about box's entry on the system menu.
-#ifndef VX318UT_APP_WINDOW_MENUS_H
-#define VX318UT_APP_WINDOW_MENUS_H
+#ifndef VX318UT_WINDOW_WINDOW_MENUS_H
+#define VX318UT_WINDOW_WINDOW_MENUS_H
 
 #include <windows.h>
 
