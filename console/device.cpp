@@ -2,7 +2,6 @@
 
 #include "console/message_table.h"
 #include "console/report.h"
-#include "session/connection.h"
 #include "session/session.h"
 #include "win32/app_state.h"
 #include "win32/port_redirect.h"
@@ -72,14 +71,6 @@ private:
     bool yes_;
     PrinterPlatform &platform_;
     Reading *readings_;
-};
-
-// What the check for another model tells: nothing to show.
-class QuietView : public SessionView {
-public:
-    void progress(int) override {}
-    bool go_on_with_old_firmware() override { return false; }
-    void told(SettingId, FillPhase, const SettingValue &) override {}
 };
 
 void clear_readings(Reading out[SETTING_COUNT], Failure failure, std::uint32_t error)
@@ -163,9 +154,5 @@ int other_model_answers(void)
     if (!port.take())
         return 0;
     QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    QuietView quiet;
-    const OperationResult r = over_target(printer, the_target(), quiet, OpenProgress{0, 0}, [&quiet](DeviceLink &d) {
-        return failed_at(check_printer(d, USB_STATUS_BUDGET_MS, quiet, 0));
-    });
-    return r.failure == FAILURE_MODEL;
+    return another_model_answers(printer, the_target());
 }

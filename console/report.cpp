@@ -122,11 +122,6 @@ void report_command(const std::string &command)
     run_report().object["command"] = command;
 }
 
-bool report_is_json(void)
-{
-    return run_report().as_json;
-}
-
 void report_progress(const std::string &line)
 {
     Guard guard;

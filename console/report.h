@@ -23,7 +23,6 @@ enum ExitCode {
 
 void report_start(bool json, bool quiet);
 void report_command(const std::string &command);
-bool report_is_json(void);
 
 // A progress line on standard error; --quiet drops it.
 void report_progress(const std::string &line);

@@ -93,4 +93,10 @@ ResetResult reset_to_factory(PrinterPlatform &platform, const Target &target, Se
 // it, and fails with FAILURE_UNANSWERED.
 OperationResult reset_after_reread(const OperationResult &reset, int settings_read);
 
+// Whether another model answers the target's status request: asked after
+// a read failed, it tells a wrong printer from one that did not answer.
+// Sends the status request alone; on a serial port, over the device opened
+// for it.
+bool another_model_answers(PrinterPlatform &platform, const Target &target);
+
 #endif

@@ -21,20 +21,6 @@ enum PortKind {
     PORT_UNSUPPORTED = 4,
 };
 
-// Current value of a numeric setting that is not known.
-const DWORD VALUE_UNKNOWN = 0xFFFF;
-
-// WM_USER + 0 to 2 belong to the dialog manager; this one is clear of them.
-const UINT WM_WORKER = WM_USER + 200;
-
-enum WorkerCode {
-    WORKER_PROGRESS = 10,
-    WORKER_FAILED = 11,
-    WORKER_STOPPED = 12,
-    WORKER_DONE = 100,
-    WORKER_DONE_SERIAL = 101,
-};
-
 // Result of a progress dialog stopped by the firmware check or the user.
 const INT_PTR RESULT_STOPPED = 5;
 

@@ -1,5 +1,5 @@
 // The window's side of each change: its progress dialog's template and bar,
-// the codes the dialog ends on, and the messages of the change's own steps.
+// and the messages of the change's own steps.
 #ifndef VX318UT_WINDOW_CHANGE_TABLE_H
 #define VX318UT_WINDOW_CHANGE_TABLE_H
 
@@ -19,7 +19,6 @@ struct ChangeTexts {
 struct ChangeSpec {
     const char *template_name;
     int progress_bar;
-    bool handles_all_codes;  // else only progress, failed and done
     ChangeTexts texts;
 };
 

@@ -6,6 +6,7 @@
 #include "core/choices.h"
 #include "core/input_rules.h"
 #include "resources/resource.h"
+#include "session/settings_table.h"
 #include "win32/heap_block.h"
 #include "window/messages.h"
 #include "window/page_operations.h"
@@ -85,7 +86,8 @@ void send_number(HWND page, const NumberSetting &s)
 // value.
 static int choice_entry_of(const ChoiceSetting &s, const SettingValue &value)
 {
-    return value.known ? choice_entry(s.values, controls_of(s.setting).label_count, value.number) : -1;
+    const SettingRow &row = setting_row(s.setting);
+    return value.known ? choice_entry(row.choices, row.choice_count, value.number) : -1;
 }
 
 void fill_choices(HWND page, const ChoiceSetting &s)
@@ -136,7 +138,8 @@ static DWORD chosen_value(HWND page, const ChoiceSetting &s)
         if (strcmp(labels[i], text) == 0)
             entry = i;
     }
-    return choice_value(s.values, controls.label_count, entry);
+    const SettingRow &row = setting_row(s.setting);
+    return choice_value(row.choices, row.choice_count, entry);
 }
 
 void send_choice(HWND page, const ChoiceSetting &s)

@@ -16,10 +16,10 @@ struct NumberSetting {
     SettingId setting;
 };
 
-// A value chosen from a list of its labels.
+// A value chosen from a list of its labels, each standing for the value of
+// the same place in the setting's row of the settings table.
 struct ChoiceSetting {
     SettingId setting;
-    const std::uint32_t *values;    // what each label stands for
 };
 
 // The arrows keep to 0 to 255; the field shows 0.

@@ -1,12 +1,11 @@
 #include "window/pages.h"
 #include "window/shown_settings.h"
 
-#include "core/choices.h"
 #include "resources/resource.h"
 
 const NumberSetting POWEROFF_SETTING = {SETTING_POWEROFF};
 
-const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS, CMDSYS_VALUES};
+const ChoiceSetting CMDSYS_SETTING = {SETTING_CMDSYS};
 
 INT_PTR CALLBACK page1_proc(HWND page, UINT msg, WPARAM wparam, LPARAM lparam)
 {

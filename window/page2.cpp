@@ -5,12 +5,13 @@
 
 #include "core/choices.h"
 #include "resources/resource.h"
+#include "session/settings_table.h"
 #include "win32/app_state.h"
 #include "window/messages.h"
 
 const NumberSetting AUTOSLEEP_SETTING = {SETTING_AUTOSLEEP};
 
-const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE, POWERSAVE_MODES};
+const ChoiceSetting POWERSAVE_SETTING = {SETTING_POWERSAVE};
 
 static void read_sleep_off(HWND page)
 {
@@ -25,7 +26,8 @@ static void send_sleep_off(HWND page)
     // Text that is no choice sends the value of the last choice sent.
     ShownSettings &shown = shown_settings(page);
     DWORD value = 0;
-    if (sleep_off_value_of(shown.labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES, text, &value))
+    const std::uint32_t *values = setting_row(SETTING_AUTOSLEEP_OFF).choices;
+    if (sleep_off_value_of(shown.labels[SETTING_AUTOSLEEP_OFF], values, text, &value))
         shown.sleep_off_sent = value;
 
     ChangeRequest request(SETTING_AUTOSLEEP_OFF);

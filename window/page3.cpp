@@ -131,7 +131,11 @@ void show_pin_state(HWND page)
 {
     const ShownSettings &shown = shown_settings(page);
     const SettingValue &current = shown.values[SETTING_PIN];
-    switch (current.known ? current.number : VALUE_UNKNOWN) {
+    if (!current.known) {
+        SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.placeholder);
+        return;
+    }
+    switch (current.number) {
     case 0:
         enable_pin_field(page, TRUE);
         CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);

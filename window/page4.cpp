@@ -2,11 +2,10 @@
 #include "window/pages.h"
 #include "window/shown_settings.h"
 
-#include "core/choices.h"
 #include "resources/resource.h"
 
 // Any text but the label of flag 0 sends flag 1.
-const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND, FIND_FLAGS};
+const ChoiceSetting FIND_SETTING = {SETTING_DEVICEFIND};
 
 static void read_address(HWND page)
 {

@@ -11,10 +11,10 @@
 
 namespace {
 
-// The factory reset's dialog. Only its template, bar, codes and the message
+// The factory reset's dialog. Only its template, bar and the message
 // of a worker that could not start count: the reset has no body, item or
 // value of its own, and marks nothing after a failure.
-const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, true, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
+const ChangeSpec INIT_SPEC = {RES_INIT, IDC_PROGRESS_INIT, {IDS_ERR_RESET, IDS_ERR_RESET, IDS_ERR_RESET}};
 
 ProgressRun &run_of(HWND dialog)
 {
@@ -64,21 +64,21 @@ INT_PTR on_init(HWND dialog, LPARAM param)
     return TRUE;
 }
 
-bool is_final(const ChangeSpec &change, WPARAM code)
+// Every outcome ends the dialog: which of them a change can end with is
+// its row's business in the settings table, not the dialog's.
+bool is_final(WPARAM code)
 {
-    if (code == WORKER_FAILED || code == WORKER_DONE)
-        return true;
-    return change.handles_all_codes && (code == WORKER_STOPPED || code == WORKER_DONE_SERIAL);
+    return code == OUTCOME_FAILED || code == OUTCOME_STOPPED || code == OUTCOME_DONE || code == OUTCOME_DONE_SERIAL;
 }
 
 INT_PTR result_of(WPARAM code)
 {
     switch (code) {
-    case WORKER_STOPPED:
+    case OUTCOME_STOPPED:
         return RESULT_STOPPED;
-    case WORKER_DONE:
+    case OUTCOME_DONE:
         return IDOK;
-    case WORKER_DONE_SERIAL:
+    case OUTCOME_DONE_SERIAL:
         return IDCANCEL;
     }
     return 0;
@@ -92,7 +92,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         SendDlgItemMessageA(dialog, change.progress_bar, PBM_SETPOS, static_cast<WPARAM>(arg), 0);
         return FALSE;
     }
-    if (!is_final(change, code))
+    if (!is_final(code))
         return FALSE;
 
     WaitForSingleObject(run.worker, INFINITE);
@@ -100,14 +100,14 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     // the box up for good, or end the program or the session from it.
     run.port.release();
     const OperationResult &r = result_of_run(run);
-    if (code == WORKER_FAILED)
+    if (code == OUTCOME_FAILED)
         show_change_failed(dialog, static_cast<UINT>(arg), r.system_error, r.unsaved);
-    else if (code == WORKER_STOPPED && arg != 0)
+    else if (code == OUTCOME_STOPPED && arg != 0)
         show_formatted(dialog, static_cast<UINT>(arg), r.system_error, MB_ICONWARNING);
     CloseHandle(run.worker);
     run.worker = NULL;
     // A refusal comes with the AUTOSLEEP value read again.
-    if (code == WORKER_STOPPED && arg != 0) {
+    if (code == OUTCOME_STOPPED && arg != 0) {
         const SettingValue &autosleep = run.request != NULL ? run.change.autosleep : run.reset.autosleep;
         run.refusals->told(SETTING_AUTOSLEEP, FILL_REREAD, autosleep);
     }

@@ -9,6 +9,15 @@
 #include "win32/port_switch.h"
 #include "window/change_table.h"
 
+// A worker's messages to its dialog. WM_USER + 0 to 2 belong to the dialog
+// manager; this one is clear of them. Its code is WORKER_PROGRESS with the
+// percent, or the operation's Outcome as it ends.
+const UINT WM_WORKER = WM_USER + 200;
+const WPARAM WORKER_PROGRESS = 10;
+static_assert(WORKER_PROGRESS != OUTCOME_FAILED && WORKER_PROGRESS != OUTCOME_STOPPED
+                  && WORKER_PROGRESS != OUTCOME_DONE && WORKER_PROGRESS != OUTCOME_DONE_SERIAL,
+              "progress is no outcome");
+
 // One progress dialog's run: what it was asked, its worker, and what the
 // worker leaves for the dialog. The runner keeps it on its stack for as long
 // as the dialog is open, and hands it over as the dialog's creation

@@ -4,6 +4,7 @@
 
 #include "core/choices.h"
 #include "resources/resource.h"
+#include "session/settings_table.h"
 #include "win32/app_state.h"
 #include "window/messages.h"
 #include "window/setting_controls.h"
@@ -52,7 +53,8 @@ void show_sleep_off(HWND page)
         return;
     }
     // A value outside the table is not the one last shown either.
-    const char *label = sleep_off_label_of(shown.labels[SETTING_AUTOSLEEP_OFF], SLEEP_OFF_VALUES, current.number);
+    const std::uint32_t *values = setting_row(SETTING_AUTOSLEEP_OFF).choices;
+    const char *label = sleep_off_label_of(shown.labels[SETTING_AUTOSLEEP_OFF], values, current.number);
     if (label == NULL)
         label = shown.placeholder;
     SetDlgItemTextA(page, IDC_P2_SLEEPOFF_SHOW, label);

@@ -1321,6 +1321,30 @@ TEST(SerialSetUp, AFailedStepEndsTheOperationThereWithNothingSent)
     }
 }
 
+// The check a front end makes after a failed read sends the status request
+// alone, and says another model answered only when one did: not for the
+// model meant, nor for a printer that did not answer.
+TEST(ModelCheck, SendsTheStatusRequestAloneAndTellsAnotherModel)
+{
+    struct Check {
+        ModelFault model;
+        FaultKind status_reply;
+    };
+    const Check CHECKS[] = {{M_NONE, F_NONE}, {M_OTHER_MODEL, F_NONE}, {M_NONE, F_DROP}, {M_OTHER_MODEL, F_DROP}};
+    for (bool usb : {false, true}) {
+        for (const Check &check : CHECKS) {
+            const bool other = check.model == M_OTHER_MODEL && check.status_reply == F_NONE;
+            SCOPED_TRACE(std::string(usb ? "USB, " : "serial, ") + (check.model == M_OTHER_MODEL ? "another model, " : "")
+                         + FAULT_NAMES[check.status_reply]);
+            Bench b(Case{"model check", usb, check.model, {check.status_reply, 0, 0}});
+            EXPECT_EQ(another_model_answers(b.platform, b.target), other);
+            EXPECT_EQ(b.port.written, std::vector<Bytes>{W_STATUS});
+            EXPECT_EQ(b.platform.opened, usb ? 0 : 1);
+            EXPECT_EQ(b.platform.opened, b.platform.closed);
+        }
+    }
+}
+
 // The address is read only: a change asked for it sends nothing.
 TEST(ReadOnly, AChangeOfTheAddressSendsNothing)
 {
