@@ -3,7 +3,6 @@
 #include "console/message_table.h"
 #include "console/report.h"
 #include "session/session.h"
-#include "win32/app_state.h"
 #include "win32/port_redirect.h"
 #include "win32/port_switch.h"
 #include "win32/queue_lock.h"
@@ -11,12 +10,6 @@
 #include "win32/switch_journal.h"
 
 namespace {
-
-// The queue's printer as the start-up checks found it.
-Target the_target(void)
-{
-    return queue_target(g_app.port_kind, g_app.model_code);
-}
 
 // A port switch refused: nothing was sent.
 Failure refusal_failure(DWORD why)
@@ -89,9 +82,9 @@ int read_all_settings(Reading out[SETTING_COUNT])
         clear_readings(out, refusal_failure(port.refusal()), port.refusal());
         return 0;
     }
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    QueuePrinter printer;
     ConsoleView view("read", false, printer, out);
-    return read_every_setting(printer, the_target(), view).settings_read;
+    return read_every_setting(printer, started_queue_target(), view).settings_read;
 }
 
 void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
@@ -105,8 +98,8 @@ void read_settings(const bool wanted[SETTING_COUNT], Reading out[SETTING_COUNT])
             out[i] = Reading{SettingValue{}, refusal_failure(port.refusal()), port.refusal()};
             continue;
         }
-        QueuePrinter printer(g_app.port_kind, g_app.port_name);
-        const ReadResult r = read_setting(printer, the_target(), static_cast<SettingId>(i));
+        QueuePrinter printer;
+        const ReadResult r = read_setting(printer, started_queue_target(), static_cast<SettingId>(i));
         out[i] = Reading{r.value, r.result.failure, r.result.system_error};
         out[i].value.known = r.result.outcome == OUTCOME_DONE;
     }
@@ -120,9 +113,9 @@ OperationResult reset_printer(bool yes, Reading out[SETTING_COUNT])
         PortSwitch port;
         if (!port.take())
             return refused(port.refusal());
-        QueuePrinter printer(g_app.port_kind, g_app.port_name);
+        QueuePrinter printer;
         ConsoleView view("reset", yes, printer, out);
-        r = reset_to_factory(printer, the_target(), view).result;
+        r = reset_to_factory(printer, started_queue_target(), view).result;
     }
     if (r.outcome == OUTCOME_DONE) {
         // Nothing but the read after it shows that the printer took the
@@ -143,9 +136,9 @@ ChangeResult change_setting(const ChangeRequest &request, bool yes, const std::s
         r.result = refused(port.refusal());
         return r;
     }
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
+    QueuePrinter printer;
     ConsoleView view(line_prefix + SETTING_ROWS[request.setting].word, yes, printer, nullptr);
-    return send_change(printer, the_target(), request, view);
+    return send_change(printer, started_queue_target(), request, view);
 }
 
 int other_model_answers(void)
@@ -153,6 +146,6 @@ int other_model_answers(void)
     PortSwitch port;
     if (!port.take())
         return 0;
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    return another_model_answers(printer, the_target());
+    QueuePrinter printer;
+    return another_model_answers(printer, started_queue_target());
 }

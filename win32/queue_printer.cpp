@@ -10,6 +10,11 @@ Target queue_target(PortKind kind, std::uint32_t model_code)
     return target;
 }
 
+Target started_queue_target()
+{
+    return queue_target(g_app.port_kind, g_app.model_code);
+}
+
 Failure serial_step_failure(SerialStep step)
 {
     switch (step) {
@@ -36,6 +41,8 @@ QueuePrinter::QueuePrinter(PortKind kind, const char *port_name)
 {
     lstrcpynA(port_name_, port_name, QUEUE_NAME_MAX);
 }
+
+QueuePrinter::QueuePrinter() : QueuePrinter(g_app.port_kind, g_app.port_name) {}
 
 QueuePrinter::~QueuePrinter()
 {

@@ -14,12 +14,17 @@
 // model_code.
 Target queue_target(PortKind kind, std::uint32_t model_code);
 
+// The target of the queue start-up found.
+Target started_queue_target();
+
 // One queue's printer, reached through its port. The port name is kept
 // whole (UTF-8, as the spooler names it). An open serial device is closed
 // at the latest when the holder ends.
 class QueuePrinter : public PrinterPlatform {
 public:
     QueuePrinter(PortKind kind, const char *port_name);
+    // The printer of the queue start-up found.
+    QueuePrinter();
     ~QueuePrinter();
     QueuePrinter(const QueuePrinter &) = delete;
     QueuePrinter &operator=(const QueuePrinter &) = delete;

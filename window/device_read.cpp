@@ -17,8 +17,8 @@ int read_every_setting_into_pages(DWORD *why)
         *why = port.refusal();
         return -1;
     }
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    return read_every_setting(printer, queue_target(g_app.port_kind, g_app.model_code), PAGES_VIEW).settings_read;
+    QueuePrinter printer;
+    return read_every_setting(printer, started_queue_target(), PAGES_VIEW).settings_read;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "window/progress_run.h"
 
 #include "resources/resource.h"
-#include "win32/app_state.h"
 #include "win32/queue_printer.h"
 #include "window/failure_texts.h"
 #include "window/messages.h"
@@ -34,8 +33,8 @@ DWORD WINAPI change_worker(LPVOID param)
 {
     ProgressRun &run = *static_cast<ProgressRun *>(param);
     DialogView view(run);
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    run.change = send_change(printer, queue_target(g_app.port_kind, g_app.model_code), *run.request, view);
+    QueuePrinter printer;
+    run.change = send_change(printer, started_queue_target(), *run.request, view);
     const OperationResult &r = run.change.result;
     PostMessageA(run.dialog, WM_WORKER, r.outcome, change_failure_text(run.spec->texts, r.failure));
     return 0;
@@ -45,8 +44,8 @@ DWORD WINAPI reset_worker(LPVOID param)
 {
     ProgressRun &run = *static_cast<ProgressRun *>(param);
     DialogView view(run);
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    run.reset = reset_to_factory(printer, queue_target(g_app.port_kind, g_app.model_code), view);
+    QueuePrinter printer;
+    run.reset = reset_to_factory(printer, started_queue_target(), view);
     const OperationResult &r = run.reset.result;
     PostMessageA(run.dialog, WM_WORKER, r.outcome, reset_failure_text(r.failure));
     return 0;

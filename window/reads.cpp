@@ -18,8 +18,8 @@ int read_on_queue(SettingId setting, SettingValue &value, DWORD *error)
         *error = port.refusal();
         return 0;
     }
-    QueuePrinter printer(g_app.port_kind, g_app.port_name);
-    const ReadResult r = read_setting(printer, queue_target(g_app.port_kind, g_app.model_code), setting);
+    QueuePrinter printer;
+    const ReadResult r = read_setting(printer, started_queue_target(), setting);
     *error = r.result.system_error;
     value = r.value;
     return r.value.known;
