@@ -1,0 +1,45 @@
+// The platform side of a session for a printer reached at a device path:
+// a serial device (a UART, a USB serial adapter, a Bluetooth serial link
+// bound by rfcomm) opened per operation through termios, or a USB
+// printer-class device carrying the same exchanges the port library
+// carries on Windows, opened once and kept for the holder's life so that
+// its line's state lasts from one operation to the next.
+#ifndef VX318UT_POSIX_DEVICE_PRINTER_H
+#define VX318UT_POSIX_DEVICE_PRINTER_H
+
+#include <string>
+
+#include "session/session.h"
+
+enum DeviceKind {
+    DEVICE_SERIAL,     // 115200 baud, raw, timed reads with poll
+    DEVICE_USB_CLASS,  // /dev/usb/lpN: a write, a read within a budget, a discard
+};
+
+// The target of a device of kind whose printer must report model_code.
+Target device_target(DeviceKind kind, std::uint32_t model_code);
+
+// The VX-318's model code, which --model-code overrides.
+enum : std::uint32_t { VX318_MODEL_CODE = 0x0318 };
+
+class DevicePrinter : public PrinterPlatform {
+public:
+    DevicePrinter(DeviceKind kind, const std::string &path);
+    ~DevicePrinter();
+    DevicePrinter(const DevicePrinter &) = delete;
+    DevicePrinter &operator=(const DevicePrinter &) = delete;
+
+    Failure open_serial(SessionView *view, const OpenProgress &progress) override;
+    bool refresh_serial_line() override;
+    LinkTransport &serial_transport() override;
+    void close_serial() override;
+    // A USB printer-class device is opened at the first call; a device
+    // that cannot be opened gives a line whose transport fails every call,
+    // with the open's errno as last_error.
+    Line &library_line() override;
+    Clock &clock() override;
+    // An errno value.
+    std::uint32_t last_error() override;
+};
+
+#endif
