@@ -98,6 +98,26 @@ TEST_P(DevicePrinterSide, ChangesASettingWithItsReadBackAndCommit)
     EXPECT_FALSE(view.percents.empty());
 }
 
+// Every setting in one go: over a serial device through one connection,
+// checked once.
+TEST_P(DevicePrinterSide, ReadsEverySetting)
+{
+    ASSERT_TRUE(sim_set("poweroff", 45));
+    ASSERT_TRUE(sim_set("autosleep", 17));
+    ASSERT_TRUE(sim_set("devname", "Till 4"));
+    DevicePrinter printer(path_);
+    QuietView view;
+    const FillResult r = read_every_setting(printer, target(), view);
+    EXPECT_EQ(r.settings_read, static_cast<int>(SETTING_COUNT));
+    EXPECT_EQ(r.values[SETTING_POWEROFF].number, 45u);
+    EXPECT_EQ(r.values[SETTING_AUTOSLEEP].number, 17u);
+    EXPECT_STREQ(r.values[SETTING_DEVNAME].text, "Till 4");
+    EXPECT_STREQ(r.values[SETTING_ADDRESS].text, "00:1B:2C:3D:4E:5F");
+    if (GetParam().kind == DEVICE_SERIAL) {
+        EXPECT_EQ(sim_count(sim_log(), "1B6953", SIM_SERIAL), 1);
+    }
+}
+
 TEST_P(DevicePrinterSide, RefusesAnotherModelAndSendsNoChange)
 {
     ASSERT_TRUE(sim_set("model", 0x0319));
