@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,11 @@ struct Side {
     SimTransport transport;
     Failure unanswered_read;  // a read through the port library makes its own status request
 };
+
+void PrintTo(const Side &side, std::ostream *out)
+{
+    *out << side.name;
+}
 
 const Side SIDES[] = {
     {"serial", "VX318SIM_SERIAL", DEVICE_SERIAL, SIM_SERIAL, FAILURE_STATUS},
@@ -95,7 +101,13 @@ TEST_P(DevicePrinterSide, ChangesASettingWithItsReadBackAndCommit)
     EXPECT_EQ(sim_count(log, "550D062D", t), 1);
     EXPECT_LT(sim_time_of(log, "550D062D", 0, t), sim_time_of(log, "550D86", 0, t));
     EXPECT_LT(sim_time_of(log, "550D86", 0, t), sim_time_of(log, "550D03", 0, t));
-    EXPECT_FALSE(view.percents.empty());
+    ASSERT_GE(view.percents.size(), 2u);
+    EXPECT_EQ(view.percents.back(), 100);
+    // A serial device tells its open and its line's settings read.
+    if (GetParam().kind == DEVICE_SERIAL) {
+        EXPECT_EQ(view.percents[0], 10);
+        EXPECT_EQ(view.percents[1], 20);
+    }
 }
 
 // Every setting in one go: over a serial device through one connection,
