@@ -1,8 +1,10 @@
 // simctl: steers the simulated VX-318 from a test program and reads its wire
-// log. The test harness (scripts/e2e-shard.sh) starts one simulator per test
-// program and sets VX318SIM_CONTROL=host:port (its control port) and
-// VX318SIM_USB (for tgfilo.dll). Every function connects on first use and
-// keeps the one connection; none throws.
+// log. The test harness (scripts/e2e-shard.sh under Wine,
+// scripts/native-shard.sh natively) starts one simulator per test program
+// and sets VX318SIM_CONTROL=host:port (its control port) and VX318SIM_USB
+// (for tgfilo.dll), or natively the links to its two pseudo-terminals.
+// Every function connects on first use and keeps the one connection; none
+// throws.
 //
 //   sim_reset();                         // factory values, faults off, log empty
 //   sim_set("autosleep_off", 18);        // any key below
@@ -54,7 +56,8 @@
 //
 // Wire log: one chunk per read or write as it happened, times in ms since the
 // last sim_reset() or sim_log_clear(). For USB, bytes from the printer are
-// logged when a tgfilo read takes them.
+// logged when a tgfilo read takes them, or when they go out on the USB
+// pseudo-terminal.
 #pragma once
 
 #include <string>
