@@ -51,8 +51,8 @@
 //   noreply ITEM         reads of ITEM are not answered
 //   usbwritelimit N      a USB write takes only N bytes, then fails at its timeout
 //   ITEM is one of devname pincode pinstate autosleep autosleep_off shared
-//   address cmdsys poweroff. The serial side has no write-limit fault: a pty
-//   buffers whatever Wine writes.
+//   address cmdsys poweroff. The serial side and the USB pseudo-terminal have
+//   no write-limit fault: a pty buffers whatever is written to it.
 //
 // Wire log: one chunk per read or write as it happened, times in ms since the
 // last sim_reset() or sim_log_clear(). For USB, bytes from the printer are
