@@ -6,7 +6,8 @@
 
 // t made the printer's line: 115200 baud, raw, 8 data bits, no parity,
 // one stop bit, no flow control, the modem lines ignored, and reads that
-// never wait on their own (poll times them). 0 when the speed is refused.
+// never wait on their own on a descriptor opened with O_NONBLOCK (poll
+// times them). 0 when the speed is refused.
 int termios_line_settings(termios *t);
 
 #endif

@@ -99,8 +99,15 @@ TEST_P(DevicePrinterSide, ChangesASettingWithItsReadBackAndCommit)
     const std::vector<WireChunk> log = sim_log();
     const SimTransport t = GetParam().transport;
     EXPECT_EQ(sim_count(log, "550D062D", t), 1);
-    EXPECT_LT(sim_time_of(log, "550D062D", 0, t), sim_time_of(log, "550D86", 0, t));
-    EXPECT_LT(sim_time_of(log, "550D86", 0, t), sim_time_of(log, "550D03", 0, t));
+    // The set, its read-back and the commit in that order; on a fast line
+    // they may share a millisecond of the log's clock, so the order is the
+    // wire's.
+    const std::string wire = sim_hex_to_printer(log, t);
+    const size_t set = wire.find("550D062D");
+    const size_t read_back = wire.find("550D86", set);
+    ASSERT_NE(set, std::string::npos) << wire;
+    ASSERT_NE(read_back, std::string::npos) << wire;
+    EXPECT_NE(wire.find("550D03", read_back), std::string::npos) << wire;
     ASSERT_GE(view.percents.size(), 2u);
     EXPECT_EQ(view.percents.back(), 100);
     // A serial device tells its open and its line's settings read.
