@@ -3,7 +3,7 @@
 #
 #   window/  console/          the front ends, side by side
 #        \   /
-#        win32/                what only the platform does
+#        win32/  posix/        what only the platform does
 #          |
 #        session/              operations, connection recipe, policy, table
 #          |
@@ -16,13 +16,14 @@ set -eu
 cd "$(dirname "$0")/.."
 
 grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
-     core session resources win32 window console |
+     core session resources win32 posix window console |
 awk '
 BEGIN {
     may["core"] = " core "
     may["session"] = " session core "
     may["resources"] = " resources "
     may["win32"] = " win32 session core resources "
+    may["posix"] = " posix session core "
     may["window"] = " window win32 session core resources "
     may["console"] = " console win32 session core resources "
     portable["core"] = 1
