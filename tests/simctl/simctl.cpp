@@ -1,7 +1,6 @@
 #include "simctl.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
+#include "control.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -9,47 +8,17 @@
 
 namespace {
 
-// A reply the simulator owes for longer than this means it is gone.
-const DWORD REPLY_TIMEOUT_MS = 5000;
-
-SOCKET g_sock = INVALID_SOCKET;
 std::string g_pending;   // received bytes not yet split into lines
 
 void disconnect() {
-  if (g_sock != INVALID_SOCKET) closesocket(g_sock);
-  g_sock = INVALID_SOCKET;
+  control_disconnect();
   g_pending.clear();
-}
-
-bool connect_control() {
-  if (g_sock != INVALID_SOCKET) return true;
-  WSADATA wsa;
-  const char *env = std::getenv("VX318SIM_CONTROL");
-  if (!env || WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-  std::string where = env;
-  size_t colon = where.rfind(':');
-  if (colon == std::string::npos) return false;
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(std::atoi(where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
-  g_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  DWORD timeout = REPLY_TIMEOUT_MS;
-  setsockopt(g_sock, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout), sizeof timeout);
-  if (connect(g_sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-    disconnect();
-    return false;
-  }
-  return true;
 }
 
 bool read_line(std::string &line) {
   size_t eol;
   while ((eol = g_pending.find('\n')) == std::string::npos) {
-    char buf[4096];
-    int n = recv(g_sock, buf, sizeof buf, 0);
-    if (n <= 0) return false;
-    g_pending.append(buf, static_cast<size_t>(n));
+    if (!control_receive(g_pending)) return false;
   }
   line = g_pending.substr(0, eol);
   g_pending.erase(0, eol + 1);
@@ -101,8 +70,7 @@ std::vector<size_t> occurrences(const std::string &stream, const std::string &ne
 
 bool sim_command(const std::string &line, std::vector<std::string> *lines) {
   if (lines) lines->clear();
-  std::string request = line + "\n";
-  if (!connect_control() || send(g_sock, request.data(), static_cast<int>(request.size()), 0) != static_cast<int>(request.size())) {
+  if (!control_send(line + "\n")) {
     disconnect();
     return false;
   }

@@ -1,8 +1,10 @@
 // vx318sim: a simulated VX-318 for the end-to-end tests and for demos. Its
 // serial side is a pseudo-terminal (Wine's COMn links point at the slave), its
-// USB side a loopback TCP port that our tgfilo.dll talks to, and a second TCP
-// port takes line commands that change its settings, switch faults and dump
-// the wire log. The whole program is one poll() loop on one thread.
+// USB side a loopback TCP port that our tgfilo.dll talks to, and, for the
+// native console, a second pseudo-terminal that stands for a USB
+// printer-class device; a second TCP port takes line commands that change
+// its settings, switch faults and dump the wire log. The whole program is
+// one poll() loop on one thread.
 #include "sim.h"
 
 #include <arpa/inet.h>
@@ -44,8 +46,13 @@ const char USAGE[] =
     "  --usb HOST:PORT      USB side (default 127.0.0.1:0)\n"
     "  --link PATH          make PATH a symlink to the serial pty (repeatable),\n"
     "                       e.g. $WINEPREFIX/dosdevices/com5\n"
-    "  --ready-file FILE    once up, write control=PORT, usb=PORT, pty=PATH there\n"
-    "                       (otherwise they are printed on stdout)\n"
+    "  --usb-pty            also serve the USB side on a pseudo-terminal, as a\n"
+    "                       USB printer-class device (/dev/usb/lpN) would: what\n"
+    "                       the printer says comes once it has been quiet 50 ms\n"
+    "  --usb-link PATH      make PATH a symlink to that pty (repeatable)\n"
+    "  --ready-file FILE    once up, write control=PORT, usb=PORT, pty=PATH and\n"
+    "                       with --usb-pty usbpty=PATH there (otherwise they\n"
+    "                       are printed on stdout)\n"
     "  --set KEY=VALUE      initial value, as the control command SET KEY VALUE\n"
     "  --fault 'NAME ARGS'  initial fault, as the control command FAULT NAME ARGS\n"
     "  --help               this text\n"
@@ -72,6 +79,8 @@ struct Options {
   std::string control = "127.0.0.1:0";
   std::string usb = "127.0.0.1:0";
   std::vector<std::string> links;
+  bool usb_pty = false;
+  std::vector<std::string> usb_links;
   std::string ready_file;
   std::vector<std::string> commands;   // SET and FAULT lines run at start
 };
@@ -92,10 +101,17 @@ struct UsbConn {
   int64_t deadline_ms = 0;
 };
 
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
+
 struct Io {
   int master = -1;
   int slave = -1;
   std::string pty_path;
+  Pty usb_pty;               // the USB side as a printer-class device, with --usb-pty
   int line_watch = -1;       // inotify on the slave: who opens and closes the line
   int control_listener = -1;
   int usb_listener = -1;
@@ -110,11 +126,16 @@ bool parse_args(int argc, char **argv, Options &o) {
       std::fputs(USAGE, stdout);
       std::exit(0);
     }
+    if (a == "--usb-pty") {
+      o.usb_pty = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     std::string v = argv[++i];
     if (a == "--control") o.control = v;
     else if (a == "--usb") o.usb = v;
     else if (a == "--link") o.links.push_back(v);
+    else if (a == "--usb-link") o.usb_links.push_back(v);
     else if (a == "--ready-file") o.ready_file = v;
     else if (a == "--set" && v.find('=') != std::string::npos) o.commands.push_back("SET " + v.replace(v.find('='), 1, " "));
     else if (a == "--fault") o.commands.push_back("FAULT " + v);
@@ -144,19 +165,30 @@ int listen_on(const std::string &where, int &port) {
 }
 
 // The slave stays open here as well: when Wine closes its handle the line
-// must not hang up, or the next open would find a dead master.
-bool open_pty(Io &io) {
+// must not hang up, or the next open would find a dead master. It is raw
+// from the start, as a program that opens it as a USB device sets nothing.
+bool open_pty(Pty &pty) {
   char name[256];
-  if (openpty(&io.master, &io.slave, name, nullptr, nullptr) != 0) return false;
+  if (openpty(&pty.master, &pty.slave, name, nullptr, nullptr) != 0) return false;
   termios t{};
-  tcgetattr(io.slave, &t);
+  tcgetattr(pty.slave, &t);
   cfmakeraw(&t);
   cfsetspeed(&t, B115200);
-  tcsetattr(io.slave, TCSANOW, &t);
-  fcntl(io.master, F_SETFL, fcntl(io.master, F_GETFL) | O_NONBLOCK);
-  fcntl(io.master, F_SETFD, FD_CLOEXEC);
-  io.pty_path = name;
+  tcsetattr(pty.slave, TCSANOW, &t);
+  fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+  fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+  fcntl(pty.slave, F_SETFD, FD_CLOEXEC);
+  pty.path = name;
   return true;
+}
+
+bool open_ptys(const Options &o, Io &io) {
+  Pty serial;
+  if (!open_pty(serial)) return false;
+  io.master = serial.master;
+  io.slave = serial.slave;
+  io.pty_path = serial.path;
+  return !o.usb_pty || open_pty(io.usb_pty);
 }
 
 // Opens and closes of the slave show up here as the kernel sees them: a
@@ -179,10 +211,10 @@ void read_line_events(Sim &sim, Io &io) {
   }
 }
 
-bool make_links(const Options &o, const Io &io) {
-  for (const std::string &link : o.links) {
+bool link_to(const std::vector<std::string> &links, const std::string &target) {
+  for (const std::string &link : links) {
     unlink(link.c_str());
-    if (symlink(io.pty_path.c_str(), link.c_str()) != 0) {
+    if (symlink(target.c_str(), link.c_str()) != 0) {
       std::fprintf(stderr, "vx318sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
       return false;
     }
@@ -190,9 +222,14 @@ bool make_links(const Options &o, const Io &io) {
   return true;
 }
 
-bool announce(const Options &o, int control_port, int usb_port, const std::string &pty) {
+bool make_links(const Options &o, const Io &io) {
+  return link_to(o.links, io.pty_path) && link_to(o.usb_links, io.usb_pty.path);
+}
+
+bool announce(const Options &o, int control_port, int usb_port, const Io &io) {
   std::string text = "control=" + std::to_string(control_port) + "\nusb=" + std::to_string(usb_port) +
-                     "\npty=" + pty + "\n";
+                     "\npty=" + io.pty_path + "\n";
+  if (o.usb_pty) text += "usbpty=" + io.usb_pty.path + "\n";
   if (o.ready_file.empty()) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
@@ -282,6 +319,26 @@ void write_serial(Sim &sim, Io &io, int64_t now) {
   }
 }
 
+// What has come for the USB side, once the printer has been quiet, to the
+// USB pty in one write, as one bulk transfer would bring it; gives when to
+// look again, or -1.
+int64_t write_usb_pty(Sim &sim, Io &io, int64_t now) {
+  Bytes &ready = sim.usb_ready;
+  if (io.usb_pty.master < 0 || ready.empty()) return -1;
+  if (now - sim.usb_ready_ms < USB_IDLE_MS) return sim.usb_ready_ms + USB_IDLE_MS;
+  ssize_t n = write(io.usb_pty.master, ready.data(), ready.size());
+  if (n <= 0) return now + 1;
+  sim_log_output(sim, USB, Bytes(ready.begin(), ready.begin() + n), now);
+  ready.erase(ready.begin(), ready.begin() + n);
+  return ready.empty() ? -1 : now + 1;
+}
+
+void read_usb_pty(Sim &sim, Io &io) {
+  uint8_t buf[4096];
+  ssize_t n = read(io.usb_pty.master, buf, sizeof buf);
+  if (n > 0) sim_input(sim, USB, Bytes(buf, buf + n), now_ms());
+}
+
 void read_serial(Sim &sim, Io &io) {
   uint8_t buf[4096];
   ssize_t n = read(io.master, buf, sizeof buf);
@@ -335,6 +392,7 @@ int64_t service(Sim &sim, Io &io) {
     if (!take_usb_request(sim, c, now)) shutdown(c.fd, SHUT_RDWR);
     min_due(next, serve_usb(sim, c, now));
   }
+  min_due(next, write_usb_pty(sim, io, now));
   min_due(next, sim_next_due(sim, now));
   return next < 0 ? -1 : std::max<int64_t>(1, next - now);
 }
@@ -352,8 +410,9 @@ void run(Sim &sim, Io &io) {
     int64_t wait = service(sim, io);
     // The line's events come before the control connections, so that a
     // question asked after a close already sees it.
+    // Without --usb-pty its slot holds -1, which poll passes over.
     std::vector<pollfd> fds = {{io.master, POLLIN, 0}, {io.control_listener, POLLIN, 0}, {io.usb_listener, POLLIN, 0},
-                               {io.line_watch, POLLIN, 0}};
+                               {io.line_watch, POLLIN, 0}, {io.usb_pty.master, POLLIN, 0}};
     for (const Conn &c : io.controls) fds.push_back({c.fd, POLLIN, 0});
     for (const UsbConn &c : io.usbs) fds.push_back({c.fd, POLLIN, 0});
     if (poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(wait, 1000))) <= 0) continue;
@@ -361,10 +420,11 @@ void run(Sim &sim, Io &io) {
     if (fds[1].revents & POLLIN) io.controls.push_back({accept_on(io.control_listener), ""});
     if (fds[2].revents & POLLIN) io.usbs.push_back({accept_on(io.usb_listener), Bytes()});
     if (fds[3].revents & POLLIN) read_line_events(sim, io);
+    if (fds[4].revents & POLLIN) read_usb_pty(sim, io);
     std::vector<int> closed_controls, closed_usbs;
-    for (size_t i = 4; i < fds.size(); ++i) {
+    for (size_t i = 5; i < fds.size(); ++i) {
       if (!fds[i].revents) continue;
-      size_t k = i - 4;
+      size_t k = i - 5;
       if (k < io.controls.size()) {
         if (!read_control(sim, io.controls[k])) closed_controls.push_back(fds[i].fd);
       } else if (!read_usb(sim, io.usbs[k - io.controls.size()])) {
@@ -399,11 +459,11 @@ int main(int argc, char **argv) {
   int control_port = 0, usb_port = 0;
   io.control_listener = listen_on(o.control, control_port);
   io.usb_listener = listen_on(o.usb, usb_port);
-  if (io.control_listener < 0 || io.usb_listener < 0 || !open_pty(io) || !watch_line(io)) {
+  if (io.control_listener < 0 || io.usb_listener < 0 || !open_ptys(o, io) || !watch_line(io)) {
     std::fprintf(stderr, "vx318sim: cannot open the listeners, the pty or its watch: %s\n", std::strerror(errno));
     return 1;
   }
-  if (!make_links(o, io) || !announce(o, control_port, usb_port, io.pty_path)) return 1;
+  if (!make_links(o, io) || !announce(o, control_port, usb_port, io)) return 1;
   signal(SIGPIPE, SIG_IGN);
   struct sigaction sa{};
   sa.sa_handler = on_signal;
@@ -411,5 +471,6 @@ int main(int argc, char **argv) {
   sigaction(SIGINT, &sa, nullptr);
   run(sim, io);
   for (const std::string &link : o.links) unlink(link.c_str());
+  for (const std::string &link : o.usb_links) unlink(link.c_str());
   return 0;
 }

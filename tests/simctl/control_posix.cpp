@@ -1,0 +1,53 @@
+#include "control.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+int g_sock = -1;
+
+bool connect_control() {
+  if (g_sock >= 0) return true;
+  const char *env = std::getenv("VX318SIM_CONTROL");
+  if (!env) return false;
+  std::string where = env;
+  size_t colon = where.rfind(':');
+  if (colon == std::string::npos) return false;
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(std::atoi(where.c_str() + colon + 1)));
+  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  g_sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  timeval timeout = {CONTROL_REPLY_TIMEOUT_MS / 1000, (CONTROL_REPLY_TIMEOUT_MS % 1000) * 1000};
+  setsockopt(g_sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  if (connect(g_sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    control_disconnect();
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool control_send(const std::string &bytes) {
+  return connect_control() && send(g_sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+bool control_receive(std::string &received) {
+  char buf[4096];
+  ssize_t n = recv(g_sock, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  received.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+void control_disconnect() {
+  if (g_sock >= 0) close(g_sock);
+  g_sock = -1;
+}
