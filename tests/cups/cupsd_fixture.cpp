@@ -62,15 +62,18 @@ void write_file(const std::string &path, const std::string &text)
     std::ofstream(path) << text;
 }
 
-// Everyone may do everything, without a password: the server is the
-// test's alone, on loopback.
-std::string cupsd_conf(int port)
+// No password is ever asked: the server is the test's alone, on loopback.
+std::string cupsd_conf(int port, CupsdPolicy policy)
 {
+    std::string refused = policy == CUPSD_REFUSES_STOPS
+                              ? "  <Limit Pause-Printer Resume-Printer>\n    AuthType None\n    Require user vx318-nobody\n"
+                                "    Order deny,allow\n  </Limit>\n"
+                              : "";
     return "Listen 127.0.0.1:" + std::to_string(port) +
            "\n"
            "DefaultAuthType None\nWebInterface No\nBrowsing No\nLogLevel warn\n"
            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-           "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+           "<Policy default>\n" + refused + "  <Limit All>\n    AuthType None\n    Order deny,allow\n  </Limit>\n</Policy>\n";
 }
 
 std::string cups_files_conf(const std::string &dir)
@@ -98,7 +101,7 @@ pid_t start_cupsd(const std::string &dir)
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd()
+PrivateCupsd::PrivateCupsd(CupsdPolicy policy)
 {
     char pattern[] = "/tmp/vx318-cupsd-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -106,7 +109,7 @@ PrivateCupsd::PrivateCupsd()
     for (const char *sub : {"spool", "cache", "state", "tmp", "log", "ppd", "scratch"})
         std::filesystem::create_directories(dir_ + "/" + sub);
     int port = free_port();
-    write_file(dir_ + "/cupsd.conf", cupsd_conf(port));
+    write_file(dir_ + "/cupsd.conf", cupsd_conf(port, policy));
     write_file(dir_ + "/cups-files.conf", cups_files_conf(dir_));
     pid_t pid = start_cupsd(dir_);
     auto until = std::chrono::steady_clock::now() + START_MOST;
@@ -119,6 +122,11 @@ PrivateCupsd::PrivateCupsd()
     }
     pid_ = pid;
     server_ = "127.0.0.1:" + std::to_string(port);
+    use();
+}
+
+void PrivateCupsd::use() const
+{
     setenv("CUPS_SERVER", server_.c_str(), 1);
     cupsSetServer(server_.c_str());
 }
@@ -128,8 +136,6 @@ PrivateCupsd::~PrivateCupsd()
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
-        unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
     }
     if (!dir_.empty()) {
         std::error_code ignored;
