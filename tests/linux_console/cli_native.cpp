@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <climits>
-#include <set>
 
 #include "tests/cups/program_run.h"
 
@@ -38,19 +37,4 @@ std::string sim_usb_device(void)
 void without_cups(void)
 {
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-}
-
-std::vector<std::string> report_keys(const nlohmann::json &report)
-{
-    std::set<std::string> keys;
-    if (!report.is_object())
-        return {};
-    for (auto it = report.begin(); it != report.end(); ++it)
-        keys.insert(it.key());
-    if (report.contains("printers") && report["printers"].is_array()) {
-        for (const auto &p : report["printers"])
-            for (auto it = p.begin(); it != p.end(); ++it)
-                keys.insert("printers[]." + it.key());
-    }
-    return std::vector<std::string>(keys.begin(), keys.end());
 }

@@ -25,6 +25,3 @@ std::string sim_usb_device(void);
 
 // No CUPS server answers: a port nothing listens on.
 void without_cups(void);
-
-// The keys of the report and of each printer's part, "printers[].KEY".
-std::vector<std::string> report_keys(const nlohmann::json &report);

@@ -142,6 +142,7 @@ TEST_F(LinuxCliRefused, ADeviceThatVanishesMidChange)
     const nlohmann::json report = nlohmann::json::parse(cli.output(), nullptr, false);
     ASSERT_TRUE(report.is_object()) << cli.output();
     EXPECT_EQ(report["printers"][0]["exit_code"], 4);
+    EXPECT_NE(report["error"].get<std::string>().find("input/output error"), std::string::npos) << report["error"];
     // Its lock went with the run.
     DeviceLock lock;
     EXPECT_NE(lock.take(device, 0), LOCK_BUSY);
