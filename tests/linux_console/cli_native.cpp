@@ -6,10 +6,10 @@
 
 #include "tests/cups/program_run.h"
 
-NativeRun run_native_cli(const std::vector<std::string> &args)
+namespace {
+
+NativeRun run_line(const std::vector<std::string> &line)
 {
-    std::vector<std::string> line = {VX318_CLI};
-    line.insert(line.end(), args.begin(), args.end());
     RunningProgram program(line);
     NativeRun r;
     r.exit_code = program.wait();
@@ -19,6 +19,23 @@ NativeRun run_native_cli(const std::vector<std::string> &args)
     if (r.report.is_discarded())
         r.report = nullptr;
     return r;
+}
+
+}  // namespace
+
+NativeRun run_native_cli(const std::vector<std::string> &args)
+{
+    std::vector<std::string> line = {VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
+}
+
+NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds)
+{
+    // timeout(1) gives the program's own exit status with --preserve-status.
+    std::vector<std::string> line = {"timeout", "--preserve-status", "-s", "TERM", std::to_string(seconds), VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
 }
 
 std::string sim_serial_device(void)

@@ -18,6 +18,9 @@ struct NativeRun {
 // ARGS after the program's name; with CUPS_SERVER as the test set it.
 NativeRun run_native_cli(const std::vector<std::string> &args);
 
+// The same, sent SIGTERM after SECONDS.
+NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds);
+
 // The shard's simulator: its serial pseudo-terminal as /dev/pts/N (a
 // device path), its printer-class side as usb:LINK.
 std::string sim_serial_device(void);

@@ -82,4 +82,17 @@ TEST_F(LinuxCliQueues, QueuesItMustNotTakeAreRefusedBeforeAnythingIsSent)
     cupsd_->remove_queue("OnSocket");
 }
 
+// A run ended from outside in the middle of a change writes its report and
+// starts again the queue it stopped.
+TEST_F(LinuxCliQueues, ARunEndedMidChangeStartsItsQueueAgain)
+{
+    ASSERT_TRUE(cupsd_->add_queue("Kasse3", serial_uri(), true));
+    ASSERT_TRUE(sim_fault("late poweroff 4000"));
+    const NativeRun r = run_native_cli_ended({"set", "Kasse3", "poweroff=30", "--json"}, 1);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_EQ(r.report["error"], "interrupted: a request to end (SIGTERM)");
+    EXPECT_EQ(cupsd_->queue_state("Kasse3"), "idle");
+    cupsd_->remove_queue("Kasse3");
+}
+
 }  // namespace
