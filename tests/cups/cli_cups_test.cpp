@@ -4,12 +4,9 @@
 // queue stopped while a change's bytes reach the printer and as it was
 // afterwards, also once a run was killed mid-change.
 //
-// The console keeps its journal of stopped queues under /var/lib; the test
-// runs in a mount namespace of its own with a folder of its own bound
-// there, so that it leaves nothing on the machine.
+// The console's journal of stopped queues is a folder of the shard's own,
+// bound over /var/lib (bind_private_var_lib).
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,19 +30,12 @@ std::string environment_text(const char *name)
     return value ? value : "";
 }
 
-bool own_var_lib(const std::string &folder)
-{
-    std::filesystem::create_directories(folder);
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount(folder.c_str(), "/var/lib", nullptr, MS_BIND, nullptr) == 0;
-}
-
 class ConsoleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         std::string var_lib = environment_text("VX318_WORK") + "/var-lib";
-        ASSERT_TRUE(own_var_lib(var_lib)) << "a mount namespace of its own needs root";
+        ASSERT_TRUE(bind_private_var_lib(var_lib)) << "a mount namespace of its own needs root";
         journal = var_lib + "/vx318ut/stopped-queues";
         cupsd = new PrivateCupsd;
     }

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -178,4 +180,11 @@ std::string PrivateCupsd::queue_state(const std::string &name)
 bool PrivateCupsd::stop_queue(const std::string &name)
 {
     return run_program({"cupsdisable", name}) == 0;
+}
+
+bool bind_private_var_lib(const std::string &folder)
+{
+    std::filesystem::create_directories(folder);
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), "/var/lib", nullptr, MS_BIND, nullptr) == 0;
 }

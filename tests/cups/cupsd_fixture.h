@@ -45,3 +45,9 @@ private:
     std::string server_;
     pid_t pid_ = -1;
 };
+
+// The console keeps its journal of stopped queues under /var/lib: a test
+// that lets it stop queues first gives this process (and every program it
+// starts from then on) a mount namespace of its own with folder bound
+// over /var/lib, so that the machine keeps nothing of it. Needs root.
+bool bind_private_var_lib(const std::string &folder);
