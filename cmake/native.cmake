@@ -20,6 +20,8 @@ target_include_directories(nlohmann_json_headers SYSTEM INTERFACE ${NLOHMANN_JSO
 
 include(cmake/googletest.cmake)
 
+add_subdirectory(console)
+
 # The simulated printer, a native program in either build.
 add_subdirectory(tools/vx318sim)
 
