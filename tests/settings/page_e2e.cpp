@@ -149,6 +149,8 @@ void PageTest::start(const char *queue, int page, const std::string &exe)
             }
             main_ = top;
         }
+        if (start_watch_)
+            start_watch_();
         return main_ && e2e::main_window_filled(main_) && pages_[0] && pages_[1] && pages_[2] && pages_[3];
     }, gd::WAIT_LONG, start_poll_ms_)) << "no main window with its four pages";
     show_page(page);

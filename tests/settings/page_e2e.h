@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,8 @@ protected:
     bool keep_opening_log_ = false;
     // How often start() looks for the filled window.
     DWORD start_poll_ms_ = 50;
+    // Called at each look for the filled window.
+    std::function<void()> start_watch_;
 
 private:
     HWND main_ = nullptr;
