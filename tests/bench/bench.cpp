@@ -413,11 +413,11 @@ const ChangeCase CHANGES[] = {
      IDC_P4_FIND_SEND, IDC_PROGRESS_DEVICEFIND, false, 500 + 3000, 1500 + 1500 + 3000 + 500, "devicefind"},
 };
 
-// When the bench first saw the launch's main window and its four pages,
-// in ms from the start.
+// When the bench first saw the launch's main window made, and shown, in
+// ms from the start.
 struct LaunchMarks {
     double main_ms = 0;
-    double pages_ms = 0;
+    double shown_ms = 0;
 };
 
 class Bench : public PageTest, public ::testing::WithParamInterface<int> {
@@ -427,37 +427,34 @@ protected:
     bool usb() const { return port_case().usb; }
     std::string figure(const char *what, const char *name) const { return std::string(what) + name; }
 
-    // Marks the main window once made, and its pages once all made.
+    // Marks the main window once made (hidden) and once shown.
     void watch_launch(LaunchMarks &marks, double start_ms)
     {
-        if (marks.pages_ms)
+        if (marks.shown_ms)
             return;
         for (HWND top : made_windows(app_.pid())) {
             if (!e2e::is_main_window(top))
                 continue;
             if (!marks.main_ms)
                 marks.main_ms = now_ms() - start_ms;
-            int pages = 0;
-            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                pages += gd::class_name(child) == "#32770";
-            if (pages == 4)
-                marks.pages_ms = now_ms() - start_ms;
+            if (IsWindowVisible(top))
+                marks.shown_ms = now_ms() - start_ms;
         }
     }
 
     // The launch phase by phase, each from the end of the one before: the
-    // main window made (hidden), its pages made, the first byte on the
-    // wire (the window shown and painted), the last one, the window seen
-    // filled. The wire log's clock starts when it was cleared, just before
-    // the start.
+    // main window made (hidden), shown once its first page is made, the
+    // first byte on the wire once it has painted, the last one, the window
+    // seen filled. The wire log's clock starts when it was cleared, just
+    // before the start.
     void record_phases(const Floor &floor, const LaunchMarks &marks, const std::vector<WireChunk> &log,
                        double filled_ms, double link)
     {
         const double first = static_cast<double>(log.front().time_ms);
         const double last = static_cast<double>(log.back().time_ms);
-        record("launch phase: start-up to the main window", "ms", port(), marks.main_ms, floor.window_ms);
-        record("launch phase: the main window's pages", "ms", port(), marks.pages_ms - marks.main_ms, 0);
-        record("launch phase: shown and painted, to the first byte", "ms", port(), first - marks.pages_ms,
+        record("launch phase: start-up to the main window made", "ms", port(), marks.main_ms, floor.window_ms);
+        record("launch phase: the main window made, to shown", "ms", port(), marks.shown_ms - marks.main_ms, 0);
+        record("launch phase: shown and painted, to the first byte", "ms", port(), first - marks.shown_ms,
                floor.launch_ms - floor.window_ms);
         record("launch phase: the opening read", "ms", port(), last - first, link);
         record("launch phase: the last byte to the filled window", "ms", port(), filled_ms - last, 0);

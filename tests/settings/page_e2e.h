@@ -128,6 +128,7 @@ protected:
 
     HWND main_window() const { return main_; }
     HWND page() const { return pages_[shown_]; }
+    int shown_page() const { return shown_; }
     HWND item(int id) const { return gd::control(page(), id); }
     std::string shown(int id) const { return gd::text(item(id)); }
 
@@ -189,6 +190,8 @@ protected:
     std::function<void()> start_watch_;
 
 private:
+    HWND find_page(int page);
+
     HWND main_ = nullptr;
     HWND pages_[4] = {};
     int shown_ = 0;
