@@ -594,10 +594,14 @@ protected:
                     least += floor.second_dialog_ms;
                 record(figure("change: ", c.name), "ms", port(), change_ms, least);
                 record(figure("change over its floor: ", c.name), "ms", port(), change_ms - least, 0);
-                const double first = static_cast<double>(log.front().time_ms) - pressed_ms;
-                const double last = static_cast<double>(log.back().time_ms) - pressed_ms;
-                record("changes: the press to the first byte", "ms", port(), first, 0);
-                record("changes: the last byte to the dialog's end", "ms", port(), change_ms - last, 0);
+                // Where it is spent, over every change but the one after
+                // "CONF", whose second dialog comes before its first byte.
+                if (!c.conf) {
+                    const double first = static_cast<double>(log.front().time_ms) - pressed_ms;
+                    record("changes over their floor: the press to the first byte", "ms", port(), first, 0);
+                    record("changes over their floor: from the first byte on", "ms", port(),
+                           change_ms - first - least, 0);
+                }
             }
         }
     }
