@@ -492,6 +492,9 @@ protected:
                floor.cpu_ms_per_s);
     }
 
+    // The click is sent, not posted: the button's handler, and with it the
+    // read and the display's writing, has ended when the send returns, so
+    // that a read far shorter than any poll is timed whole.
     void reads()
     {
         for (const ReadCase &r : READS) {
@@ -499,11 +502,14 @@ protected:
             for (int i = 0; i < quick_samples(); ++i) {
                 ASSERT_TRUE(sim_log_clear());
                 ASSERT_TRUE(gd::set_text(item(r.display), "-"));
+                HWND button = item(r.button);
+                ASSERT_TRUE(IsWindowVisible(button) && IsWindowEnabled(button)) << r.name;
+                DWORD_PTR answer = 0;
                 const double start_ms = now_ms();
-                ASSERT_TRUE(gd::click(item(r.button)));
-                while (shown(r.display) == "-" && now_ms() - start_ms < gd::WAIT_LONG)
-                    Sleep(TIMING_POLL_MS);
+                ASSERT_TRUE(SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, gd::WAIT_LONG, &answer))
+                    << r.name;
                 const double read_ms = now_ms() - start_ms;
+                EXPECT_NE(shown(r.display), "-") << r.name;
                 EXPECT_NE(shown(r.display), resource_string(IDS_PLACEHOLDER)) << r.name;
                 const std::vector<WireChunk> log = sim_log();
                 record(figure("read button: ", r.name), "ms", port(), read_ms, link_floor_ms(log, usb()));
