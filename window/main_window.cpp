@@ -102,6 +102,9 @@ INT_PTR CALLBACK main_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_OPENING_READ:
         run_opening_read(dialog);
         return TRUE;
+    case WM_FILL:
+        fill_setting_page(static_cast<SettingId>(wparam), *reinterpret_cast<const SettingTold *>(lparam));
+        return TRUE;
     default:
         return FALSE;
     }

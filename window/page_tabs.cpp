@@ -6,6 +6,9 @@
 #include "resources/resource.h"
 #include "win32/app_state.h"
 #include "window/pages.h"
+#include "window/setting_controls.h"
+
+#include <vector>
 
 namespace {
 
@@ -48,30 +51,58 @@ void insert_tabs(void)
     }
 }
 
-// Tab goes from the tab strip into the page shown, then to Close: the
-// dialog manager follows the order of the children, where each page goes
-// right after the tab control.
-void create_pages(HWND dialog, ShownSettings *shown)
+// The record every page is made with, and what the pages not made yet were
+// told, in order: a page is made when first shown, and is then told it all
+// again, so that it shows what it would had it been made with the window.
+ShownSettings *g_shown;
+struct HeldFill {
+    SettingId setting;
+    FillPhase phase;
+    SettingValue value;
+};
+std::vector<HeldFill> g_held[PAGE_COUNT];
+
+void send_fill(HWND page, SettingId setting, FillPhase phase, const SettingValue &value)
 {
-    HWND previous = g_app.tab;
-    for (int i = 0; i < PAGE_COUNT; ++i) {
-        g_app.pages[i] = CreateDialogParamA(g_app.resources, PAGE_TEMPLATES[i], dialog, PAGE_PROCS[i],
-                                           reinterpret_cast<LPARAM>(shown));
-        SetWindowPos(g_app.pages[i], previous, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-        previous = g_app.pages[i];
-    }
+    const SettingTold told = {phase, &value};
+    SendMessageA(page, WM_FILL, setting, reinterpret_cast<LPARAM>(&told));
 }
 
-void place_pages(HWND dialog)
+// Tab goes from the tab strip into the page shown, then to Close: the
+// dialog manager follows the order of the children, where the pages go
+// right after the tab control, in their order.
+HWND page_before(int index)
+{
+    for (int i = index - 1; i >= 0; --i) {
+        if (g_app.pages[i])
+            return g_app.pages[i];
+    }
+    return g_app.tab;
+}
+
+void place_page(HWND page)
 {
     RECT area;
     GetClientRect(g_app.tab, &area);
     SendMessageA(g_app.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    MapWindowPoints(g_app.tab, dialog, reinterpret_cast<POINT *>(&area), 2);
-    for (HWND page : g_app.pages) {
-        MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
-    }
+    MapWindowPoints(g_app.tab, GetParent(g_app.tab), reinterpret_cast<POINT *>(&area), 2);
+    MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+}
+
+// Page INDEX made hidden, in its place, and told what it missed.
+void make_page(int index)
+{
+    HWND page = CreateDialogParamA(g_app.resources, PAGE_TEMPLATES[index], GetParent(g_app.tab),
+                                   PAGE_PROCS[index], reinterpret_cast<LPARAM>(g_shown));
+    if (!page)
+        return;
+    SetWindowPos(page, page_before(index), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    place_page(page);
+    g_app.pages[index] = page;
+    std::vector<HeldFill> held;
+    held.swap(g_held[index]);
+    for (const HeldFill &fill : held)
+        send_fill(page, fill.setting, fill.phase, fill.value);
 }
 
 }  // namespace
@@ -79,9 +110,9 @@ void place_pages(HWND dialog)
 void create_page_tabs(HWND dialog, ShownSettings *shown)
 {
     g_app.tab = GetDlgItem(dialog, IDC_MAIN_TAB);
+    g_shown = shown;
     insert_tabs();
-    create_pages(dialog, shown);
-    place_pages(dialog);
+    make_page(0);
     ShowWindow(g_app.pages[0], SW_SHOW);
 }
 
@@ -90,10 +121,22 @@ void show_page(int index)
     if (index < 0 || index >= PAGE_COUNT) {
         return;
     }
+    if (!g_app.pages[index])
+        make_page(index);
     for (int i = 0; i < PAGE_COUNT; ++i) {
-        ShowWindow(g_app.pages[i], i == index ? SW_SHOW : SW_HIDE);
+        if (g_app.pages[i])
+            ShowWindow(g_app.pages[i], i == index ? SW_SHOW : SW_HIDE);
     }
     SetFocus(g_app.tab);
+}
+
+void fill_setting_page(SettingId setting, const SettingTold &told)
+{
+    const int index = controls_of(setting).page;
+    if (g_app.pages[index])
+        SendMessageA(g_app.pages[index], WM_FILL, setting, reinterpret_cast<LPARAM>(&told));
+    else
+        g_held[index].push_back({setting, told.phase, *told.value});
 }
 
 void select_page(int index)

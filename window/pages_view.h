@@ -1,7 +1,8 @@
 // The pages as an operation's view: each setting that a fill or a refusal
-// tells reaches its page as a sent WM_FILL, so that an operation on a
-// worker thread stores and shows the value through the page's own thread,
-// which carries the message out while it waits in a modal loop.
+// tells reaches the main window as a sent WM_FILL, and from it the
+// setting's page, so that an operation on a worker thread stores and shows
+// the value through the window's own thread, which carries the message out
+// while it waits in a modal loop.
 #ifndef VX318UT_WINDOW_PAGES_VIEW_H
 #define VX318UT_WINDOW_PAGES_VIEW_H
 
@@ -9,7 +10,8 @@
 
 #include "session/session.h"
 
-// Sent to a page: wparam is a SettingId of the page, lparam a SettingTold.
+// Sent to the main window or a page: wparam is a SettingId (of the page),
+// lparam a SettingTold.
 const UINT WM_FILL = WM_APP + 1;
 
 struct SettingTold {

@@ -26,39 +26,34 @@ const OperationResult &result_of_run(const ProgressRun &run)
     return run.request != NULL ? run.change.result : run.reset.result;
 }
 
-// A change whose worker could not start, or whose dialog could not open,
-// failed before it sent anything.
+// A change whose worker could not start failed before it sent anything.
 void mark_failed(ProgressRun &run, DWORD error)
 {
     const OperationResult failed = {OUTCOME_FAILED, FAILURE_SET, error, false};
     run.change.result = failed;
 }
 
+// The worker, when one started, tells the dialog from here on.
 INT_PTR on_init(HWND dialog, LPARAM param)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, param);
     ProgressRun &run = run_of(dialog);
-    run.dialog = dialog;
+    dialog_made(run, dialog);
     const ChangeSpec &change = *run.spec;
-    if (!run.port.take()) {
+    if (run.start_error != 0) {
+        // No thread means no final message, and a dialog that ignores
+        // its commands while a worker is due would never end: report it
+        // as a change that could not be sent, and end here.
+        run.port.release();
+        show_formatted(dialog, change.texts.set, run.start_error, MB_ICONERROR);
+        mark_failed(run, run.start_error);
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    if (!run.port.held()) {
         show_error_text(dialog, refusal_text(run.port.refusal()));
         EndDialog(dialog, RESULT_STOPPED);
         return TRUE;
-    }
-
-    if (g_app.port_kind == PORT_USB || g_app.port_kind == PORT_ALIAS_COM || g_app.port_kind == PORT_COM) {
-        run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
-        if (run.worker == NULL) {
-            // No thread means no final message, and a dialog that ignores
-            // its commands while a worker is due would never end: report it
-            // as a change that could not be sent, and end here.
-            const DWORD error = GetLastError();
-            run.port.release();
-            show_formatted(dialog, change.texts.set, error, MB_ICONERROR);
-            mark_failed(run, error);
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
     }
     centre_window(dialog, run.owner);
     return TRUE;
@@ -95,7 +90,7 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
     if (!is_final(code))
         return FALSE;
 
-    WaitForSingleObject(run.worker, INFINITE);
+    end_worker(run);
     // The queue has its port back before any message: the user may leave
     // the box up for good, or end the program or the session from it.
     run.port.release();
@@ -104,8 +99,6 @@ INT_PTR on_worker_message(HWND dialog, WPARAM code, LPARAM arg)
         show_change_failed(dialog, static_cast<UINT>(arg), r.system_error, r.unsaved);
     else if (code == OUTCOME_STOPPED && arg != 0)
         show_formatted(dialog, static_cast<UINT>(arg), r.system_error, MB_ICONWARNING);
-    CloseHandle(run.worker);
-    run.worker = NULL;
     // A refusal comes with the AUTOSLEEP value read again.
     if (code == OUTCOME_STOPPED && arg != 0) {
         const SettingValue &autosleep = run.request != NULL ? run.change.autosleep : run.reset.autosleep;
@@ -136,6 +129,23 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
     }
 }
 
+// A dialog that could not be made: the worker, which started before it,
+// runs its operation to the end untold, and the run ends as the operation
+// did; without a worker nothing was sent.
+INT_PTR ended_without_dialog(ProgressRun &run, ChangeResult &result)
+{
+    const DWORD error = GetLastError();
+    const bool ran = run.worker != NULL;
+    dialog_made(run, NULL);
+    end_worker(run);
+    run.port.release();
+    if (!ran)
+        mark_failed(run, error);
+    result = run.change;
+    const OperationResult &r = result_of_run(run);
+    return ran ? result_of(static_cast<WPARAM>(r.outcome)) : 0;
+}
+
 }  // namespace
 
 INT_PTR run_change_dialog(HWND page, const ChangeRequest &request, SessionView &refusals, ChangeResult &result)
@@ -146,15 +156,13 @@ INT_PTR run_change_dialog(HWND page, const ChangeRequest &request, SessionView &
     run.owner = page;
     run.worker_proc = change_worker;
     run.refusals = &refusals;
+    start_worker(run);
     const INT_PTR code = DialogBoxParamA(g_app.resources, run.spec->template_name, page, progress_proc,
                                          reinterpret_cast<LPARAM>(&run));
-    // No dialog means nothing was sent; a result the page would take for
-    // success must not come back.
     if (code == -1)
-        mark_failed(run, GetLastError());
+        return ended_without_dialog(run, result);
+    end_worker(run);
     result = run.change;
-    if (code == -1)
-        return 0;
     // Such a dialog started no worker and ended on the user's command:
     // nothing was sent, and a page must not say the setting was changed.
     if (g_app.port_kind == PORT_UNSUPPORTED)
@@ -169,7 +177,13 @@ INT_PTR run_reset_dialog(HWND main_window, SessionView &reread)
     run.owner = main_window;
     run.worker_proc = reset_worker;
     run.refusals = &reread;
+    start_worker(run);
     const INT_PTR result =
         DialogBoxParamA(g_app.resources, RES_INIT, main_window, progress_proc, reinterpret_cast<LPARAM>(&run));
-    return result == -1 ? 0 : result;
+    if (result == -1) {
+        ChangeResult unused;
+        return ended_without_dialog(run, unused);
+    }
+    end_worker(run);
+    return result;
 }

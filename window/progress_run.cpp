@@ -1,11 +1,18 @@
 #include "window/progress_run.h"
 
 #include "resources/resource.h"
+#include "win32/app_state.h"
 #include "win32/queue_printer.h"
 #include "window/failure_texts.h"
 #include "window/messages.h"
 
 namespace {
+
+HWND dialog_of(const ProgressRun &run)
+{
+    WaitForSingleObject(run.dialog_made, INFINITE);
+    return run.dialog;
+}
 
 // The progress dialog's side of an operation: progress goes to the dialog
 // as messages, the firmware question is a box that the dialog owns, and a
@@ -13,10 +20,10 @@ namespace {
 class DialogView : public SessionView {
 public:
     explicit DialogView(const ProgressRun &run) : run_(run) {}
-    void progress(int percent) override { PostMessageA(run_.dialog, WM_WORKER, WORKER_PROGRESS, percent); }
+    void progress(int percent) override { PostMessageA(dialog_of(run_), WM_WORKER, WORKER_PROGRESS, percent); }
     bool go_on_with_old_firmware() override
     {
-        return show_information(run_.dialog, IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
+        return show_information(dialog_of(run_), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
     }
     void told(SettingId setting, FillPhase phase, const SettingValue &value) override
     {
@@ -29,6 +36,41 @@ private:
 
 }  // namespace
 
+void start_worker(ProgressRun &run)
+{
+    run.dialog_made = CreateEventA(NULL, TRUE, FALSE, NULL);
+    if (!run.dialog_made) {
+        run.start_error = GetLastError();
+        return;
+    }
+    if (!run.port.take())
+        return;
+    if (g_app.port_kind != PORT_USB && g_app.port_kind != PORT_ALIAS_COM && g_app.port_kind != PORT_COM)
+        return;
+    run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
+    if (run.worker == NULL)
+        run.start_error = GetLastError();
+}
+
+void dialog_made(ProgressRun &run, HWND dialog)
+{
+    run.dialog = dialog;
+    if (run.dialog_made)
+        SetEvent(run.dialog_made);
+}
+
+void end_worker(ProgressRun &run)
+{
+    if (run.worker) {
+        WaitForSingleObject(run.worker, INFINITE);
+        CloseHandle(run.worker);
+        run.worker = NULL;
+    }
+    if (run.dialog_made)
+        CloseHandle(run.dialog_made);
+    run.dialog_made = NULL;
+}
+
 DWORD WINAPI change_worker(LPVOID param)
 {
     ProgressRun &run = *static_cast<ProgressRun *>(param);
@@ -36,7 +78,7 @@ DWORD WINAPI change_worker(LPVOID param)
     QueuePrinter printer;
     run.change = send_change(printer, started_queue_target(), *run.request, view);
     const OperationResult &r = run.change.result;
-    PostMessageA(run.dialog, WM_WORKER, r.outcome, change_failure_text(run.spec->texts, r.failure));
+    PostMessageA(dialog_of(run), WM_WORKER, r.outcome, change_failure_text(run.spec->texts, r.failure));
     return 0;
 }
 
@@ -47,7 +89,7 @@ DWORD WINAPI reset_worker(LPVOID param)
     QueuePrinter printer;
     run.reset = reset_to_factory(printer, started_queue_target(), view);
     const OperationResult &r = run.reset.result;
-    PostMessageA(run.dialog, WM_WORKER, r.outcome, reset_failure_text(r.failure));
+    PostMessageA(dialog_of(run), WM_WORKER, r.outcome, reset_failure_text(r.failure));
     return 0;
 }
 

@@ -32,8 +32,12 @@ struct ProgressRun {
     // Where a refusal shows the AUTOSLEEP value read again, and, for the
     // reset, where its serial re-read shows what it reads.
     SessionView *refusals;
+    // The dialog, once made; the worker starts before it and waits for
+    // dialog_made before it tells the dialog anything.
     HWND dialog;
+    HANDLE dialog_made;
     HANDLE worker;             // null while none runs
+    DWORD start_error;         // why no worker could start, 0 when one did
     // What the worker learnt. The dialog reads it only after the worker
     // thread has ended, the system error code of the step that ended the
     // worker included: the dialog thread's own last error says nothing
@@ -44,6 +48,17 @@ struct ProgressRun {
     // worker ends on the user's command and must let go then.
     PortSwitch port;
 };
+
+// Takes the queue's port and starts the run's worker, before the dialog is
+// made, so that the printer's first exchange need not wait for it; a
+// refusal and a worker that could not start are the dialog's to say.
+void start_worker(ProgressRun &run);
+
+// Lets the worker tell DIALOG (null when the dialog could not be made).
+void dialog_made(ProgressRun &run, HWND dialog);
+
+// After the dialog: the worker's end waited for, and the handles closed.
+void end_worker(ProgressRun &run);
 
 // The thread procedures, given the run: each posts the operation's outcome
 // as its final WM_WORKER, with the string of its message (0 for none), once

@@ -178,9 +178,11 @@ bool main_window_filled(HWND window)
         // The program's thread answers the text only between messages, so
         // a written display means the whole read, queue restore included,
         // has ended.
-        HWND address = guidriver::control(child, IDC_P4_ADDRESS_SHOW);
-        if (address)
-            return !guidriver::text(address).empty();
+        // The first page is the one made with the window; the others are
+        // made when first shown.
+        HWND poweroff = guidriver::control(child, IDC_P1_POWEROFF_SHOW);
+        if (poweroff)
+            return !guidriver::text(poweroff).empty();
     }
     return false;
 }

@@ -59,7 +59,7 @@ bool is_main_window(HWND window);
 bool is_select_dialog(HWND window);
 
 // The main window once it has shown every setting read when it opened:
-// visible, and page 4's last display written.
+// visible, and the first page's first display written.
 bool main_window_filled(HWND window);
 
 // The first dialog of the program that is either the filled main window or

@@ -14,11 +14,25 @@ namespace {
 const int PAGE_MARKERS[4] = {IDC_P1_POWEROFF_READ, IDC_P2_SLEEPOFF_COMBO, IDC_P3_PIN_EDIT,
                              IDC_P4_ADDRESS_READ};
 
+// The pages of MAIN, looked up at each use: a page is made when first
+// shown.
+struct PageWindows {
+    HWND main = nullptr;
+    HWND operator[](int index) const
+    {
+        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (class_name(child) == "#32770" && control(child, PAGE_MARKERS[index]))
+                return child;
+        }
+        return nullptr;
+    }
+};
+
 struct MainWindow : ::testing::Test {
     e2e::Started run;
     HWND main = nullptr;
     HWND tab = nullptr;
-    HWND pages[4] = {};
+    PageWindows pages;
 
     void SetUp() override
     {
@@ -26,16 +40,8 @@ struct MainWindow : ::testing::Test {
         ASSERT_TRUE(e2e::is_main_window(run.window));
         main = run.window;
         tab = control(main, IDC_MAIN_TAB);
-        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            for (int i = 0; i < 4; ++i) {
-                if (class_name(child) == "#32770" && control(child, PAGE_MARKERS[i])) {
-                    pages[i] = child;
-                }
-            }
-        }
-        for (HWND page : pages) {
-            ASSERT_NE(nullptr, page);
-        }
+        pages.main = main;
+        ASSERT_NE(nullptr, pages[0]);
     }
 
     void expect_only_page(int index)
@@ -98,6 +104,8 @@ TEST_F(MainWindow, OpensCentredWithTitleTabsAndFirstPage)
     ASSERT_EQ(4, tab_count(tab));
     EXPECT_EQ(0, tab_selection(tab));
     expect_only_page(0);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(nullptr, pages[i]) << "page " << i + 1 << " made before it was shown";
     EXPECT_EQ(tab, focus_of(main));
     EXPECT_TRUE(screenshot(main, "main-window"));
 }
@@ -234,6 +242,8 @@ TEST_F(MainWindowKeys, EnterOnAReadButtonReadsAndKeepsTheWindow)
         {3, IDC_P4_ADDRESS_READ, "550D84"},
     };
     ASSERT_TRUE(sim_set("autosleep_off", 6));
+    ASSERT_TRUE(choose_tab(tab, 1));
+    ASSERT_TRUE(wait_until([&] { return is_visible(pages[1]) != 0; }, WAIT_LONG));
     HWND shown = control(pages[1], IDC_P2_SLEEPOFF_SHOW);
     ASSERT_TRUE(set_text(shown, "-"));
     for (const auto &read : reads) {

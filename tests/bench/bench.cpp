@@ -9,14 +9,22 @@
 // the wire at the line's speed (10 bits a byte at 115200 baud on serial, 8
 // at USB full speed's 12 Mbit/s), and the waits the change protocol
 // mandates. Wine's: the floor dialog program (floor_dialog.cpp), which
-// loads the same system modules, shows a tab control and paints once.
+// loads the same system modules, shows a tab control and paints once. On
+// USB the link is the fair one: the floor program's exchange of the same
+// bytes through the port library stand-in and the simulator
+// (floor_exchange.h), which is what any program pays for them there.
 //
 //   launch to a filled window   the floor program's launch, plus the
 //                               opening read's link
+//   launch phases               the floor program's start-up and show for
+//                               the first two, the link for the read
 //   opening read, read button   their link
 //   change                      its link and mandated waits, and after
 //                               "CONF" the floor program's cost of a second
 //                               dialog
+//   change over its floor       what the change spends beyond its floor,
+//                               and where: before its first byte on the
+//                               wire and after its last
 //   CPU, peak memory            the floor program's
 //
 // It checks only that each operation did its work. scripts/bench.sh runs it;
@@ -33,6 +41,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
 
 using namespace page_e2e;
@@ -190,10 +199,30 @@ const DWORD IDLE_MS = 3000;
 
 struct Floor {
     double launch_ms = 0;
+    double window_ms = 0;          // from the start to its dialog made
     double second_dialog_ms = 0;   // from closing one dialog to the next shown
     double peak_kb = 0;
     double cpu_ms_per_s = 0;       // looked at every CPU_POLL_MS
 };
+
+// The top-level windows of PID, hidden ones too: a dialog is made hidden
+// and shown once its WM_INITDIALOG has returned.
+std::vector<HWND> made_windows(DWORD pid)
+{
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search = {pid, {}};
+    EnumWindows([](HWND window, LPARAM param) -> BOOL {
+        Search &s = *reinterpret_cast<Search *>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s.pid)
+            s.found.push_back(window);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 HWND wait_shown(DWORD pid, const char *title, double since_ms)
 {
@@ -206,11 +235,15 @@ HWND wait_shown(DWORD pid, const char *title, double since_ms)
 // One sample of the floor dialog program: its launch, its second dialog,
 // and on the last sample its CPU while left alone and its peak memory. Its
 // dialogs take their titles once painted.
-void floor_sample(Floor &floor, std::vector<double> &launches, std::vector<double> &seconds, bool last)
+void floor_sample(Floor &floor, std::vector<double> &launches, std::vector<double> &windows,
+                  std::vector<double> &seconds, bool last)
 {
     gd::App app;
     double start = now_ms();
     ASSERT_TRUE(app.start(gd::bin_dir() + "\\floor_dialog.exe", "twice"));
+    while (made_windows(app.pid()).empty() && now_ms() - start < gd::WAIT_LONG)
+        Sleep(TIMING_POLL_MS);
+    windows.push_back(now_ms() - start);
     HWND first = wait_shown(app.pid(), "Bench 1", start);
     ASSERT_NE(first, nullptr) << "the floor dialog did not show";
     launches.push_back(now_ms() - start);
@@ -238,10 +271,11 @@ const Floor &floor_dialog()
     if (measured)
         return floor;
     measured = true;
-    std::vector<double> launches, seconds;
+    std::vector<double> launches, windows, seconds;
     for (int i = 0; i < quick_samples(); ++i)
-        floor_sample(floor, launches, seconds, i + 1 == quick_samples());
+        floor_sample(floor, launches, windows, seconds, i + 1 == quick_samples());
     floor.launch_ms = median(launches);
+    floor.window_ms = median(windows);
     floor.second_dialog_ms = median(seconds);
     return floor;
 }
@@ -255,12 +289,58 @@ const double USB_FULL_SPEED = 12000000;
 const double USB_BITS = 8;
 
 // What the link itself needs: every byte, each way, at the line's speed.
-double link_floor_ms(const std::vector<WireChunk> &log, bool usb)
+double line_floor_ms(const std::vector<WireChunk> &log, bool usb)
 {
     size_t bytes = 0;
     for (const WireChunk &chunk : log)
         bytes += chunk.bytes.size();
     return 1000.0 * static_cast<double>(bytes) * (usb ? USB_BITS / USB_FULL_SPEED : SERIAL_BITS / SERIAL_BAUD);
+}
+
+// The floor program's script of LOG's exchange: each run of bytes to the
+// printer one write, each run of bytes from it one read of them all.
+std::string exchange_script(const std::vector<WireChunk> &log)
+{
+    std::string script;
+    bool writing = false;
+    size_t reading = 0;
+    const auto end_read = [&] {
+        if (reading)
+            script += " R" + std::to_string(reading);
+        reading = 0;
+    };
+    for (const WireChunk &chunk : log) {
+        if (chunk.to_printer) {
+            end_read();
+            script += writing ? "" : " W";
+            script += sim_hex(chunk.bytes);
+        } else {
+            reading += chunk.bytes.size();
+        }
+        writing = chunk.to_printer;
+    }
+    end_read();
+    return script;
+}
+
+// The same bytes through the port library stand-in and the simulator, by
+// the floor program: what no program can spend less on over USB. Its own
+// traffic leaves the wire log as it was.
+double fair_usb_floor_ms(const std::vector<WireChunk> &log)
+{
+    gd::App exchange;
+    DWORD us = 0;
+    EXPECT_TRUE(exchange.start(gd::bin_dir() + "\\floor_dialog.exe", "exchange" + exchange_script(log)));
+    EXPECT_TRUE(exchange.wait_exit(gd::WAIT_LONG, &us));
+    EXPECT_NE(us, static_cast<DWORD>(-1)) << "the floor program's exchange failed";
+    return us == static_cast<DWORD>(-1) ? 0 : us / 1000.0;
+}
+
+// The link's floor of an exchange that can be replayed (reads only): the
+// fair one on USB.
+double link_floor_ms(const std::vector<WireChunk> &log, bool usb)
+{
+    return usb ? fair_usb_floor_ms(log) : line_floor_ms(log, usb);
 }
 
 // How long the program talked with the printer: its first byte to its last
@@ -333,12 +413,52 @@ const ChangeCase CHANGES[] = {
      IDC_P4_FIND_SEND, IDC_PROGRESS_DEVICEFIND, false, 500 + 3000, 1500 + 1500 + 3000 + 500, "devicefind"},
 };
 
+// When the bench first saw the launch's main window made, and shown, in
+// ms from the start.
+struct LaunchMarks {
+    double main_ms = 0;
+    double shown_ms = 0;
+};
+
 class Bench : public PageTest, public ::testing::WithParamInterface<int> {
 protected:
     const char *port() const { return PORT_NAMES[GetParam()]; }
     const PortCase &port_case() const { return PORTS[GetParam()]; }
     bool usb() const { return port_case().usb; }
     std::string figure(const char *what, const char *name) const { return std::string(what) + name; }
+
+    // Marks the main window once made (hidden) and once shown.
+    void watch_launch(LaunchMarks &marks, double start_ms)
+    {
+        if (marks.shown_ms)
+            return;
+        for (HWND top : made_windows(app_.pid())) {
+            if (!e2e::is_main_window(top))
+                continue;
+            if (!marks.main_ms)
+                marks.main_ms = now_ms() - start_ms;
+            if (IsWindowVisible(top))
+                marks.shown_ms = now_ms() - start_ms;
+        }
+    }
+
+    // The launch phase by phase, each from the end of the one before: the
+    // main window made (hidden), shown once its first page is made, the
+    // first byte on the wire once it has painted, the last one, the window
+    // seen filled. The wire log's clock starts when it was cleared, just
+    // before the start.
+    void record_phases(const Floor &floor, const LaunchMarks &marks, const std::vector<WireChunk> &log,
+                       double filled_ms, double link)
+    {
+        const double first = static_cast<double>(log.front().time_ms);
+        const double last = static_cast<double>(log.back().time_ms);
+        record("launch phase: start-up to the main window made", "ms", port(), marks.main_ms, floor.window_ms);
+        record("launch phase: the main window made, to shown", "ms", port(), marks.shown_ms - marks.main_ms, 0);
+        record("launch phase: shown and painted, to the first byte", "ms", port(), first - marks.shown_ms,
+               floor.launch_ms - floor.window_ms);
+        record("launch phase: the opening read", "ms", port(), last - first, link);
+        record("launch phase: the last byte to the filled window", "ms", port(), filled_ms - last, 0);
+    }
 
     void launches()
     {
@@ -350,7 +470,10 @@ protected:
                 app_.kill();
             ASSERT_TRUE(sim_log_clear());
             const double start_ms = now_ms();
+            LaunchMarks marks;
+            start_watch_ = [&] { watch_launch(marks, start_ms); };
             ASSERT_NO_FATAL_FAILURE(start(port_case().queue, 0));
+            start_watch_ = nullptr;
             const double filled_ms = now_ms() - start_ms;
             const std::vector<WireChunk> log = sim_log();
             ASSERT_FALSE(log.empty()) << "no opening read";
@@ -358,6 +481,7 @@ protected:
             const double link = link_floor_ms(log, usb());
             record("launch to a filled main window", "ms", port(), filled_ms, floor.launch_ms + link);
             record("opening read with the printer", "ms", port(), talk_ms(log), link);
+            record_phases(floor, marks, log, filled_ms, link);
         }
         const double cpu_before = cpu_ms(app_.process());
         for (DWORD waited = 0; waited < IDLE_MS; waited += CPU_POLL_MS) {
@@ -368,6 +492,9 @@ protected:
                floor.cpu_ms_per_s);
     }
 
+    // The click is sent, not posted: the button's handler, and with it the
+    // read and the display's writing, has ended when the send returns, so
+    // that a read far shorter than any poll is timed whole.
     void reads()
     {
         for (const ReadCase &r : READS) {
@@ -375,11 +502,14 @@ protected:
             for (int i = 0; i < quick_samples(); ++i) {
                 ASSERT_TRUE(sim_log_clear());
                 ASSERT_TRUE(gd::set_text(item(r.display), "-"));
+                HWND button = item(r.button);
+                ASSERT_TRUE(IsWindowVisible(button) && IsWindowEnabled(button)) << r.name;
+                DWORD_PTR answer = 0;
                 const double start_ms = now_ms();
-                ASSERT_TRUE(gd::click(item(r.button)));
-                while (shown(r.display) == "-" && now_ms() - start_ms < gd::WAIT_LONG)
-                    Sleep(TIMING_POLL_MS);
+                ASSERT_TRUE(SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, gd::WAIT_LONG, &answer))
+                    << r.name;
                 const double read_ms = now_ms() - start_ms;
+                EXPECT_NE(shown(r.display), "-") << r.name;
                 EXPECT_NE(shown(r.display), resource_string(IDS_PLACEHOLDER)) << r.name;
                 const std::vector<WireChunk> log = sim_log();
                 record(figure("read button: ", r.name), "ms", port(), read_ms, link_floor_ms(log, usb()));
@@ -408,8 +538,9 @@ protected:
 
     // Presses Send (and OK in "CONF"), then waits, looking every poll ms, for
     // the progress dialog to come and go: the time from the last press to
-    // its end.
-    double run_change(const ChangeCase &c, int sample, DWORD poll)
+    // its end. *pressed_ms is when the last press came on the wire log's
+    // clock, which starts at clear_ms.
+    double run_change(const ChangeCase &c, int sample, DWORD poll, double clear_ms = 0, double *pressed_ms = nullptr)
     {
         double start_ms = now_ms();
         EXPECT_TRUE(gd::click(item(c.send)));
@@ -428,6 +559,8 @@ protected:
         EXPECT_NE(progress, nullptr) << "no progress dialog for " << c.name;
         while (progress && IsWindow(progress) && IsWindowVisible(progress) && now_ms() - start_ms < gd::WAIT_LONG)
             Sleep(poll);
+        if (pressed_ms)
+            *pressed_ms = start_ms - clear_ms;
         return now_ms() - start_ms;
     }
 
@@ -456,13 +589,25 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(put(c.second, i));
                 const std::string before = c.sim_key ? sim_get(c.sim_key) : "";
                 ASSERT_TRUE(sim_log_clear());
-                const double change_ms = run_change(c, i, TIMING_POLL_MS);
+                const double clear_ms = now_ms();
+                double pressed_ms = 0;
+                const double change_ms = run_change(c, i, TIMING_POLL_MS, clear_ms, &pressed_ms);
                 const std::vector<WireChunk> log = sim_log();
+                ASSERT_FALSE(log.empty()) << c.name << ": nothing on the wire";
                 ASSERT_NO_FATAL_FAILURE(expect_done(c, before));
-                double least = (usb() ? c.usb_waits : c.serial_waits) + link_floor_ms(log, usb());
+                double least = (usb() ? c.usb_waits : c.serial_waits) + line_floor_ms(log, usb());
                 if (c.conf)
                     least += floor.second_dialog_ms;
                 record(figure("change: ", c.name), "ms", port(), change_ms, least);
+                record(figure("change over its floor: ", c.name), "ms", port(), change_ms - least, 0);
+                // Where it is spent, over every change but the one after
+                // "CONF", whose second dialog comes before its first byte.
+                if (!c.conf) {
+                    const double first = static_cast<double>(log.front().time_ms) - pressed_ms;
+                    record("changes over their floor: the press to the first byte", "ms", port(), first, 0);
+                    record("changes over their floor: from the first byte on", "ms", port(),
+                           change_ms - first - least, 0);
+                }
             }
         }
     }

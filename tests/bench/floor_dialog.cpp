@@ -4,12 +4,17 @@
 // through its import table, comctl32 version 6 through the same manifest),
 // shows a dialog with a tab control in the same font and paints it once
 // before its title says it is there. Given "twice", a second dialog follows
-// the first, as a program's progress dialog follows a question.
+// the first, as a program's progress dialog follows a question. Given
+// "exchange" and a script, it shows nothing and replays the script's USB
+// exchange instead (floor_exchange.h), ending with its microseconds.
 #include <windows.h>
 #include <commctrl.h>
 #include <winspool.h>
 
+#include <cstring>
+
 #include "tests/bench/floor_dialog.h"
+#include "tests/bench/floor_exchange.h"
 
 namespace {
 
@@ -59,6 +64,9 @@ BOOL(WINAPI *volatile g_spooler_import)(HANDLE) = ClosePrinter;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
+    const char EXCHANGE[] = "exchange ";
+    if (std::strncmp(command_line, EXCHANGE, sizeof EXCHANGE - 1) == 0)
+        return floor_exchange(command_line + sizeof EXCHANGE - 1);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     show(instance, 0);

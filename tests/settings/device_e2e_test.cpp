@@ -58,9 +58,20 @@ void set_printer(const Values &v)
 
 class Device : public PageTest {
 protected:
-    HWND on(int page, int id) const { return gd::control(pages(page), id); }
-    std::string text_of(int page, int id) const { return gd::text(on(page, id)); }
-    HWND pages(int page) const { return page_windows_[page]; }
+    HWND on(int page, int id) { return gd::control(pages(page), id); }
+    std::string text_of(int page, int id) { return gd::text(on(page, id)); }
+    // A page is made when first shown: shown once, and then the page shown
+    // before it again.
+    HWND pages(int page)
+    {
+        if (!page_windows_[page]) {
+            const int before = shown_page();
+            show_page(page);
+            show_page(before);
+            find_pages();
+        }
+        return page_windows_[page];
+    }
 
     // The program on queue with page 1 shown, its opening traffic kept.
     void open(const char *queue)

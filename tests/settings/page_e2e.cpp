@@ -139,28 +139,34 @@ void PageTest::start(const char *queue, int page, const std::string &exe)
     ASSERT_TRUE(app_.start(exe, queue));
     ASSERT_TRUE(gd::wait_until([&] {
         for (HWND top : gd::windows_of(app_.pid())) {
-            if (!e2e::is_main_window(top))
-                continue;
-            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                for (int i = 0; i < 4; ++i) {
-                    if (gd::class_name(child) == "#32770" && gd::control(child, PAGE_MARKERS[i]))
-                        pages_[i] = child;
-                }
-            }
-            main_ = top;
+            if (e2e::is_main_window(top))
+                main_ = top;
         }
-        return main_ && e2e::main_window_filled(main_) && pages_[0] && pages_[1] && pages_[2] && pages_[3];
-    }, gd::WAIT_LONG, start_poll_ms_)) << "no main window with its four pages";
+        if (start_watch_)
+            start_watch_();
+        return main_ && e2e::main_window_filled(main_) && find_page(0);
+    }, gd::WAIT_LONG, start_poll_ms_)) << "no main window with its first page";
     show_page(page);
     if (!keep_opening_log_) {
         ASSERT_TRUE(sim_log_clear());
     }
 }
 
+// A page is made when first shown.
+HWND PageTest::find_page(int page)
+{
+    for (HWND child = GetWindow(main_, GW_CHILD); child && !pages_[page]; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (gd::class_name(child) == "#32770" && gd::control(child, PAGE_MARKERS[page]))
+            pages_[page] = child;
+    }
+    return pages_[page];
+}
+
 void PageTest::show_page(int page)
 {
     ASSERT_TRUE(gd::choose_tab(gd::control(main_, IDC_MAIN_TAB), page));
-    ASSERT_TRUE(gd::wait_until([&] { return gd::is_visible(pages_[page]) != 0; }, gd::WAIT_SHORT));
+    ASSERT_TRUE(gd::wait_until([&] { return find_page(page) && gd::is_visible(pages_[page]) != 0; },
+                               gd::WAIT_SHORT));
     shown_ = page;
 }
 

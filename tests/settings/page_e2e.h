@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ protected:
 
     HWND main_window() const { return main_; }
     HWND page() const { return pages_[shown_]; }
+    int shown_page() const { return shown_; }
     HWND item(int id) const { return gd::control(page(), id); }
     std::string shown(int id) const { return gd::text(item(id)); }
 
@@ -184,8 +186,12 @@ protected:
     bool keep_opening_log_ = false;
     // How often start() looks for the filled window.
     DWORD start_poll_ms_ = 50;
+    // Called at each look for the filled window.
+    std::function<void()> start_watch_;
 
 private:
+    HWND find_page(int page);
+
     HWND main_ = nullptr;
     HWND pages_[4] = {};
     int shown_ = 0;
