@@ -239,32 +239,19 @@ void session_may_end(void)
         held->release(&ignored);
 }
 
-bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
+bool served_queues(std::vector<std::string> *queues)
 {
-    const std::string &command = options.words[0];
-    if (options.all) {
-        if (!named.empty()) {
-            report_usage(command + " takes either queues or --all");
-            return false;
-        }
-        std::vector<FleetEntry> listed;
-        std::string error;
-        if (!fleet_entries(&listed, &error)) {
-            report_failure(EXIT_PRINTER, error);
-            return false;
-        }
-        for (const FleetEntry &e : listed) {
-            if (e.reason.empty())
-                queues->push_back(e.name);
-        }
-        report_left_out(listed);
-        return true;
-    }
-    if (named.empty()) {
-        report_usage(command + " needs a queue, or --all");
+    std::vector<FleetEntry> listed;
+    std::string error;
+    if (!fleet_entries(&listed, &error)) {
+        report_failure(EXIT_PRINTER, error);
         return false;
     }
-    *queues = named;
+    for (const FleetEntry &e : listed) {
+        if (e.reason.empty())
+            queues->push_back(e.name);
+    }
+    report_left_out(listed);
     return true;
 }
 

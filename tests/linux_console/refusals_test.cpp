@@ -60,6 +60,15 @@ TEST_F(LinuxCliRefused, AModelCodeThatCannotBeIsAUsageError)
     EXPECT_TRUE(nothing_sent());
 }
 
+// Standard input is empty: there is no PIN code to send.
+TEST_F(LinuxCliRefused, APinCodeThatIsNotThereIsRefused)
+{
+    const NativeRun r = run_native_cli({"set", sim_serial_device(), "pin=on", "--json"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_TRUE(nothing_sent());
+}
+
 // A process of the account nobody holds the device's lock until told to
 // let go.
 class OtherUsersLock {
