@@ -13,7 +13,12 @@ namespace {
 
 class LinuxCliQueues : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { cupsd_ = new PrivateCupsd; }
+    // The console's notes of the queues it stops stay off the machine.
+    static void SetUpTestSuite()
+    {
+        var_lib_bound_ = bind_private_var_lib(std::string(getenv("VX318_WORK")) + "/var-lib");
+        cupsd_ = new PrivateCupsd;
+    }
     static void TearDownTestSuite()
     {
         delete cupsd_;
@@ -21,15 +26,18 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_TRUE(var_lib_bound_) << "a mount namespace of its own needs root";
         ASSERT_TRUE(cupsd_->running());
         setenv("CUPS_SERVER", cupsd_->server().c_str(), 1);
         ASSERT_TRUE(sim_reset());
     }
     static std::string serial_uri() { return "serial:" + sim_serial_device() + "?baud=115200"; }
     static PrivateCupsd *cupsd_;
+    static bool var_lib_bound_;
 };
 
 PrivateCupsd *LinuxCliQueues::cupsd_ = nullptr;
+bool LinuxCliQueues::var_lib_bound_ = false;
 
 TEST_F(LinuxCliQueues, ListsTheVx318QueuesWithTheirDevices)
 {
