@@ -164,7 +164,12 @@ struct QueueSession::Held {
         printer.reset();
         if (!queues)
             return;
-        s_held_queues = nullptr;
+        // An end from outside that took them starts them again itself, and
+        // may still be at it: they are its now.
+        if (s_held_queues.exchange(nullptr) != queues.get()) {
+            queues.release();
+            return;
+        }
         CupsError error;
         if (!queues->release(&error))
             report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
