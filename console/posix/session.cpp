@@ -202,7 +202,7 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
     if (code_ != EXIT_DONE)
         return;
     LockOutcome taken = held_->lock.take(target.path, 0);
-    if (taken == LOCK_BUSY && options.wait_seconds > 0) {
+    if ((taken == LOCK_BUSY || taken == LOCK_OTHER_USER) && options.wait_seconds > 0) {
         report_progress(without_controls(name) + ": another program is using the printer; waiting up to "
                         + std::to_string(options.wait_seconds) + " s");
         taken = held_->lock.take(target.path, options.wait_seconds * 1000U);
