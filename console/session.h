@@ -42,6 +42,10 @@ void report_session_failure(const std::string &queue, const std::string &prefix,
 // False once a usage error or a failed listing has been reported.
 bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues);
 
+// The platform's part of --all: every printer served into *queues, those
+// left out reported. False once a failed listing has been reported.
+bool served_queues(std::vector<std::string> *queues);
+
 // Whether a printer may have this name, or the system cannot say: then the
 // session's own look-up reports why.
 bool may_be_queue(const std::string &word);

@@ -30,6 +30,13 @@ NativeRun run_native_cli(const std::vector<std::string> &args)
     return run_line(line);
 }
 
+NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args)
+{
+    std::vector<std::string> line = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
+}
+
 NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds)
 {
     // timeout(1) gives the program's own exit status with --preserve-status.

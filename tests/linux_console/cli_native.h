@@ -18,6 +18,9 @@ struct NativeRun {
 // ARGS after the program's name; with CUPS_SERVER as the test set it.
 NativeRun run_native_cli(const std::vector<std::string> &args);
 
+// The same as the account nobody, with none of its groups.
+NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args);
+
 // The same, sent SIGTERM after SECONDS.
 NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds);
 
