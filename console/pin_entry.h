@@ -3,7 +3,10 @@
 #ifndef VX318UT_CONSOLE_PIN_ENTRY_H
 #define VX318UT_CONSOLE_PIN_ENTRY_H
 
-#include "win32/app_state.h"
+#include "session/requests.h"
+
+// The longest line kept, with its end.
+enum { PIN_LINE_SIZE = SESSION_TEXT_SIZE };
 
 enum PinEntry {
     PIN_ENTERED,
@@ -14,16 +17,16 @@ enum PinEntry {
 };
 
 // Reads one line without its line end into out; 0 at the end of input.
-typedef int (*PinLineReader)(void *context, char out[TEXT_MAX]);
+typedef int (*PinLineReader)(void *context, char out[PIN_LINE_SIZE]);
 
 // Takes the code through read, once or twice; every copy but the one in
 // pin is wiped, and pin too unless PIN_ENTERED is given.
-PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[TEXT_MAX]);
+PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[PIN_LINE_SIZE]);
 
-// From standard input: twice with prompts and no echo at a console, once
-// from a pipe or file. The prompts go to the console's screen, where the
-// one who types sees them whatever standard error is.
-PinEntry read_pin_code(char pin[TEXT_MAX]);
+// From standard input: twice with prompts and no echo at a console (a
+// terminal), once from a pipe or file. The prompts go to the console's
+// screen, where the one who types sees them whatever standard error is.
+PinEntry read_pin_code(char pin[PIN_LINE_SIZE]);
 
 // Whether standard input is a pipe still open that holds nothing yet: the
 // read would wait, with nobody told, for whatever writes to it.

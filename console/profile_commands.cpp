@@ -1,15 +1,14 @@
-#include <windows.h>
-
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "console/commands.h"
+#include "console/computer_name.h"
 #include "console/files.h"
 #include "console/profile.h"
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
-#include "win32/wide_text.h"
 
 using nlohmann::json;
 
@@ -17,11 +16,11 @@ namespace {
 
 std::string utc_stamp(bool compact)
 {
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    char stamp[32];
-    wsprintfA(stamp, compact ? "%04u%02u%02uT%02u%02u%02uZ" : "%04u-%02u-%02uT%02u:%02u:%02uZ", now.wYear,
-              now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    const std::time_t now = std::time(nullptr);
+    const std::tm *utc = std::gmtime(&now);
+    char stamp[32] = "";
+    if (utc)
+        std::strftime(stamp, sizeof stamp, compact ? "%Y%m%dT%H%M%SZ" : "%Y-%m-%dT%H:%M:%SZ", utc);
     return stamp;
 }
 
@@ -163,12 +162,7 @@ int queues_and_profile(const Options &options, size_t file_at, const char *usage
 // in characters any file name may hold, and the time.
 std::string backup_name(const std::string &queue, const std::string &address)
 {
-    wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = L"";
-    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
-    std::string computer;
-    if (!GetComputerNameW(wide, &size) || !utf8_from_wide(wide, computer))
-        computer = "computer";
-    std::string name = computer + "_" + queue + "_" + address;
+    std::string name = computer_name() + "_" + queue + "_" + address;
     for (char &c : name) {
         const unsigned char b = static_cast<unsigned char>(c);
         const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
@@ -294,7 +288,7 @@ void change_all(const Profile &wanted, const Options &options, const std::string
         NewValue value = {};
         value.setting = i;
         value.number = wanted.number[i];
-        lstrcpynA(value.text, profile_value_text(wanted, i).c_str(), SESSION_TEXT_SIZE);
+        copy_text(value.text, profile_value_text(wanted, i).c_str(), SESSION_TEXT_SIZE);
         ChangeRequest request(static_cast<SettingId>(i));
         take_new_value(value, request);
         const ChangeReport result = change_report(value, change_setting(request, options.yes, prefix));

@@ -7,7 +7,6 @@
 #include "console/report.h"
 #include "console/session.h"
 #include "console/text.h"
-#include "win32/queues.h"
 
 using nlohmann::json;
 
@@ -70,40 +69,7 @@ bool looks_like_setting(const std::string &word)
     return !word.empty();
 }
 
-// Whether a queue has this name, or the spooler cannot say: then the
-// queue's own look-up reports why.
-bool may_be_queue(const std::string &word)
-{
-    const QueueList queues;
-    return !queues.listed() || queues.has(word);
-}
-
 }  // namespace
-
-void command_list(const Options &options)
-{
-    if (options.words.size() != 1) {
-        report_usage("list takes no queue");
-        return;
-    }
-    std::vector<QueueEntry> queues;
-    std::string error;
-    if (!driver_queues(&queues, &error)) {
-        report_failure(EXIT_PRINTER, error);
-        return;
-    }
-    std::vector<QueueEntry> not_whole;
-    for (const QueueEntry &q : queues) {
-        if (!q.whole) {
-            not_whole.push_back(q);
-            continue;
-        }
-        const char *kind = port_kind_name(q.kind);
-        report_line(without_controls(q.name) + "\t" + without_controls(q.port) + "\t" + kind);
-        report_printer(q.name, EXIT_DONE, "", {{"port", q.port}, {"kind", kind}});
-    }
-    report_skipped(not_whole);
-}
 
 // Words that name a setting are settings, the others queues; after "--"
 // every word is a queue, so that a queue named like a setting can be read.

@@ -1,39 +1,22 @@
 #include "console/report.h"
 
-#include <windows.h>
+#include <cstdio>
 
-#include <stdio.h>
-
-#include "console/text.h"
-#include "win32/wide_text.h"
+#include "console/report_output.h"
 
 using nlohmann::json;
 
 namespace {
 
-// A console event is handled on a thread of its own while the main thread
-// may be in the middle of a report call: one lock guards the report's
-// state, and once the report has been written nothing more is, from
-// either thread. The lock is never deleted, as an event may come while
-// the program's statics are going.
-struct ReportLock {
-    CRITICAL_SECTION section;
-    ReportLock() { InitializeCriticalSection(&section); }
-};
-
+// A run's end may come on another thread while the main thread is in the
+// middle of a report call: one lock guards the report's state, and once
+// the report has been written nothing more is, from either thread.
 class Guard {
 public:
-    Guard() { EnterCriticalSection(&lock().section); }
-    ~Guard() { LeaveCriticalSection(&lock().section); }
+    Guard() { report_lock_take(); }
+    ~Guard() { report_lock_give(); }
     Guard(const Guard &) = delete;
     Guard &operator=(const Guard &) = delete;
-
-private:
-    static ReportLock &lock()
-    {
-        static ReportLock the_lock;
-        return the_lock;
-    }
 };
 
 struct RunReport {
@@ -70,28 +53,11 @@ json text_or_null(const std::string &text)
     return text;
 }
 
-// UTF-8 text on standard output or error: in characters at a console,
-// whose code page may hold none of them, else as its bytes.
-void put(FILE *stream, const std::string &text)
-{
-    fflush(stream);
-    const HANDLE h = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    std::wstring wide;
-    if (h != NULL && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) && wide_from_utf8(text.c_str(), wide)) {
-        DWORD written = 0;
-        WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, NULL);
-        return;
-    }
-    fputs(text.c_str(), stream);
-    fflush(stream);
-}
-
 void complain(const std::string &line)
 {
     if (run_report().quiet && run_report().as_json)
         return;
-    put(stderr, "vx318cli: " + line + "\n");
+    put_text(stderr, "vx318cli: " + line + "\n");
 }
 
 void write_report(void)
@@ -103,7 +69,7 @@ void write_report(void)
     r.object["exit_code"] = r.code;
     r.object["error"] = text_or_null(r.error);
     r.object["printers"] = r.printers;
-    put(stdout, r.object.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    put_text(stdout, r.object.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace
@@ -127,7 +93,7 @@ void report_progress(const std::string &line)
     Guard guard;
     if (run_report().quiet || run_report().ended)
         return;
-    put(stderr, line + "\n");
+    put_text(stderr, line + "\n");
 }
 
 void report_complaint(const std::string &line)
@@ -142,7 +108,7 @@ void report_line(const std::string &line)
     Guard guard;
     if (run_report().as_json || run_report().ended)
         return;
-    put(stdout, line + "\n");
+    put_text(stdout, line + "\n");
 }
 
 void report_printer(const std::string &queue, int code, const std::string &error, json entry)

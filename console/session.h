@@ -1,9 +1,10 @@
-// A command's work on one printer queue: the start-up checks of the
-// windows, the queue's lock for the whole of it, and the readings and
-// change outcomes as the report takes them.
+// A command's work on one printer: the platform's checks of the queue or
+// device named, its lock for the whole of it, and the readings and change
+// outcomes as the report takes them.
 #ifndef VX318UT_CONSOLE_SESSION_H
 #define VX318UT_CONSOLE_SESSION_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,11 @@
 
 #include "console/device.h"
 #include "console/options.h"
-#include "win32/app_state.h"
 
-// The queue checked and its lock taken, waiting up to the --wait seconds;
-// released when it goes. code() is EXIT_DONE, or the code to report with
-// error().
+// The queue or device checked and its lock taken, waiting up to the --wait
+// seconds; released when it goes, with whatever the platform held for the
+// run. code() is EXIT_DONE, or the code to report with error(). The
+// printer operations of console/device.h act on the session open.
 class QueueSession {
 public:
     QueueSession(const std::string &queue, const Options &options);
@@ -27,40 +28,23 @@ public:
     const std::string &error() const { return error_; }
 
 private:
+    struct Held;
     int code_;
     std::string error_;
-    bool locked_;
+    std::unique_ptr<Held> held_;
 };
 
 // Reports a queue the session could not open, prefix before the complaint.
 void report_session_failure(const std::string &queue, const std::string &prefix, const QueueSession &session);
 
-// The queues a command works on: those named, or with --all every queue of
-// the driver on a port the program serves; the queues --all leaves out are
-// reported with the reason. False once a usage error or a failed listing
-// has been reported.
+// The printers a command works on: those named, or with --all every one
+// the program serves; those --all leaves out are reported with the reason.
+// False once a usage error or a failed listing has been reported.
 bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues);
 
-// The name of every queue of the driver with its port, in the spooler's
-// order. False, with the error to report, when the spooler could not list
-// its queues. A queue that is not whole (win32/queues.h) comes with
-// whole false.
-struct QueueEntry {
-    std::string name;
-    std::string port;
-    PortKind kind;
-    bool whole;
-};
-bool driver_queues(std::vector<QueueEntry> *queues, std::string *error);
-const char *port_kind_name(PortKind kind);
-
-// Reports, in JSON as "skipped" and on standard error, each queue a command
-// leaves out with the reason.
-void report_skipped(const std::vector<QueueEntry> &left_out);
-
-// Why a queue on this port is not served, saying whether Windows would take
-// the port for a COM port; "" for a port that is served.
-std::string left_out_reason(const QueueEntry &queue);
+// Whether a printer may have this name, or the system cannot say: then the
+// session's own look-up reports why.
+bool may_be_queue(const std::string &word);
 
 // "SETTING: " and why a reading failed.
 std::string unread_reason(int setting, const Reading &r);
@@ -78,7 +62,7 @@ std::string reading_text(int setting, const Reading &r);
 // A new value checked by check_setting_value.
 struct NewValue {
     int setting;
-    DWORD number;
+    unsigned long number;
     char text[SESSION_TEXT_SIZE];
 };
 

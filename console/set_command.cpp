@@ -54,7 +54,7 @@ std::string parse_new_values(const Options &options, size_t first, std::vector<N
             return "unknown setting " + escaped(name);
         NewValue value = {};
         value.setting = setting;
-        lstrcpynA(value.text, word.c_str() + equals + 1, TEXT_MAX);
+        copy_text(value.text, word.c_str() + equals + 1, SESSION_TEXT_SIZE);
         std::uint32_t number = 0;
         const ValueVerdict verdict = check_setting_value(setting, value.text, &number);
         if (verdict != VALUE_OK)

@@ -4,11 +4,13 @@
 #ifndef VX318UT_CONSOLE_TEXT_H
 #define VX318UT_CONSOLE_TEXT_H
 
-#include <windows.h>
-
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-// Windows and the printer give texts in the system's code page (ANSI).
+// The printer's texts are bytes of the ANSI code page of the fleet's
+// Windows machines, Windows-1252: the same printer reads the same
+// everywhere. On Windows the system's own code page converts them.
 std::string utf8_of_ansi(const std::string &ansi);
 
 // Control characters (below space, DEL, and the C1 controls U+0080 to
@@ -22,10 +24,13 @@ std::string queue_line_prefix(const std::string &queue, size_t queues);
 
 // The system's words for an error code, in UTF-8: "system error code 5
 // (Access is denied.)".
-std::string system_error_text(DWORD error);
+std::string system_error_text(std::uint32_t error);
 
 // Every byte outside printable ASCII (space to ~) as \xNN: a printer's
 // text on one line of its own, whatever bytes it holds.
 std::string escaped(const std::string &text);
+
+// Copies at most size - 1 bytes of text into out, always ending it.
+void copy_text(char *out, const char *text, std::size_t size);
 
 #endif

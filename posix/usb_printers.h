@@ -7,20 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "posix/device_id.h"
+
+// The system's sysfs, which tests replace by a tree of their own.
+extern const char SYSFS_ROOT[];
+
 struct UsbPrinterDevice {
     std::string path;       // /dev/usb/lp0
-    std::string device_id;  // MFG:...;MDL:...;SN:...;
+    std::string device_id;  // MFG:...;MDL:...;SN:...; or "" when it cannot be read whole
 };
 
-// The devices under sysfs_root (the system's /sys; tests give a tree of
-// their own).
+// The devices under sysfs_root, in the order of their numbers.
 std::vector<UsbPrinterDevice> usb_printer_devices(const std::string &sysfs_root);
-
-// A device ID's field by its key (MFG or MANUFACTURER, MDL or MODEL, SN or
-// SERIALNUMBER), "" when it has none.
-std::string device_id_field(const std::string &device_id, const char *key);
-
-// Whether a device is a VX-318 by its device ID.
-bool is_vx318_device(const std::string &device_id);
 
 #endif

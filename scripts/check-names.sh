@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-ctags -x --_xformat='%N|%{scope}|%F:%n' --kinds-c++=f --language-force=c++ -R core session win32 window console |
+ctags -x --_xformat='%N|%{scope}|%F:%n' --kinds-c++=f --language-force=c++ -R core session win32 window console posix |
 awk -F'|' '
 $1 !~ /^operator/ {
     scope = $2

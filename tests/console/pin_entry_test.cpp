@@ -7,7 +7,10 @@
 
 #include <vector>
 
+#include <windows.h>
+
 #include "console/pin_entry.h"
+#include "win32/app_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/port_library.h"
+#include "console/win32/port_library.h"
 
 #include "console/report.h"
 #include "win32/folder_writers.h"

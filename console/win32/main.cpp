@@ -1,22 +1,18 @@
-// vx318cli: the settings of VX-318 printers from scripts. The operations are
-// the windows' own; this file reads the command line and hands it to its
-// command, whose report console/report.cpp writes.
+// vx318cli on Windows: the settings of VX-318 printers from scripts. The
+// operations are the windows' own; this file takes the command line as the
+// system split it and hands it to console/program.cpp.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <stdio.h>
 
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "console/commands.h"
 #include "console/files.h"
-#include "console/options.h"
 #include "console/pin_entry.h"
+#include "console/program.h"
 #include "console/report.h"
-#include "console/text.h"
 #include "win32/modules.h"
 #include "win32/port_redirect.h"
 #include "win32/queues.h"
@@ -75,24 +71,6 @@ const char USAGE[] =
     "  5  busy: another run holds the printer\n"
     "Exit code 1 meant \"a printer operation failed\" before version 1.0.1; that is 4 now.\n";
 
-typedef void (*Command)(const Options &options);
-
-Command command_named(const std::string &name)
-{
-    static const struct {
-        const char *name;
-        Command run;
-    } COMMANDS[] = {
-        {"list", command_list}, {"get", command_get},   {"set", command_set},     {"reset", command_reset},
-        {"save", command_save}, {"diff", command_diff}, {"apply", command_apply},
-    };
-    for (const auto &c : COMMANDS) {
-        if (name == c.name)
-            return c.run;
-    }
-    return nullptr;
-}
-
 const char *console_event_name(DWORD event)
 {
     switch (event) {
@@ -139,44 +117,6 @@ std::string resource_module_failure(const ResourceModule &resources)
     return text + " is version " + resources.version + ", this program " VX318UT_VERSION;
 }
 
-// At most the first COUNT bytes of UTF-8 TEXT, never half a character.
-std::string first_characters(const std::string &text, size_t count)
-{
-    if (text.size() <= count)
-        return text;
-    while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
-        --count;
-    return text.substr(0, count);
-}
-
-// Everything between the command line and the report.
-void run(const Options &options)
-{
-    if (options.words.empty()) {
-        report_usage("no command given");
-        return;
-    }
-    report_command(options.words[0]);
-    const Command command = command_named(options.words[0]);
-    if (command == nullptr) {
-        report_usage("unknown command " + without_controls(first_characters(options.words[0], 20)));
-        return;
-    }
-    const std::string misplaced = check_options_for(options);
-    if (!misplaced.empty()) {
-        report_usage(misplaced);
-        return;
-    }
-    restore_queues_left_switched();
-    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
-    if (resources.outcome != RESOURCE_MODULE_LOADED) {
-        report_failure(EXIT_QUEUE, resource_module_failure(resources));
-        return;
-    }
-    g_app.resources = resources.module;
-    command(options);
-}
-
 // The command line's words in UTF-16, as the system split them, in UTF-8:
 // the ANSI ones would hold "?" for every character outside the code page,
 // and two queue names could become one. A word that is not valid UTF-16
@@ -201,49 +141,33 @@ std::vector<std::string> utf8_arguments(size_t *bad)
 
 }  // namespace
 
+const char *usage_text(void)
+{
+    return USAGE;
+}
+
+void watch_interruptions(void)
+{
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+int prepare_commands(std::string *error)
+{
+    restore_queues_left_switched();
+    const ResourceModule resources = open_resource_module(VX318UT_VERSION);
+    if (resources.outcome != RESOURCE_MODULE_LOADED) {
+        *error = resource_module_failure(resources);
+        return EXIT_QUEUE;
+    }
+    g_app.resources = resources.module;
+    return EXIT_DONE;
+}
+
 int main()
 {
     // Neither the current folder nor PATH may supply a module.
     restrict_module_search();
     size_t bad_argument = 0;
     const std::vector<std::string> args = utf8_arguments(&bad_argument);
-    bool json = false;
-    bool quiet = false;
-    for (const std::string &arg : args) {
-        if (arg == "--")
-            break;
-        json = json || arg == "--json";
-        quiet = quiet || arg == "--quiet";
-    }
-    report_start(json, quiet);
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-    if (bad_argument != 0) {
-        report_usage("argument " + std::to_string(bad_argument)
-                     + " is not valid Unicode text: it cannot name a queue or a file whole");
-        return report_end();
-    }
-    Options options;
-    const std::string fault = parse_options(args, &options);
-    if (!fault.empty()) {
-        report_usage(fault);
-        return report_end();
-    }
-    if (options.help || options.version) {
-        const std::string text = options.help ? USAGE : std::string("vx318cli ") + VX318UT_VERSION + "\n";
-        if (!json)
-            fputs(text.c_str(), stdout);
-        report_field(options.help ? "help" : "version", options.help ? text : VX318UT_VERSION);
-        return report_end();
-    }
-    // Nothing may end the program without its report.
-    try {
-        run(options);
-    } catch (const std::bad_alloc &) {
-        report_failure(EXIT_PRINTER, "the program ran out of memory");
-    } catch (const std::exception &e) {
-        report_failure(EXIT_PRINTER, std::string("unexpected failure: ") + e.what());
-    } catch (...) {
-        report_failure(EXIT_PRINTER, "unexpected failure");
-    }
-    return report_end();
+    return run_program(args, bad_argument);
 }

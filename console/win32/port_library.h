@@ -2,8 +2,8 @@
 // fleet tool's, elevated or as SYSTEM) takes it from the system folder
 // alone when users without those rights may write to the program's
 // folder: a tgfilo.dll they left there would run with the run's rights.
-#ifndef VX318UT_CONSOLE_PORT_LIBRARY_H
-#define VX318UT_CONSOLE_PORT_LIBRARY_H
+#ifndef VX318UT_CONSOLE_WIN32_PORT_LIBRARY_H
+#define VX318UT_CONSOLE_WIN32_PORT_LIBRARY_H
 
 #include <string>
 
