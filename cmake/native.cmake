@@ -14,6 +14,7 @@ add_library(vx318core STATIC)
 target_include_directories(vx318core PUBLIC ${CMAKE_SOURCE_DIR})
 add_subdirectory(core)
 add_subdirectory(session)
+add_subdirectory(posix)
 
 # JSON for the console program: Debian's header-only nlohmann-json3-dev.
 find_path(NLOHMANN_JSON_DIR nlohmann/json.hpp)

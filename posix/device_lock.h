@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "posix/file_descriptor.h"
+
 enum LockOutcome {
     LOCK_TAKEN,
     LOCK_BUSY,        // another run of this user holds it all the wait
@@ -15,6 +17,10 @@ enum LockOutcome {
     LOCK_FAILED,      // it could not be made or taken: error() says why
 };
 
+// The lock is a record lock on a file of the system's lock folder named
+// after the device's number (its inode's for what is no device), which
+// the system lets go of when the process ends. A process holds one lock
+// per device: a second holder in the same process finds it busy.
 class DeviceLock {
 public:
     DeviceLock();
@@ -25,6 +31,16 @@ public:
     // The lock of the device at path, waiting up to wait_ms.
     LockOutcome take(const std::string &device_path, unsigned wait_ms);
     int error() const;  // errno of LOCK_FAILED
+
+private:
+    void release();
+
+    FileDescriptor file_;
+    std::string name_;  // of the lock held, "" for none
+    int error_;
 };
+
+// The folder of the lock files.
+extern const char DEVICE_LOCK_FOLDER[];
 
 #endif
