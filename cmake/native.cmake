@@ -32,6 +32,8 @@ else()
   message(FATAL_ERROR "GoogleTest sources not found: apt-get install googletest")
 endif()
 
+add_subdirectory(console)
+
 # The simulated printer, a native program in either build.
 add_subdirectory(tools/vx318sim)
 set(VX318_SIM_EXECUTABLE $<TARGET_FILE:vx318sim>)

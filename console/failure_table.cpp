@@ -1,6 +1,7 @@
 #include "console/failure_table.h"
 
 #include "console/report.h"
+#include "console/text.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ std::string failure_message(ConsoleOperation operation, SettingId setting, Failu
     const std::string words = numbered_words(operation, setting, failure);
     if (system_error == 0)
         return words;
-    return words + " System error code: " + std::to_string(system_error) + ".";
+    return words + " " + system_error_sentence(system_error);
 }
 
 int failure_exit_code(Failure failure)

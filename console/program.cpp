@@ -86,8 +86,14 @@ int run_program(const std::vector<std::string> &args, std::size_t bad_argument)
                      + " is not valid Unicode text: it cannot name a queue or a file whole");
         return report_end();
     }
+    std::vector<std::string> words = args;
+    const std::string refused = take_platform_options(&words);
+    if (!refused.empty()) {
+        report_usage(refused);
+        return report_end();
+    }
     Options options;
-    const std::string fault = parse_options(args, &options);
+    const std::string fault = parse_options(words, &options);
     if (!fault.empty()) {
         report_usage(fault);
         return report_end();

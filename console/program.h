@@ -21,6 +21,10 @@ const char *usage_text(void);
 // terminal) writes its report first.
 void watch_interruptions(void);
 
+// Takes out of args, before any "--", the options only this platform has;
+// gives the first one's refusal, or "".
+std::string take_platform_options(std::vector<std::string> *args);
+
 // Before a command runs: repairs left by a run that was killed, and what
 // every command needs. EXIT_DONE, or the code to report with *error.
 int prepare_commands(std::string *error);

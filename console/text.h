@@ -26,6 +26,11 @@ std::string queue_line_prefix(const std::string &queue, size_t queues);
 // (Access is denied.)".
 std::string system_error_text(std::uint32_t error);
 
+// The sentence a failure's message ends with for the platform's error
+// number: "System error code: 5." on Windows, and the errno's words beside
+// it on POSIX.
+std::string system_error_sentence(std::uint32_t error);
+
 // Every byte outside printable ASCII (space to ~) as \xNN: a printer's
 // text on one line of its own, whatever bytes it holds.
 std::string escaped(const std::string &text);

@@ -151,6 +151,11 @@ void watch_interruptions(void)
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
+std::string take_platform_options(std::vector<std::string> *)
+{
+    return std::string();
+}
+
 int prepare_commands(std::string *error)
 {
     restore_queues_left_switched();

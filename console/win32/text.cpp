@@ -59,3 +59,8 @@ std::string system_error_text(std::uint32_t error)
         text += " (" + without_controls(utf8) + ")";
     return text;
 }
+
+std::string system_error_sentence(std::uint32_t error)
+{
+    return "System error code: " + std::to_string(error) + ".";
+}

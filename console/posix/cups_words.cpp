@@ -1,0 +1,45 @@
+#include "console/posix/cups_words.h"
+
+#include <cstdio>
+
+#include "console/posix/errno_words.h"
+#include "console/text.h"
+
+namespace {
+
+std::string of_queue(const CupsError &error)
+{
+    return error.queue.empty() ? "" : " (queue \"" + without_controls(error.queue) + "\")";
+}
+
+std::string ipp_status_text(int status)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(status) & 0xFFFFu);
+    return text;
+}
+
+}  // namespace
+
+std::string cups_error_words(const CupsError &error)
+{
+    switch (error.problem) {
+    case CUPS_OK:
+        break;
+    case CUPS_UNREACHABLE:
+        return "no CUPS server answers";
+    case CUPS_NOT_ALLOWED:
+        return "CUPS does not allow this user to stop and start its queues" + of_queue(error)
+               + "; run as root or as a member of the lpadmin group";
+    case CUPS_NO_QUEUE:
+        return "CUPS has no such queue" + of_queue(error);
+    case CUPS_REFUSED:
+        return "CUPS refused the request with IPP status " + ipp_status_text(error.number) + of_queue(error);
+    case CUPS_JOURNAL_UNSAFE:
+        return "the folder of the notes of stopped queues may be changed by other users: " + std::string(QUEUE_JOURNAL_DIR);
+    case CUPS_JOURNAL_FAILED:
+        return "a stopped queue cannot be noted in " + std::string(QUEUE_JOURNAL_DIR) + " (" + errno_words(error.number)
+               + ")" + of_queue(error);
+    }
+    return "CUPS failed";
+}

@@ -1,0 +1,284 @@
+#include "console/session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "console/failure_table.h"
+#include "console/posix/cups_words.h"
+#include "console/posix/errno_words.h"
+#include "console/posix/fleet.h"
+#include "console/posix/open_printer.h"
+#include "console/posix/session.h"
+#include "console/posix/target_name.h"
+#include "console/report.h"
+#include "console/text.h"
+#include "posix/cups_queues.h"
+#include "posix/device_lock.h"
+#include "posix/usb_printers.h"
+
+namespace {
+
+// The queues the open session holds stopped, for an end from outside.
+std::atomic<QueueHold *> s_held_queues(nullptr);
+
+bool same_name(const std::string &a, const std::string &b)
+{
+    // CUPS takes queue names without regard to ASCII case.
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string quoted(const std::string &name)
+{
+    return "\"" + without_controls(name) + "\"";
+}
+
+// The CUPS queue named, its device found from its URI.
+int queue_device(const std::string &name, const std::vector<CupsQueue> &queues, TargetName *target,
+                 std::string *error)
+{
+    const CupsQueue *found = nullptr;
+    for (const CupsQueue &q : queues) {
+        if (!same_name(q.name, name))
+            continue;
+        if (found) {
+            *error = "more than one CUPS queue is named " + quoted(name) + ": none is taken";
+            return EXIT_USAGE;
+        }
+        found = &q;
+    }
+    if (!found) {
+        *error = "no CUPS queue is named " + quoted(name);
+        return EXIT_QUEUE;
+    }
+    if (!found->whole) {
+        *error = "queue " + quoted(name) + ": its name or device URI cannot be kept whole";
+        return EXIT_QUEUE;
+    }
+    if (!is_vx318_queue(*found)) {
+        *error = "queue " + quoted(name) + " is not a Quillon VX-318 queue: its make and model is "
+                 + quoted(found->make_and_model);
+        return EXIT_QUEUE;
+    }
+    switch (device_of_uri(found->device_uri, SYSFS_ROOT, &target->kind, &target->path)) {
+    case URI_DEVICE:
+        target->is_device = true;
+        return EXIT_DONE;
+    case URI_OTHER_SCHEME:
+        *error = "queue " + quoted(name) + " prints to " + quoted(found->device_uri)
+                 + ", neither a serial: nor a usb: device";
+        return EXIT_QUEUE;
+    case URI_NO_DEVICE:
+        *error = "queue " + quoted(name) + ": no USB printer-class device is the printer of its device URI "
+                 + quoted(found->device_uri) + " (unplugged or switched off?)";
+        return EXIT_QUEUE;
+    case URI_MANY_DEVICES:
+        *error = "queue " + quoted(name) + ": two USB printer-class devices match its device URI "
+                 + quoted(found->device_uri) + ": none is taken";
+        return EXIT_QUEUE;
+    case URI_BAD:
+        break;
+    }
+    *error = "queue " + quoted(name) + ": its device URI " + quoted(found->device_uri) + " cannot be read";
+    return EXIT_QUEUE;
+}
+
+// Whether the path is a device of the kind named, before its lock: a
+// path that is no device has no lock to take.
+int check_device_file(const TargetName &target, std::string *error)
+{
+    struct stat st;
+    if (stat(target.path.c_str(), &st) != 0) {
+        *error = without_controls(target.path) + ": " + errno_words(errno);
+        return EXIT_QUEUE;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        *error = without_controls(target.path) + " is not a "
+                 + (target.kind == DEVICE_SERIAL ? "serial device" : "printer device");
+        return EXIT_QUEUE;
+    }
+    return EXIT_DONE;
+}
+
+// The device opened once the lock is held, as the operations will open it:
+// a serial device must be a terminal.
+int check_device_opens(const TargetName &target, std::string *error)
+{
+    const int fd = open(target.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        *error = without_controls(target.path) + ": " + device_open_words(e, target.kind);
+        return e == ENOENT || e == ENODEV || e == ENXIO ? EXIT_QUEUE : EXIT_PRINTER;
+    }
+    const bool serial = isatty(fd) != 0;
+    close(fd);
+    if (target.kind == DEVICE_SERIAL && !serial) {
+        *error = without_controls(target.path) + " is not a serial device";
+        return EXIT_QUEUE;
+    }
+    return EXIT_DONE;
+}
+
+std::string lock_refusal(const std::string &name, LockOutcome outcome, int error)
+{
+    switch (outcome) {
+    case LOCK_OTHER_USER:
+        return quoted(name) + " is held by another user: "
+               + failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_LOCK_OTHER_USER, 0);
+    case LOCK_BUSY:
+        return quoted(name) + " is busy: " + failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_PORT_BUSY, 0);
+    case LOCK_FAILED:
+    case LOCK_TAKEN:
+        break;
+    }
+    return quoted(name) + ": the printer's lock cannot be taken (" + errno_words(error) + ")";
+}
+
+}  // namespace
+
+// Made in this order and given back in the other: the lock is held until
+// the queues run again and the device is closed.
+struct QueueSession::Held {
+    DeviceLock lock;
+    std::unique_ptr<QueueHold> queues;
+    std::unique_ptr<DevicePrinter> printer;
+    OpenPrinter open = {nullptr, Target{}};
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        set_open_printer(nullptr);
+        printer.reset();
+        if (!queues)
+            return;
+        s_held_queues = nullptr;
+        CupsError error;
+        if (!queues->release(&error))
+            report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
+                             + "; the next run starts it");
+    }
+};
+
+QueueSession::QueueSession(const std::string &name, const Options &options) : code_(EXIT_DONE), held_(new Held)
+{
+    TargetName target = target_of_name(name);
+    std::vector<CupsQueue> queues;
+    CupsError problem;
+    const bool listed = cups_queues(&queues, &problem);
+    if (!target.is_device) {
+        if (!listed) {
+            code_ = EXIT_PRINTER;
+            error_ = "the CUPS queues cannot be listed: " + cups_error_words(problem);
+            return;
+        }
+        code_ = queue_device(name, queues, &target, &error_);
+        if (code_ != EXIT_DONE)
+            return;
+    } else if (!listed && problem.problem != CUPS_UNREACHABLE) {
+        // A queue on the device could send a job in the middle of a change.
+        code_ = EXIT_PRINTER;
+        error_ = "the CUPS queues on " + without_controls(target.path) + " cannot be told: " + cups_error_words(problem);
+        return;
+    }
+    code_ = check_device_file(target, &error_);
+    if (code_ != EXIT_DONE)
+        return;
+    LockOutcome taken = held_->lock.take(target.path, 0);
+    if (taken == LOCK_BUSY && options.wait_seconds > 0) {
+        report_progress(without_controls(name) + ": another program is using the printer; waiting up to "
+                        + std::to_string(options.wait_seconds) + " s");
+        taken = held_->lock.take(target.path, options.wait_seconds * 1000U);
+    }
+    if (taken != LOCK_TAKEN) {
+        code_ = taken == LOCK_FAILED ? EXIT_PRINTER : EXIT_BUSY;
+        error_ = lock_refusal(name, taken, held_->lock.error());
+        return;
+    }
+    CupsError left;
+    if (listed && !restart_queues_left_stopped(QUEUE_JOURNAL_DIR, target.path, &left))
+        report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(left));
+    code_ = check_device_opens(target, &error_);
+    if (code_ != EXIT_DONE)
+        return;
+    if (listed) {
+        held_->queues.reset(new QueueHold(QUEUE_JOURNAL_DIR, target.path));
+        s_held_queues = held_->queues.get();
+        CupsError stop;
+        if (!held_->queues->take(queues_on_device(queues, target.path, SYSFS_ROOT), &stop)) {
+            code_ = EXIT_PRINTER;
+            error_ = "the CUPS queues on " + without_controls(target.path) + " cannot be stopped: "
+                     + cups_error_words(stop) + "; nothing was sent";
+            return;
+        }
+    }
+    held_->printer.reset(new DevicePrinter(target.path));
+    held_->open = OpenPrinter{held_->printer.get(), device_target(target.kind, wanted_model_code())};
+    set_open_printer(&held_->open);
+}
+
+QueueSession::~QueueSession() = default;
+
+void session_may_end(void)
+{
+    QueueHold *held = s_held_queues.exchange(nullptr);
+    CupsError ignored;
+    if (held)
+        held->release(&ignored);
+}
+
+bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
+{
+    const std::string &command = options.words[0];
+    if (options.all) {
+        if (!named.empty()) {
+            report_usage(command + " takes either queues or --all");
+            return false;
+        }
+        std::vector<FleetEntry> listed;
+        std::string error;
+        if (!fleet_entries(&listed, &error)) {
+            report_failure(EXIT_PRINTER, error);
+            return false;
+        }
+        for (const FleetEntry &e : listed) {
+            if (e.reason.empty())
+                queues->push_back(e.name);
+        }
+        report_left_out(listed);
+        return true;
+    }
+    if (named.empty()) {
+        report_usage(command + " needs a queue, or --all");
+        return false;
+    }
+    *queues = named;
+    return true;
+}
+
+bool may_be_queue(const std::string &word)
+{
+    std::vector<CupsQueue> queues;
+    CupsError problem;
+    // With no CUPS server there is no queue; one that cannot be asked may
+    // have it, and the session says why it cannot be read.
+    if (!cups_queues(&queues, &problem))
+        return problem.problem != CUPS_UNREACHABLE;
+    for (const CupsQueue &q : queues) {
+        if (same_name(q.name, word))
+            return true;
+    }
+    return false;
+}
