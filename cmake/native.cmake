@@ -8,6 +8,10 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 add_compile_options(-Wall -Wextra)
+# Debian's hardening, as its packages are built: checked buffers and stack,
+# and an import table made read-only before the program runs.
+add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 # Everything of the product but its entry point, so that tests link the same code.
 add_library(vx318core STATIC)
@@ -42,3 +46,6 @@ include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests/native)
 endif()
+
+# The Debian package of the console, and its test.
+include(cmake/deb.cmake)

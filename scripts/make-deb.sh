@@ -17,7 +17,7 @@ root=$work/debian/vx318cli
 doc=$root/usr/share/doc/vx318cli
 umask 022
 install -d "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$doc" \
-  "$root/usr/share/bash-completion/completions"
+  "$root/usr/share/bash-completion/completions" "$root/usr/share/lintian/overrides"
 
 install -m 0755 "$program" "$root/usr/bin/vx318cli"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/vx318cli"
@@ -25,6 +25,7 @@ sed "s/@VERSION@/$version/" "$src/docs/vx318cli.1" | gzip -9n >"$root/usr/share/
 install -m 0644 "$src/installer/debian/vx318cli.bash-completion" \
   "$root/usr/share/bash-completion/completions/vx318cli"
 install -m 0644 "$src/installer/debian/copyright" "$doc/copyright"
+install -m 0644 "$src/installer/debian/lintian-overrides" "$root/usr/share/lintian/overrides/vx318cli"
 
 # The changelog's one entry is this version, dated by the last commit so
 # that the same tree gives the same package.
