@@ -8,6 +8,9 @@
 // A reply the simulator owes for longer than this means it is gone.
 const int CONTROL_REPLY_TIMEOUT_MS = 5000;
 
+// The control port's IPv4 address and port from VX318SIM_CONTROL.
+bool control_address(std::string &host, unsigned short &port);
+
 // All of bytes sent; false when the simulator cannot be reached.
 bool control_send(const std::string &bytes);
 // What came next appended to received, waiting up to

@@ -6,23 +6,19 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace {
 
 int g_sock = -1;
 
 bool connect_control() {
   if (g_sock >= 0) return true;
-  const char *env = std::getenv("VX318SIM_CONTROL");
-  if (!env) return false;
-  std::string where = env;
-  size_t colon = where.rfind(':');
-  if (colon == std::string::npos) return false;
+  std::string host;
+  unsigned short port = 0;
+  if (!control_address(host, port)) return false;
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(std::atoi(where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  addr.sin_port = htons(port);
+  if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
   g_sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   timeval timeout = {CONTROL_REPLY_TIMEOUT_MS / 1000, (CONTROL_REPLY_TIMEOUT_MS % 1000) * 1000};
   setsockopt(g_sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);

@@ -3,8 +3,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <cstdlib>
-
 namespace {
 
 SOCKET g_sock = INVALID_SOCKET;
@@ -12,15 +10,13 @@ SOCKET g_sock = INVALID_SOCKET;
 bool connect_control() {
   if (g_sock != INVALID_SOCKET) return true;
   WSADATA wsa;
-  const char *env = std::getenv("VX318SIM_CONTROL");
-  if (!env || WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-  std::string where = env;
-  size_t colon = where.rfind(':');
-  if (colon == std::string::npos) return false;
+  std::string host;
+  unsigned short port = 0;
+  if (!control_address(host, port) || WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(std::atoi(where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  addr.sin_port = htons(port);
+  if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
   g_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   DWORD timeout = CONTROL_REPLY_TIMEOUT_MS;
   setsockopt(g_sock, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout), sizeof timeout);

@@ -68,6 +68,17 @@ std::vector<size_t> occurrences(const std::string &stream, const std::string &ne
 
 } // namespace
 
+bool control_address(std::string &host, unsigned short &port) {
+  const char *env = std::getenv("VX318SIM_CONTROL");
+  if (!env) return false;
+  std::string where = env;
+  size_t colon = where.rfind(':');
+  if (colon == std::string::npos) return false;
+  host = where.substr(0, colon);
+  port = static_cast<unsigned short>(std::atoi(where.c_str() + colon + 1));
+  return true;
+}
+
 bool sim_command(const std::string &line, std::vector<std::string> *lines) {
   if (lines) lines->clear();
   if (!control_send(line + "\n")) {
