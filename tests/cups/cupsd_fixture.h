@@ -10,10 +10,18 @@
 #include <string>
 #include <vector>
 
+// What the server lets everyone do, without a password.
+enum CupsdPolicy {
+    CUPSD_ALLOWS_ALL,
+    CUPSD_REFUSES_STOPS,  // every request but stopping and starting a queue
+};
+
 class PrivateCupsd {
 public:
-    PrivateCupsd();
+    // Started, and the one this process and its programs reach.
+    explicit PrivateCupsd(CupsdPolicy policy = CUPSD_ALLOWS_ALL);
     ~PrivateCupsd();  // stops the server and removes its folder
+    void use() const;  // the one reached again
     PrivateCupsd(const PrivateCupsd &) = delete;
     PrivateCupsd &operator=(const PrivateCupsd &) = delete;
 
