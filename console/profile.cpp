@@ -45,25 +45,6 @@ std::string shown_name(const std::string &name)
     return name.size() > MOST ? safe + "..." : safe;
 }
 
-void append_utf8(std::string *out, unsigned long code)
-{
-    if (code < 0x80) {
-        *out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        *out += static_cast<char>(0xC0 | (code >> 6));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        *out += static_cast<char>(0xE0 | (code >> 12));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        *out += static_cast<char>(0xF0 | (code >> 18));
-        *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // UTF-16 as Windows PowerShell 5.1 writes it, with its byte-order mark,
 // little- or big-endian. Gives 0 on an odd length or a lone surrogate.
 int utf8_of_utf16(const std::string &bytes, bool big_endian, std::string *out)

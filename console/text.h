@@ -35,6 +35,9 @@ std::string system_error_sentence(std::uint32_t error);
 // text on one line of its own, whatever bytes it holds.
 std::string escaped(const std::string &text);
 
+// A Unicode code point's UTF-8 bytes at the end of out.
+void append_utf8(std::string *out, unsigned long code);
+
 // Copies at most size - 1 bytes of text into out, always ending it.
 void copy_text(char *out, const char *text, std::size_t size);
 

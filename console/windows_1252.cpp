@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/text.h"
+
 namespace {
 
 // 0x80 to 0x9F; the rest of the code page is Latin-1.
@@ -11,20 +13,6 @@ const std::uint16_t HIGH_CONTROLS[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void append_utf8(std::uint16_t code, std::string &out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string utf8_of_windows_1252(const std::string &bytes)
@@ -32,7 +20,7 @@ std::string utf8_of_windows_1252(const std::string &bytes)
     std::string out;
     for (const char c : bytes) {
         const unsigned char b = static_cast<unsigned char>(c);
-        append_utf8(b >= 0x80 && b <= 0x9F ? HIGH_CONTROLS[b - 0x80] : b, out);
+        append_utf8(&out, b >= 0x80 && b <= 0x9F ? HIGH_CONTROLS[b - 0x80] : b);
     }
     return out;
 }
