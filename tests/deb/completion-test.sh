@@ -16,6 +16,8 @@ trap 'rm -rf "$fake"' EXIT
 printf '#!/bin/sh\n[ "$1" = -e ] && printf "Counter\\nBack-Office\\n"\n' >"$fake/lpstat"
 chmod +x "$fake/lpstat"
 PATH=$fake:$PATH
+# Profiles and folders are completed from an empty folder.
+cd "$fake"
 
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion
@@ -26,13 +28,28 @@ source "$root/usr/share/bash-completion/completions/vx318cli"
 compopt() { :; }
 
 # What the completion offers for the words given, the last one the word
-# being completed: sorted, one line.
+# being completed, as bash asks for it: the line cut into words at blanks
+# and again at "=" and ":", which stand as words of their own. Sorted, one
+# line.
 offered()
 {
-    COMP_WORDS=("$@")
-    COMP_CWORD=$(($# - 1))
     COMP_LINE="$*"
     COMP_POINT=${#COMP_LINE}
+    COMP_WORDS=()
+    local word
+    for word in "$@"; do
+        if [[ -z $word ]]; then
+            COMP_WORDS+=("")
+            continue
+        fi
+        while [[ $word =~ ^([^=:]*)([=:])(.*)$ ]]; do
+            [[ -z ${BASH_REMATCH[1]} ]] || COMP_WORDS+=("${BASH_REMATCH[1]}")
+            COMP_WORDS+=("${BASH_REMATCH[2]}")
+            word=${BASH_REMATCH[3]}
+        done
+        [[ -z $word ]] || COMP_WORDS+=("$word")
+    done
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
     _vx318cli vx318cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf '%s\n' "${COMPREPLY[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//'
@@ -63,13 +80,15 @@ expect "Counter" get -- Co
 expect "" get -- autos
 expect "poweroff= powersave=" set Counter pow
 expect "" set Counter addr
-expect "autosleep_off=1 autosleep_off=18" set Counter autosleep_off=1
-expect "pin=off pin=on" set Counter pin=
+expect "1 18" set Counter autosleep_off=1
+expect "off on" set Counter pin=
 expect "" set Counter poweroff=
 expect "Counter" set Co
 expect "" reset Counter ""
 expect "/dev/null" get /dev/nul
 expect "/dev/null" get usb:/dev/nul
+expect "/tmp" apply desk.json Counter --backup=/tm
+expect "" apply --backup /tmp Co
 
 # Every setting the completion knows is one the manual page describes, and
 # the other way round.
