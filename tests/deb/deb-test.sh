@@ -11,7 +11,15 @@ set -u
 deb=$1 version=$2 install_test=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=""
+# A package this test installed goes again however the test ends, so that
+# a later run does not take it for one the machine's owner installed.
+cleanup() {
+  [ -z "$installed" ] || dpkg --purge vx318cli >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -39,11 +47,13 @@ if [ "$(id -u)" = 0 ]; then
     echo "vx318cli is installed on this machine already: not installed again, nor removed"
   else
     files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}')
+    installed=1
     dpkg -i "$deb" >/dev/null || fail "dpkg -i $deb"
     [ "$(command -v vx318cli)" = /usr/bin/vx318cli ] || fail "vx318cli is not on PATH after dpkg -i"
     man -w vx318cli >/dev/null 2>&1 || fail "man finds no page for vx318cli"
     VX318_DEB_PROGRAM=/usr/bin/vx318cli VX318_DEB_VERSION=$version "$install_test" || fail "run after dpkg -i"
     dpkg --purge vx318cli >/dev/null || fail "dpkg --purge vx318cli"
+    installed=""
     for f in $files; do
       [ ! -e "$f" ] || fail "$f is left after dpkg --purge"
     done
