@@ -39,7 +39,11 @@ BEGIN {
     layer = path[1]
     if (layer == "console" && (path[2] == "win32" || path[2] == "posix") && path[3] != "")
         layer = "console/" path[2]
-    if (match($0, /#[[:space:]]*include[[:space:]]*"[^\/"]+\//)) {
+    if ($0 ~ /#[[:space:]]*include[[:space:]]*"[^"]*\.\./) {
+        # A folder climbed out of could lead anywhere below.
+        print layer "/ may not include through \"..\": " $0
+        bad = 1
+    } else if (match($0, /#[[:space:]]*include[[:space:]]*"[^\/"]+\//)) {
         target = substr($0, RSTART, RLENGTH - 1)
         sub(/.*"/, "", target)
         if (target == "console" && match($0, /"console\/(win32|posix)\//))
@@ -48,8 +52,10 @@ BEGIN {
             print layer "/ may not include " target "/: " $0
             bad = 1
         }
-    } else if (layer == "console" && $0 ~ /#[[:space:]]*include[[:space:]]*<[^>]*[.\/][^>]*>/ \
+    } else if (layer == "console" && $0 ~ /#[[:space:]]*include[[:space:]]*(<[^>]*[.\/][^>]*>|"[^\/"]*")/ \
                && $0 !~ /#[[:space:]]*include[[:space:]]*<nlohmann\//) {
+        # Quoted without a folder: a platform header all the same, found
+        # on the system include path.
         print layer "/ takes standard C++ headers and nlohmann only: " $0
         bad = 1
     } else if (layer in portable && $0 ~ /#[[:space:]]*include[[:space:]]*(<[^>]*[.\/][^>]*>|"[^\/"]*")/) {
