@@ -12,7 +12,9 @@
 # with resources/ (the resource ids) beside win32/ for the front ends and
 # the glue. The files directly in console/ are portable too: they take
 # console/, session/ and core/ headers only. core/ and session/ are portable: standard C++ headers only, no
-# <windows.h> nor any other header with a dot or a folder in its name.
+# <windows.h> nor any other header with a dot or a folder in its name,
+# in angle brackets or in quotes. No include climbs out with "..", which
+# would reach any folder under the name of an allowed one.
 set -eu
 cd "$(dirname "$0")/.."
 
