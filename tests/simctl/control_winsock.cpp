@@ -7,25 +7,28 @@
 
 namespace {
 
-SOCKET g_sock = INVALID_SOCKET;
+SOCKET socket_of(const ControlConnection &c) {
+  return static_cast<SOCKET>(c.sock);
+}
 
-bool connect_control() {
-  if (g_sock != INVALID_SOCKET) return true;
+bool connect_control(ControlConnection &c) {
+  if (c.connected) return true;
   WSADATA wsa;
-  const char *env = std::getenv("VX318SIM_CONTROL");
-  if (!env || WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-  std::string where = env;
-  size_t colon = where.rfind(':');
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
+  size_t colon = c.where.rfind(':');
   if (colon == std::string::npos) return false;
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(std::atoi(where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
-  g_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  addr.sin_port = htons(static_cast<u_short>(std::atoi(c.where.c_str() + colon + 1)));
+  if (inet_pton(AF_INET, c.where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return false;
+  c.sock = static_cast<std::uintptr_t>(s);
+  c.connected = true;
   DWORD timeout = CONTROL_REPLY_TIMEOUT_MS;
-  setsockopt(g_sock, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout), sizeof timeout);
-  if (connect(g_sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-    control_disconnect();
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout), sizeof timeout);
+  if (connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    control_disconnect(c);
     return false;
   }
   return true;
@@ -33,19 +36,21 @@ bool connect_control() {
 
 } // namespace
 
-bool control_send(const std::string &bytes) {
-  return connect_control() && send(g_sock, bytes.data(), static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size());
+bool control_send(ControlConnection &c, const std::string &bytes) {
+  return connect_control(c) &&
+         send(socket_of(c), bytes.data(), static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size());
 }
 
-bool control_receive(std::string &received) {
+bool control_receive(ControlConnection &c, std::string &received) {
+  if (!c.connected) return false;
   char buf[4096];
-  int n = recv(g_sock, buf, sizeof buf, 0);
+  int n = recv(socket_of(c), buf, sizeof buf, 0);
   if (n <= 0) return false;
   received.append(buf, static_cast<size_t>(n));
   return true;
 }
 
-void control_disconnect() {
-  if (g_sock != INVALID_SOCKET) closesocket(g_sock);
-  g_sock = INVALID_SOCKET;
+void control_disconnect(ControlConnection &c) {
+  if (c.connected) closesocket(socket_of(c));
+  c.connected = false;
 }
