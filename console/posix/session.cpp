@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "console/failure_table.h"
 #include "console/posix/cups_words.h"
@@ -23,8 +24,27 @@
 
 namespace {
 
-// The queues the open session holds stopped, for an end from outside.
-std::atomic<QueueHold *> s_held_queues(nullptr);
+// The queues the open sessions hold stopped, for an end from outside.
+struct HeldQueues {
+    std::mutex lock;
+    std::set<QueueHold *> holds;
+};
+
+HeldQueues &held_queues()
+{
+    static HeldQueues *held = new HeldQueues;  // never deleted: an end may come while statics go
+    return *held;
+}
+
+void note_held(QueueHold *hold, bool held)
+{
+    HeldQueues &h = held_queues();
+    std::lock_guard<std::mutex> guard(h.lock);
+    if (held)
+        h.holds.insert(hold);
+    else
+        h.holds.erase(hold);
+}
 
 bool same_name(const std::string &a, const std::string &b)
 {
@@ -151,6 +171,7 @@ std::string lock_refusal(const std::string &name, LockOutcome outcome, int error
 // Made in this order and given back in the other: the lock is held until
 // the queues run again and the device is closed.
 struct QueueSession::Held {
+    PrinterPort port;
     DeviceLock lock;
     std::unique_ptr<QueueHold> queues;
     std::unique_ptr<DevicePrinter> printer;
@@ -164,7 +185,7 @@ struct QueueSession::Held {
         printer.reset();
         if (!queues)
             return;
-        s_held_queues = nullptr;
+        note_held(queues.get(), false);
         CupsError error;
         if (!queues->release(&error))
             report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
@@ -215,7 +236,7 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
         return;
     if (listed) {
         held_->queues.reset(new QueueHold(QUEUE_JOURNAL_DIR, target.path));
-        s_held_queues = held_->queues.get();
+        note_held(held_->queues.get(), true);
         CupsError stop;
         if (!held_->queues->take(queues_on_device(queues, target.path, SYSFS_ROOT), &stop)) {
             code_ = EXIT_PRINTER;
@@ -224,6 +245,7 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
             return;
         }
     }
+    held_->port = {target.path, target.kind == DEVICE_USB_CLASS ? "usb" : "serial"};
     held_->printer.reset(new DevicePrinter(target.path));
     held_->open = OpenPrinter{held_->printer.get(), device_target(target.kind, wanted_model_code())};
     set_open_printer(&held_->open);
@@ -231,12 +253,37 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
 
 QueueSession::~QueueSession() = default;
 
+PrinterPort QueueSession::port() const
+{
+    return held_->port;
+}
+
+// There is no port library on POSIX: every device is a port of its own,
+// known by its device number so that a link and a queue on it share it.
+std::string printer_port_key(const std::string &name)
+{
+    TargetName target = target_of_name(name);
+    if (!target.is_device) {
+        std::vector<CupsQueue> queues;
+        CupsError problem;
+        std::string error;
+        if (!cups_queues(&queues, &problem) || queue_device(name, queues, &target, &error) != EXIT_DONE)
+            return "name " + name;
+    }
+    struct stat st;
+    if (stat(target.path.c_str(), &st) != 0)
+        return "name " + name;
+    return "device " + std::to_string(static_cast<unsigned long long>(st.st_rdev));
+}
+
 void session_may_end(void)
 {
-    QueueHold *held = s_held_queues.exchange(nullptr);
+    HeldQueues &h = held_queues();
+    std::lock_guard<std::mutex> guard(h.lock);
     CupsError ignored;
-    if (held)
+    for (QueueHold *held : h.holds)
         held->release(&ignored);
+    h.holds.clear();
 }
 
 bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
