@@ -1,12 +1,6 @@
 # The native build of the console for Linux and the like, with the host
 # compiler: the portable layers from the same sources as on Windows, the
 # POSIX glue under them, the simulated printer and the native tests.
-set(CMAKE_CXX_STANDARD 17)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 add_compile_options(-Wall -Wextra)
 
 # Everything of the product but its entry point, so that tests link the same code.
@@ -24,19 +18,12 @@ endif()
 add_library(nlohmann_json_headers INTERFACE)
 target_include_directories(nlohmann_json_headers SYSTEM INTERFACE ${NLOHMANN_JSON_DIR})
 
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-if(EXISTS /usr/src/googletest/CMakeLists.txt)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-else()
-  message(FATAL_ERROR "GoogleTest sources not found: apt-get install googletest")
-endif()
+include(cmake/googletest.cmake)
 
 add_subdirectory(console)
 
 # The simulated printer, a native program in either build.
 add_subdirectory(tools/vx318sim)
-set(VX318_SIM_EXECUTABLE $<TARGET_FILE:vx318sim>)
 
 include(CTest)
 if(BUILD_TESTING)

@@ -33,6 +33,14 @@ int write_whole_file(const std::string &path, const std::string &text, std::stri
 // The folder and every folder above it that is missing.
 int make_folder(const std::string &dir, std::string *fault);
 
+// A file made anew, never over one that exists: NEW_FILE_TAKEN when the
+// name is taken, NEW_FILE_FAILED with the reason in *fault.
+enum NewFile { NEW_FILE_WRITTEN, NEW_FILE_TAKEN, NEW_FILE_FAILED };
+NewFile write_new_file(const std::string &path, const std::string &text, std::string *fault);
+
+// Between a folder and a name in it: "\\" on Windows, "/" on POSIX.
+extern const char PATH_SEPARATOR[];
+
 // A new file in dir named base, with "-2", "-3"... added before ".json" when
 // that name is taken: never an existing file, never a device. The name
 // made goes to *path.

@@ -27,3 +27,25 @@ PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[P
         wipe(pin, PIN_LINE_SIZE);
     return entry;
 }
+
+int pin_line_from(PinByteReader read_byte, void *context, char out[PIN_LINE_SIZE])
+{
+    size_t length = 0;
+    bool any = false;
+    char c = 0;
+    while (read_byte(context, &c)) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (c != '\r' && length < PIN_LINE_SIZE - 1)
+            out[length++] = c;
+    }
+    out[length] = '\0';
+    return any ? 1 : 0;
+}
+
+const char *pin_prompt(int prompt)
+{
+    return prompt == 0 ? "Type the printer's new PIN code, then Enter; it is not shown.\nPIN code: "
+                       : "\nPIN code again: ";
+}

@@ -19,6 +19,15 @@ enum PinEntry {
 // Reads one line without its line end into out; 0 at the end of input.
 typedef int (*PinLineReader)(void *context, char out[PIN_LINE_SIZE]);
 
+// One line, without its line end, from a source of single bytes: read_byte
+// gives 1 with the next byte, 0 at the end of input or on a failure. At
+// most PIN_LINE_SIZE - 1 bytes are kept; 0 when no byte came at all.
+typedef int (*PinByteReader)(void *context, char *c);
+int pin_line_from(PinByteReader read_byte, void *context, char out[PIN_LINE_SIZE]);
+
+// The prompt before line number prompt (from 0) at a console or terminal.
+const char *pin_prompt(int prompt);
+
 // Takes the code through read, once or twice; every copy but the one in
 // pin is wiped, and pin too unless PIN_ENTERED is given.
 PinEntry take_pin_code(PinLineReader read, void *context, bool twice, char pin[PIN_LINE_SIZE]);

@@ -10,6 +10,16 @@
 #include "console/report.h"
 #include "console/text.h"
 
+const char USAGE_SETTINGS[] =
+    "Settings: poweroff, autosleep (0 to 255); cmdsys (0, 1, 3); autosleep_off\n"
+    "(0, 1, 3, 6, 18, 36, 54, 72, 255 as the printer stores them); powersave (0, 1,\n"
+    "2); devicefind (0, 1); devname (1 to 12 characters); pin (on, off); address\n"
+    "(read only). get reads every setting when none is named. reset returns\n"
+    "every setting to its factory value, then reads them all again. pin=on takes\n"
+    "the PIN code from standard input, or asks for it twice without echo; never\n"
+    "give it on the command line.\n"
+    "\n";
+
 namespace {
 
 typedef void (*Command)(const Options &options);

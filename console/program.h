@@ -14,8 +14,9 @@ int run_program(const std::vector<std::string> &args, std::size_t bad_argument);
 
 // Each platform's own part of a run.
 
-// --help's text.
-const char *usage_text(void);
+// --help's text, with the settings' paragraph both platforms share.
+std::string usage_text(void);
+extern const char USAGE_SETTINGS[];
 
 // From here on a run ended from outside (Ctrl+C, a closed console or
 // terminal) writes its report first.

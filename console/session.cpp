@@ -39,6 +39,24 @@ void report_session_failure(const std::string &queue, const std::string &prefix,
     report_printer(queue, session.code(), session.error(), json::object());
 }
 
+bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
+{
+    const std::string &command = options.words[0];
+    if (options.all) {
+        if (!named.empty()) {
+            report_usage(command + " takes either queues or --all");
+            return false;
+        }
+        return served_queues(queues);
+    }
+    if (named.empty()) {
+        report_usage(command + " needs a queue, or --all");
+        return false;
+    }
+    *queues = named;
+    return true;
+}
+
 std::string unread_reason(int setting, const Reading &r)
 {
     return std::string(SETTING_ROWS[setting].word) + ": "

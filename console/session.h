@@ -50,6 +50,10 @@ void report_session_failure(const std::string &queue, const std::string &prefix,
 // False once a usage error or a failed listing has been reported.
 bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues);
 
+// The platform's part of --all: every printer served into *queues, those
+// left out reported. False once a failed listing has been reported.
+bool served_queues(std::vector<std::string> *queues);
+
 // What the printer of a queue or device is reached through, as the fleet
 // runner keys its jobs: printers of one key take turns. A name that
 // reaches nothing keeps to itself; its session says why.

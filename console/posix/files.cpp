@@ -176,27 +176,21 @@ int make_folder(const std::string &dir, std::string *fault)
     return 1;
 }
 
-int create_backup(const std::string &dir, const std::string &base, const std::string &text, std::string *path,
-                  std::string *fault)
+const char PATH_SEPARATOR[] = "/";
+
+NewFile write_new_file(const std::string &path, const std::string &text, std::string *fault)
 {
-    const int TRIES = 100;
-    for (int i = 1; i <= TRIES; ++i) {
-        const std::string name = dir + "/" + base + (i == 1 ? "" : "-" + std::to_string(i)) + ".json";
-        File file(open_file(name, O_WRONLY | O_CREAT | O_EXCL));
-        if (!file.is_open()) {
-            if (errno == EEXIST)
-                continue;
-            *fault = error_text(name, "cannot be written", errno);
-            return 0;
-        }
-        if (!write_all(file.get(), text)) {
-            *fault = error_text(name, "cannot be written", errno);
-            delete_file(name);
-            return 0;
-        }
-        *path = name;
-        return 1;
+    File file(open_file(path, O_WRONLY | O_CREAT | O_EXCL));
+    if (!file.is_open()) {
+        if (errno == EEXIST)
+            return NEW_FILE_TAKEN;
+        *fault = error_text(path, "cannot be written", errno);
+        return NEW_FILE_FAILED;
     }
-    *fault = dir + "/" + base + ".json and the next " + std::to_string(TRIES - 1) + " names are taken";
-    return 0;
+    if (!write_all(file.get(), text)) {
+        *fault = error_text(path, "cannot be written", errno);
+        delete_file(path);
+        return NEW_FILE_FAILED;
+    }
+    return NEW_FILE_WRITTEN;
 }

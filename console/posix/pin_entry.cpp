@@ -45,31 +45,23 @@ struct StdInput {
     int prompts;                   // how many lines have been asked for
 };
 
+int read_input_byte(void *, char *c)
+{
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 1;
+    }
+}
+
 // One line without a copy in any buffer of the C library.
 int read_input_line(void *context, char out[PIN_LINE_SIZE])
 {
     StdInput &in = *static_cast<StdInput *>(context);
     if (in.screen)
-        in.screen->write_text(in.prompts++ == 0
-                                  ? "Type the printer's new PIN code, then Enter; it is not shown.\nPIN code: "
-                                  : "\nPIN code again: ");
-    size_t length = 0;
-    bool any = false;
-    for (;;) {
-        char c = 0;
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        any = true;
-        if (c == '\n')
-            break;
-        if (c != '\r' && length < PIN_LINE_SIZE - 1)
-            out[length++] = c;
-    }
-    out[length] = '\0';
-    return any ? 1 : 0;
+        in.screen->write_text(pin_prompt(in.prompts++));
+    return pin_line_from(read_input_byte, context, out);
 }
 
 }  // namespace

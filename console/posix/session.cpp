@@ -24,7 +24,8 @@
 
 namespace {
 
-// The queues the open sessions hold stopped, for an end from outside.
+// The queues the open sessions hold stopped (each worker of a run in
+// parallel has one), for an end from outside.
 struct HeldQueues {
     std::mutex lock;
     std::set<QueueHold *> holds;
@@ -36,14 +37,19 @@ HeldQueues &held_queues()
     return *held;
 }
 
-void note_held(QueueHold *hold, bool held)
+void note_held(QueueHold *hold)
 {
     HeldQueues &h = held_queues();
     std::lock_guard<std::mutex> guard(h.lock);
-    if (held)
-        h.holds.insert(hold);
-    else
-        h.holds.erase(hold);
+    h.holds.insert(hold);
+}
+
+// false when an end from outside has taken it.
+bool take_back_held(QueueHold *hold)
+{
+    HeldQueues &h = held_queues();
+    std::lock_guard<std::mutex> guard(h.lock);
+    return h.holds.erase(hold) == 1;
 }
 
 bool same_name(const std::string &a, const std::string &b)
@@ -185,7 +191,12 @@ struct QueueSession::Held {
         printer.reset();
         if (!queues)
             return;
-        note_held(queues.get(), false);
+        // An end from outside that took them starts them again itself, and
+        // may still be at it: they are its now.
+        if (!take_back_held(queues.get())) {
+            queues.release();
+            return;
+        }
         CupsError error;
         if (!queues->release(&error))
             report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
@@ -193,58 +204,73 @@ struct QueueSession::Held {
     }
 };
 
-QueueSession::QueueSession(const std::string &name, const Options &options) : code_(EXIT_DONE), held_(new Held)
+namespace {
+
+// The device a name stands for: a path as it is, a queue's through its URI.
+// A system with no CUPS server has no queue on a device named by path.
+int find_device(const std::string &name, TargetName *target, std::string *error)
 {
-    TargetName target = target_of_name(name);
+    *target = target_of_name(name);
     std::vector<CupsQueue> queues;
     CupsError problem;
     const bool listed = cups_queues(&queues, &problem);
-    if (!target.is_device) {
-        if (!listed) {
-            code_ = EXIT_PRINTER;
-            error_ = "the CUPS queues cannot be listed: " + cups_error_words(problem);
-            return;
-        }
-        code_ = queue_device(name, queues, &target, &error_);
-        if (code_ != EXIT_DONE)
-            return;
-    } else if (!listed && problem.problem != CUPS_UNREACHABLE) {
+    if (!listed && (!target->is_device || problem.problem != CUPS_UNREACHABLE)) {
         // A queue on the device could send a job in the middle of a change.
-        code_ = EXIT_PRINTER;
-        error_ = "the CUPS queues on " + without_controls(target.path) + " cannot be told: " + cups_error_words(problem);
-        return;
+        *error = "the CUPS queues cannot be listed: " + cups_error_words(problem);
+        return EXIT_PRINTER;
     }
-    code_ = check_device_file(target, &error_);
-    if (code_ != EXIT_DONE)
-        return;
-    LockOutcome taken = held_->lock.take(target.path, 0);
-    if (taken == LOCK_BUSY && options.wait_seconds > 0) {
+    const int code = target->is_device ? EXIT_DONE : queue_device(name, queues, target, error);
+    return code == EXIT_DONE ? check_device_file(*target, error) : code;
+}
+
+int take_device_lock(DeviceLock &lock, const std::string &name, const std::string &path, unsigned wait_seconds,
+                     std::string *error)
+{
+    LockOutcome taken = lock.take(path, 0);
+    if ((taken == LOCK_BUSY || taken == LOCK_OTHER_USER) && wait_seconds > 0) {
         report_progress(without_controls(name) + ": another program is using the printer; waiting up to "
-                        + std::to_string(options.wait_seconds) + " s");
-        taken = held_->lock.take(target.path, options.wait_seconds * 1000U);
+                        + std::to_string(wait_seconds) + " s");
+        taken = lock.take(path, wait_seconds * 1000U);
     }
-    if (taken != LOCK_TAKEN) {
-        code_ = taken == LOCK_FAILED ? EXIT_PRINTER : EXIT_BUSY;
-        error_ = lock_refusal(name, taken, held_->lock.error());
-        return;
-    }
-    CupsError left;
-    if (listed && !restart_queues_left_stopped(QUEUE_JOURNAL_DIR, target.path, &left))
-        report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(left));
-    code_ = check_device_opens(target, &error_);
+    if (taken == LOCK_TAKEN)
+        return EXIT_DONE;
+    *error = lock_refusal(name, taken, lock.error());
+    return taken == LOCK_FAILED ? EXIT_PRINTER : EXIT_BUSY;
+}
+
+// With the lock held: the queues a killed run left stopped on the device
+// started again, then every queue on it stopped, as CUPS has them now.
+int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path, std::string *error)
+{
+    std::vector<CupsQueue> queues;
+    CupsError problem;
+    if (!cups_queues(&queues, &problem))
+        return EXIT_DONE;
+    if (!restart_queues_left_stopped(QUEUE_JOURNAL_DIR, path, &problem))
+        report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(problem));
+    hold->reset(new QueueHold(QUEUE_JOURNAL_DIR, path));
+    note_held(hold->get());
+    if ((*hold)->take(queues_on_device(queues, path, SYSFS_ROOT), &problem))
+        return EXIT_DONE;
+    *error = "the CUPS queues on " + without_controls(path) + " cannot be stopped: " + cups_error_words(problem)
+             + "; nothing was sent";
+    return EXIT_PRINTER;
+}
+
+}  // namespace
+
+QueueSession::QueueSession(const std::string &name, const Options &options) : code_(EXIT_DONE), held_(new Held)
+{
+    TargetName target;
+    code_ = find_device(name, &target, &error_);
+    if (code_ == EXIT_DONE)
+        code_ = take_device_lock(held_->lock, name, target.path, options.wait_seconds, &error_);
+    if (code_ == EXIT_DONE)
+        code_ = check_device_opens(target, &error_);
+    if (code_ == EXIT_DONE)
+        code_ = hold_device_queues(&held_->queues, target.path, &error_);
     if (code_ != EXIT_DONE)
         return;
-    if (listed) {
-        held_->queues.reset(new QueueHold(QUEUE_JOURNAL_DIR, target.path));
-        note_held(held_->queues.get(), true);
-        CupsError stop;
-        if (!held_->queues->take(queues_on_device(queues, target.path, SYSFS_ROOT), &stop)) {
-            code_ = EXIT_PRINTER;
-            error_ = "the CUPS queues on " + without_controls(target.path) + " cannot be stopped: "
-                     + cups_error_words(stop) + "; nothing was sent";
-            return;
-        }
-    }
     held_->port = {target.path, target.kind == DEVICE_USB_CLASS ? "usb" : "serial"};
     held_->printer.reset(new DevicePrinter(target.path));
     held_->open = OpenPrinter{held_->printer.get(), device_target(target.kind, wanted_model_code())};
@@ -262,56 +288,40 @@ PrinterPort QueueSession::port() const
 // known by its device number so that a link and a queue on it share it.
 std::string printer_port_key(const std::string &name)
 {
-    TargetName target = target_of_name(name);
-    if (!target.is_device) {
-        std::vector<CupsQueue> queues;
-        CupsError problem;
-        std::string error;
-        if (!cups_queues(&queues, &problem) || queue_device(name, queues, &target, &error) != EXIT_DONE)
-            return "name " + name;
-    }
+    TargetName target;
+    std::string error;
     struct stat st;
-    if (stat(target.path.c_str(), &st) != 0)
+    if (find_device(name, &target, &error) != EXIT_DONE || stat(target.path.c_str(), &st) != 0)
         return "name " + name;
     return "device " + std::to_string(static_cast<unsigned long long>(st.st_rdev));
 }
 
 void session_may_end(void)
 {
-    HeldQueues &h = held_queues();
-    std::lock_guard<std::mutex> guard(h.lock);
+    std::set<QueueHold *> taken;
+    {
+        HeldQueues &h = held_queues();
+        std::lock_guard<std::mutex> guard(h.lock);
+        taken.swap(h.holds);
+    }
     CupsError ignored;
-    for (QueueHold *held : h.holds)
+    for (QueueHold *held : taken)
         held->release(&ignored);
-    h.holds.clear();
 }
 
-bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
+bool served_queues(std::vector<std::string> *queues)
 {
-    const std::string &command = options.words[0];
-    if (options.all) {
-        if (!named.empty()) {
-            report_usage(command + " takes either queues or --all");
-            return false;
-        }
-        std::vector<FleetEntry> listed;
-        std::string error;
-        if (!fleet_entries(&listed, &error)) {
-            report_failure(EXIT_PRINTER, error);
-            return false;
-        }
-        for (const FleetEntry &e : listed) {
-            if (e.reason.empty())
-                queues->push_back(e.name);
-        }
-        report_left_out(listed);
-        return true;
-    }
-    if (named.empty()) {
-        report_usage(command + " needs a queue, or --all");
+    std::vector<FleetEntry> listed;
+    std::string error;
+    if (!fleet_entries(&listed, &error)) {
+        report_failure(EXIT_PRINTER, error);
         return false;
     }
-    *queues = named;
+    for (const FleetEntry &e : listed) {
+        if (e.reason.empty())
+            queues->push_back(e.name);
+    }
+    report_left_out(listed);
     return true;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char USAGE[] =
+const char USAGE_BEFORE_SETTINGS[] =
     "Usage:\n"
     "  vx318cli list [--json]\n"
     "  vx318cli get QUEUE... [SETTING...] [--json]       (or --all for every queue)\n"
@@ -33,15 +33,9 @@ const char USAGE[] =
     "                                                    (or apply FILE --all)\n"
     "  vx318cli inventory QUEUE... [--json|--csv]         (or --all)\n"
     "  vx318cli --version\n"
-    "\n"
-    "Settings: poweroff, autosleep (0 to 255); cmdsys (0, 1, 3); autosleep_off\n"
-    "(0, 1, 3, 6, 18, 36, 54, 72, 255 as the printer stores them); powersave (0, 1,\n"
-    "2); devicefind (0, 1); devname (1 to 12 characters); pin (on, off); address\n"
-    "(read only). get reads every setting when none is named. reset returns\n"
-    "every setting to its factory value, then reads them all again. pin=on takes\n"
-    "the PIN code from standard input, or asks for it twice without echo; never\n"
-    "give it on the command line.\n"
-    "\n"
+    "\n";
+
+const char USAGE_AFTER_SETTINGS[] =
     "A profile holds any of the settings but pin and address. save writes the\n"
     "printer's settings, its device name only with --with-name. diff lists the\n"
     "settings of the profile that differ; apply changes only those, on each queue\n"
@@ -150,9 +144,9 @@ std::vector<std::string> utf8_arguments(size_t *bad)
 
 }  // namespace
 
-const char *usage_text(void)
+std::string usage_text(void)
 {
-    return USAGE;
+    return std::string(USAGE_BEFORE_SETTINGS) + USAGE_SETTINGS + USAGE_AFTER_SETTINGS;
 }
 
 void watch_interruptions(void)

@@ -43,30 +43,21 @@ struct StdInput {
     int prompts;                  // how many lines have been asked for
 };
 
+int read_input_byte(void *context, char *c)
+{
+    const StdInput &in = *static_cast<const StdInput *>(context);
+    DWORD got = 0;
+    const BOOL ok = in.screen ? ReadConsoleA(in.handle, c, 1, &got, NULL) : ReadFile(in.handle, c, 1, &got, NULL);
+    return ok && got == 1;
+}
+
 // One line without a copy in any buffer of the C library.
 int read_input_line(void *context, char out[PIN_LINE_SIZE])
 {
     StdInput &in = *static_cast<StdInput *>(context);
     if (in.screen)
-        in.screen->write(in.prompts++ == 0 ? "Type the printer's new PIN code, then Enter; it is not shown.\nPIN code: "
-                                           : "\nPIN code again: ");
-    DWORD length = 0;
-    bool any = false;
-    for (;;) {
-        char c = 0;
-        DWORD got = 0;
-        const BOOL ok = in.screen ? ReadConsoleA(in.handle, &c, 1, &got, NULL)
-                                  : ReadFile(in.handle, &c, 1, &got, NULL);
-        if (!ok || got == 0)
-            break;
-        any = true;
-        if (c == '\n')
-            break;
-        if (c != '\r' && length < PIN_LINE_SIZE - 1)
-            out[length++] = c;
-    }
-    out[length] = '\0';
-    return any ? 1 : 0;
+        in.screen->write(pin_prompt(in.prompts++));
+    return pin_line_from(read_input_byte, context, out);
 }
 
 }  // namespace

@@ -185,35 +185,22 @@ void report_skipped(const std::vector<QueueEntry> &left_out)
     report_field("skipped", skipped);
 }
 
-bool queues_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
+bool served_queues(std::vector<std::string> *queues)
 {
-    const std::string &command = options.words[0];
-    if (options.all) {
-        if (!named.empty()) {
-            report_usage(command + " takes either queues or --all");
-            return false;
-        }
-        std::vector<QueueEntry> listed;
-        std::string error;
-        if (!driver_queues(&listed, &error)) {
-            report_failure(EXIT_PRINTER, error);
-            return false;
-        }
-        std::vector<QueueEntry> left_out;
-        for (const QueueEntry &q : listed) {
-            if (left_out_reason(q).empty())
-                queues->push_back(q.name);
-            else
-                left_out.push_back(q);
-        }
-        report_skipped(left_out);
-        return true;
-    }
-    if (named.empty()) {
-        report_usage(command + " needs a queue, or --all");
+    std::vector<QueueEntry> listed;
+    std::string error;
+    if (!driver_queues(&listed, &error)) {
+        report_failure(EXIT_PRINTER, error);
         return false;
     }
-    *queues = named;
+    std::vector<QueueEntry> left_out;
+    for (const QueueEntry &q : listed) {
+        if (left_out_reason(q).empty())
+            queues->push_back(q.name);
+        else
+            left_out.push_back(q);
+    }
+    report_skipped(left_out);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "console/text.h"
+#include "console/windows_1252.h"
 
 namespace {
 
@@ -36,6 +37,17 @@ TEST(ConsoleText, AnsiTextBecomesUtf8)
     EXPECT_EQ(utf8_of_ansi("Kasse B\xFCro"), "Kasse B\xC3\xBCro");
     EXPECT_EQ(utf8_of_ansi("VX318-\xE9"), "VX318-\xC3\xA9");
     EXPECT_EQ(utf8_of_ansi(""), "");
+}
+
+// The Linux console's table is the system's code page, byte for byte: one
+// printer's name reads the same on both.
+TEST(ConsoleText, TheLinuxTableIsTheCodePage)
+{
+    ASSERT_EQ(GetACP(), 1252u);
+    for (int b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(utf8_of_windows_1252(byte), utf8_of_ansi(byte)) << "byte " << b;
+    }
 }
 
 }  // namespace

@@ -174,6 +174,25 @@ TEST_F(CupsGlue, AQueueLeftStoppedByAKilledRunIsStartedByTheNextRunOnItsDevice)
     EXPECT_EQ(std::vector<std::string>{"Elsewhere"}, noted());
 }
 
+TEST_F(CupsGlue, AServerThatRefusesTheStopIsToldApartAndNothingIsLeftStoppedOrNoted)
+{
+    PrivateCupsd refusing(CUPSD_REFUSES_STOPS);
+    ASSERT_TRUE(refusing.running());
+    ASSERT_TRUE(refusing.add_queue("A", "serial:/dev/null", true));
+    ASSERT_TRUE(refusing.add_queue("B", "serial:/dev/null", true));
+    CupsError error;
+    {
+        QueueHold hold(journal, "/dev/null");
+        EXPECT_FALSE(hold.take({"A", "B"}, &error));
+    }
+    EXPECT_EQ(CUPS_NOT_ALLOWED, error.problem);
+    EXPECT_EQ("A", error.queue);
+    EXPECT_EQ("idle", refusing.queue_state("A"));
+    EXPECT_EQ("idle", refusing.queue_state("B"));
+    EXPECT_TRUE(noted().empty());
+    cupsd->use();
+}
+
 TEST_F(CupsGlue, AServerThatDoesNotAnswerIsToldApartAndStopsNothing)
 {
     add("A", "serial:/dev/null");

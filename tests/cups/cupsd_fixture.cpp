@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -26,12 +28,19 @@ namespace {
 // How long a fresh cupsd may take to answer on its port.
 const auto START_MOST = std::chrono::seconds(20);
 
-int free_port()
+sockaddr_in loopback(int port)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+int free_port()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     int port = -1;
     if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
@@ -44,10 +53,7 @@ int free_port()
 bool answers(int port)
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    sockaddr_in address = loopback(port);
     bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     if (fd >= 0) close(fd);
     return ok;
@@ -58,15 +64,18 @@ void write_file(const std::string &path, const std::string &text)
     std::ofstream(path) << text;
 }
 
-// Everyone may do everything, without a password: the server is the
-// test's alone, on loopback.
-std::string cupsd_conf(int port)
+// No password is ever asked: the server is the test's alone, on loopback.
+std::string cupsd_conf(int port, CupsdPolicy policy)
 {
+    std::string refused = policy == CUPSD_REFUSES_STOPS
+                              ? "  <Limit Pause-Printer Resume-Printer>\n    AuthType None\n    Require user vx318-nobody\n"
+                                "    Order deny,allow\n  </Limit>\n"
+                              : "";
     return "Listen 127.0.0.1:" + std::to_string(port) +
            "\n"
            "DefaultAuthType None\nWebInterface No\nBrowsing No\nLogLevel warn\n"
            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-           "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+           "<Policy default>\n" + refused + "  <Limit All>\n    AuthType None\n    Order deny,allow\n  </Limit>\n</Policy>\n";
 }
 
 std::string cups_files_conf(const std::string &dir)
@@ -94,7 +103,7 @@ pid_t start_cupsd(const std::string &dir)
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd()
+PrivateCupsd::PrivateCupsd(CupsdPolicy policy)
 {
     char pattern[] = "/tmp/vx318-cupsd-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -102,7 +111,7 @@ PrivateCupsd::PrivateCupsd()
     for (const char *sub : {"spool", "cache", "state", "tmp", "log", "ppd", "scratch"})
         std::filesystem::create_directories(dir_ + "/" + sub);
     int port = free_port();
-    write_file(dir_ + "/cupsd.conf", cupsd_conf(port));
+    write_file(dir_ + "/cupsd.conf", cupsd_conf(port, policy));
     write_file(dir_ + "/cups-files.conf", cups_files_conf(dir_));
     pid_t pid = start_cupsd(dir_);
     auto until = std::chrono::steady_clock::now() + START_MOST;
@@ -115,6 +124,11 @@ PrivateCupsd::PrivateCupsd()
     }
     pid_ = pid;
     server_ = "127.0.0.1:" + std::to_string(port);
+    use();
+}
+
+void PrivateCupsd::use() const
+{
     setenv("CUPS_SERVER", server_.c_str(), 1);
     cupsSetServer(server_.c_str());
 }
@@ -124,8 +138,6 @@ PrivateCupsd::~PrivateCupsd()
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
-        unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
     }
     if (!dir_.empty()) {
         std::error_code ignored;
@@ -168,4 +180,11 @@ std::string PrivateCupsd::queue_state(const std::string &name)
 bool PrivateCupsd::stop_queue(const std::string &name)
 {
     return run_program({"cupsdisable", name}) == 0;
+}
+
+bool bind_private_var_lib(const std::string &folder)
+{
+    std::filesystem::create_directories(folder);
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), "/var/lib", nullptr, MS_BIND, nullptr) == 0;
 }

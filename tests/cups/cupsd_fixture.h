@@ -10,10 +10,18 @@
 #include <string>
 #include <vector>
 
+// What the server lets everyone do, without a password.
+enum CupsdPolicy {
+    CUPSD_ALLOWS_ALL,
+    CUPSD_REFUSES_STOPS,  // every request but stopping and starting a queue
+};
+
 class PrivateCupsd {
 public:
-    PrivateCupsd();
+    // Started, and the one this process and its programs reach.
+    explicit PrivateCupsd(CupsdPolicy policy = CUPSD_ALLOWS_ALL);
     ~PrivateCupsd();  // stops the server and removes its folder
+    void use() const;  // the one reached again
     PrivateCupsd(const PrivateCupsd &) = delete;
     PrivateCupsd &operator=(const PrivateCupsd &) = delete;
 
@@ -37,3 +45,9 @@ private:
     std::string server_;
     pid_t pid_ = -1;
 };
+
+// The console keeps its journal of stopped queues under /var/lib: a test
+// that lets it stop queues first gives this process (and every program it
+// starts from then on) a mount namespace of its own with folder bound
+// over /var/lib, so that the machine keeps nothing of it. Needs root.
+bool bind_private_var_lib(const std::string &folder);

@@ -3,14 +3,13 @@
 #include <stdlib.h>
 
 #include <climits>
-#include <set>
 
 #include "tests/cups/program_run.h"
 
-NativeRun run_native_cli(const std::vector<std::string> &args)
+namespace {
+
+NativeRun run_line(const std::vector<std::string> &line)
 {
-    std::vector<std::string> line = {VX318_CLI};
-    line.insert(line.end(), args.begin(), args.end());
     RunningProgram program(line);
     NativeRun r;
     r.exit_code = program.wait();
@@ -20,6 +19,30 @@ NativeRun run_native_cli(const std::vector<std::string> &args)
     if (r.report.is_discarded())
         r.report = nullptr;
     return r;
+}
+
+}  // namespace
+
+NativeRun run_native_cli(const std::vector<std::string> &args)
+{
+    std::vector<std::string> line = {VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
+}
+
+NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args)
+{
+    std::vector<std::string> line = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
+}
+
+NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds)
+{
+    // timeout(1) gives the program's own exit status with --preserve-status.
+    std::vector<std::string> line = {"timeout", "--preserve-status", "-s", "TERM", std::to_string(seconds), VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
 }
 
 std::string sim_serial_device(void)
@@ -38,19 +61,4 @@ std::string sim_usb_device(void)
 void without_cups(void)
 {
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-}
-
-std::vector<std::string> report_keys(const nlohmann::json &report)
-{
-    std::set<std::string> keys;
-    if (!report.is_object())
-        return {};
-    for (auto it = report.begin(); it != report.end(); ++it)
-        keys.insert(it.key());
-    if (report.contains("printers") && report["printers"].is_array()) {
-        for (const auto &p : report["printers"])
-            for (auto it = p.begin(); it != p.end(); ++it)
-                keys.insert("printers[]." + it.key());
-    }
-    return std::vector<std::string>(keys.begin(), keys.end());
 }

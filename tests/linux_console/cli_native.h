@@ -18,6 +18,12 @@ struct NativeRun {
 // ARGS after the program's name; with CUPS_SERVER as the test set it.
 NativeRun run_native_cli(const std::vector<std::string> &args);
 
+// The same as the account nobody, with none of its groups.
+NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args);
+
+// The same, sent SIGTERM after SECONDS.
+NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds);
+
 // The shard's simulator: its serial pseudo-terminal as /dev/pts/N (a
 // device path), its printer-class side as usb:LINK.
 std::string sim_serial_device(void);
@@ -25,6 +31,3 @@ std::string sim_usb_device(void);
 
 // No CUPS server answers: a port nothing listens on.
 void without_cups(void);
-
-// The keys of the report and of each printer's part, "printers[].KEY".
-std::vector<std::string> report_keys(const nlohmann::json &report);

@@ -53,9 +53,16 @@ TEST_P(LinuxCliDevices, AProfileSavedDiffersAndIsApplied)
     ASSERT_TRUE(sim_set("poweroff", 90));
     const NativeRun diff = run_native_cli({"diff", device_, profile, "--json"});
     EXPECT_EQ(diff.exit_code, 1) << diff.err;
-    const NativeRun apply = run_native_cli({"apply", profile, device_, "--json"});
+    const std::string backups = std::string(getenv("VX318_WORK")) + "/backups-" + GetParam();
+    const NativeRun apply = run_native_cli({"apply", profile, device_, "--backup", backups, "--json"});
     ASSERT_EQ(apply.exit_code, 0) << apply.err;
     EXPECT_EQ(sim_get_number("poweroff"), 60);
+    // The settings before the change, in a file of their own in the folder made for them.
+    const std::string backup = apply.report["printers"][0]["backup"];
+    EXPECT_EQ(backup.compare(0, backups.size() + 1, backups + "/"), 0) << backup;
+    std::ifstream saved(backup);
+    const nlohmann::json before = nlohmann::json::parse(saved, nullptr, false);
+    EXPECT_EQ(before["settings"]["poweroff"], 90) << backup;
 }
 
 TEST_P(LinuxCliDevices, AnotherModelIsRefusedUnlessItsCodeIsGiven)

@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/mount.h>
 
 #include "cli_native.h"
 #include "tests/cups/cupsd_fixture.h"
+#include "tests/cups/sysfs_tree.h"
 #include "tests/simctl/simctl.h"
 
 namespace {
 
 class LinuxCliQueues : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { cupsd_ = new PrivateCupsd; }
+    // The console's notes of the queues it stops stay off the machine.
+    static void SetUpTestSuite()
+    {
+        var_lib_bound_ = bind_private_var_lib(std::string(getenv("VX318_WORK")) + "/var-lib");
+        cupsd_ = new PrivateCupsd;
+    }
     static void TearDownTestSuite()
     {
         delete cupsd_;
@@ -21,15 +28,18 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_TRUE(var_lib_bound_) << "a mount namespace of its own needs root";
         ASSERT_TRUE(cupsd_->running());
         setenv("CUPS_SERVER", cupsd_->server().c_str(), 1);
         ASSERT_TRUE(sim_reset());
     }
     static std::string serial_uri() { return "serial:" + sim_serial_device() + "?baud=115200"; }
     static PrivateCupsd *cupsd_;
+    static bool var_lib_bound_;
 };
 
 PrivateCupsd *LinuxCliQueues::cupsd_ = nullptr;
+bool LinuxCliQueues::var_lib_bound_ = false;
 
 TEST_F(LinuxCliQueues, ListsTheVx318QueuesWithTheirDevices)
 {
@@ -80,6 +90,41 @@ TEST_F(LinuxCliQueues, QueuesItMustNotTakeAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(cupsd_->queue_state("RawOne"), "idle");
     cupsd_->remove_queue("RawOne");
     cupsd_->remove_queue("OnSocket");
+}
+
+// The printer-class devices the kernel shows, from a tree of the test's own
+// over the system's (in this test's mount namespace): a VX-318 that a queue
+// uses is listed once, by its queue; one that none uses by its path; another
+// make not at all.
+TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
+{
+    SysfsTree tree;
+    tree.add("lp0", "MFG:Quillon;MDL:VX-318;SN:Q0;");
+    tree.add("lp1", "MFG:Quillon;MDL:VX-318;SN:Q1;");
+    tree.add("lp2", "MFG:Other;MDL:Label 2;SN:Z9;");
+    ASSERT_EQ(mount((tree.root() + "/class").c_str(), "/sys/class", nullptr, MS_BIND, nullptr), 0);
+    ASSERT_TRUE(cupsd_->add_queue("UsbKasse", "usb://Quillon/VX-318?serial=Q1", true));
+    const NativeRun r = run_native_cli({"list", "--json"});
+    umount2("/sys/class", MNT_DETACH);
+    cupsd_->remove_queue("UsbKasse");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"queue": "UsbKasse", "port": "/dev/usb/lp1", "kind": "usb", "exit_code": 0, "error": null},
+        {"queue": "/dev/usb/lp0", "port": "/dev/usb/lp0", "kind": "usb", "exit_code": 0, "error": null}])");
+    EXPECT_EQ(r.report["printers"], expected) << r.out;
+}
+
+// A run ended from outside in the middle of a change writes its report and
+// starts again the queue it stopped.
+TEST_F(LinuxCliQueues, ARunEndedMidChangeStartsItsQueueAgain)
+{
+    ASSERT_TRUE(cupsd_->add_queue("Kasse3", serial_uri(), true));
+    ASSERT_TRUE(sim_fault("late poweroff 4000"));
+    const NativeRun r = run_native_cli_ended({"set", "Kasse3", "poweroff=30", "--json"}, 1);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_EQ(r.report["error"], "interrupted: a request to end (SIGTERM)");
+    EXPECT_EQ(cupsd_->queue_state("Kasse3"), "idle");
+    cupsd_->remove_queue("Kasse3");
 }
 
 }  // namespace

@@ -60,6 +60,28 @@ TEST_F(LinuxCliRefused, AModelCodeThatCannotBeIsAUsageError)
     EXPECT_TRUE(nothing_sent());
 }
 
+// The simulator's terminal is root's alone, as a serial device is the
+// dialout group's: the error says what to do.
+TEST_F(LinuxCliRefused, ADeviceThatMayNotBeOpenedSaysWhy)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "another account's run needs root to start";
+    const std::string device = sim_serial_device();
+    const NativeRun r = run_native_cli_as_nobody({"get", device, "poweroff", "--json"});
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_EQ(r.report["error"], device + ": permission denied; add yourself to the dialout group");
+    EXPECT_TRUE(nothing_sent());
+}
+
+// Standard input is empty: there is no PIN code to send.
+TEST_F(LinuxCliRefused, APinCodeThatIsNotThereIsRefused)
+{
+    const NativeRun r = run_native_cli({"set", sim_serial_device(), "pin=on", "--json"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_TRUE(nothing_sent());
+}
+
 // A process of the account nobody holds the device's lock until told to
 // let go.
 class OtherUsersLock {
@@ -142,6 +164,7 @@ TEST_F(LinuxCliRefused, ADeviceThatVanishesMidChange)
     const nlohmann::json report = nlohmann::json::parse(cli.output(), nullptr, false);
     ASSERT_TRUE(report.is_object()) << cli.output();
     EXPECT_EQ(report["printers"][0]["exit_code"], 4);
+    EXPECT_NE(report["error"].get<std::string>().find("input/output error"), std::string::npos) << report["error"];
     // Its lock went with the run.
     DeviceLock lock;
     EXPECT_NE(lock.take(device, 0), LOCK_BUSY);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,11 @@ struct Side {
     SimTransport transport;
     Failure unanswered_read;  // a read through the port library makes its own status request
 };
+
+void PrintTo(const Side &side, std::ostream *out)
+{
+    *out << side.name;
+}
 
 const Side SIDES[] = {
     {"serial", "VX318SIM_SERIAL", DEVICE_SERIAL, SIM_SERIAL, FAILURE_STATUS},
@@ -95,7 +101,33 @@ TEST_P(DevicePrinterSide, ChangesASettingWithItsReadBackAndCommit)
     EXPECT_EQ(sim_count(log, "550D062D", t), 1);
     EXPECT_LT(sim_time_of(log, "550D062D", 0, t), sim_time_of(log, "550D86", 0, t));
     EXPECT_LT(sim_time_of(log, "550D86", 0, t), sim_time_of(log, "550D03", 0, t));
-    EXPECT_FALSE(view.percents.empty());
+    ASSERT_GE(view.percents.size(), 2u);
+    EXPECT_EQ(view.percents.back(), 100);
+    // A serial device tells its open and its line's settings read.
+    if (GetParam().kind == DEVICE_SERIAL) {
+        EXPECT_EQ(view.percents[0], 10);
+        EXPECT_EQ(view.percents[1], 20);
+    }
+}
+
+// Every setting in one go: over a serial device through one connection,
+// checked once.
+TEST_P(DevicePrinterSide, ReadsEverySetting)
+{
+    ASSERT_TRUE(sim_set("poweroff", 45));
+    ASSERT_TRUE(sim_set("autosleep", 17));
+    ASSERT_TRUE(sim_set("devname", "Till 4"));
+    DevicePrinter printer(path_);
+    QuietView view;
+    const FillResult r = read_every_setting(printer, target(), view);
+    EXPECT_EQ(r.settings_read, static_cast<int>(SETTING_COUNT));
+    EXPECT_EQ(r.values[SETTING_POWEROFF].number, 45u);
+    EXPECT_EQ(r.values[SETTING_AUTOSLEEP].number, 17u);
+    EXPECT_STREQ(r.values[SETTING_DEVNAME].text, "Till 4");
+    EXPECT_STREQ(r.values[SETTING_ADDRESS].text, "00:1B:2C:3D:4E:5F");
+    if (GetParam().kind == DEVICE_SERIAL) {
+        EXPECT_EQ(sim_count(sim_log(), "1B6953", SIM_SERIAL), 1);
+    }
 }
 
 TEST_P(DevicePrinterSide, RefusesAnotherModelAndSendsNoChange)

@@ -14,6 +14,9 @@ struct ControlConnection {
   std::uintptr_t sock = 0;  // the platform's socket while connected
 };
 
+// The IPv4 address and port of where (host:port).
+bool control_address(const std::string &where, std::string &host, unsigned short &port);
+
 // All of bytes sent; false when the simulator cannot be reached.
 bool control_send(ControlConnection &c, const std::string &bytes);
 // What came next appended to received, waiting up to

@@ -6,7 +6,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -16,12 +15,13 @@ int socket_of(const ControlConnection &c) {
 
 bool connect_control(ControlConnection &c) {
   if (c.connected) return true;
-  size_t colon = c.where.rfind(':');
-  if (colon == std::string::npos) return false;
+  std::string host;
+  unsigned short port = 0;
+  if (!control_address(c.where, host, port)) return false;
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(std::atoi(c.where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, c.where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  addr.sin_port = htons(port);
+  if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) return false;
   c.sock = static_cast<std::uintptr_t>(fd);

@@ -3,7 +3,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -15,12 +14,13 @@ bool connect_control(ControlConnection &c) {
   if (c.connected) return true;
   WSADATA wsa;
   if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-  size_t colon = c.where.rfind(':');
-  if (colon == std::string::npos) return false;
+  std::string host;
+  unsigned short port = 0;
+  if (!control_address(c.where, host, port)) return false;
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<u_short>(std::atoi(c.where.c_str() + colon + 1)));
-  if (inet_pton(AF_INET, c.where.substr(0, colon).c_str(), &addr.sin_addr) != 1) return false;
+  addr.sin_port = htons(port);
+  if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return false;
   c.sock = static_cast<std::uintptr_t>(s);

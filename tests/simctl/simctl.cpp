@@ -100,6 +100,14 @@ std::vector<size_t> occurrences(const std::string &stream, const std::string &ne
 
 } // namespace
 
+bool control_address(const std::string &where, std::string &host, unsigned short &port) {
+  size_t colon = where.rfind(':');
+  if (colon == std::string::npos) return false;
+  host = where.substr(0, colon);
+  port = static_cast<unsigned short>(std::atoi(where.c_str() + colon + 1));
+  return true;
+}
+
 SimPrinter::SimPrinter() : control_(new SimControl) {
   const char *env = std::getenv("VX318SIM_CONTROL");
   if (env) control_->connection.where = env;

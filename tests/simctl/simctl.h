@@ -1,10 +1,12 @@
 // simctl: steers the simulated VX-318 from a test program and reads its wire
-// log. The test harness (scripts/e2e-shard.sh, natively scripts/native-shard.sh)
-// starts one simulator per test program and sets VX318SIM_CONTROL=host:port
-// (its first printer's control port) and VX318SIM_USB (for tgfilo.dll). The free functions steer that
-// first printer; a SimPrinter steers another of the same simulator, reached
-// over USB by its own port name. Every function connects on first use and
-// keeps the one connection; none throws.
+// log. The test harness (scripts/e2e-shard.sh under Wine,
+// scripts/native-shard.sh natively) starts one simulator per test program
+// and sets VX318SIM_CONTROL=host:port (its first printer's control port) and
+// VX318SIM_USB (for tgfilo.dll), or natively the links to its two
+// pseudo-terminals. The free functions steer that first printer; a
+// SimPrinter steers another of the same simulator, reached over USB by its
+// own port name. Every function connects on first use and keeps the one
+// connection; none throws.
 //
 //   sim_reset();                         // factory values, faults off, log empty
 //   sim_set("autosleep_off", 18);        // any key below
@@ -51,12 +53,13 @@
 //   noreply ITEM         reads of ITEM are not answered
 //   usbwritelimit N      a USB write takes only N bytes, then fails at its timeout
 //   ITEM is one of devname pincode pinstate autosleep autosleep_off shared
-//   address cmdsys poweroff. The serial side has no write-limit fault: a pty
-//   buffers whatever Wine writes.
+//   address cmdsys poweroff. The serial side and the USB pseudo-terminal have
+//   no write-limit fault: a pty buffers whatever is written to it.
 //
 // Wire log: one chunk per read or write as it happened, times in ms since the
 // last sim_reset() or sim_log_clear(). For USB, bytes from the printer are
-// logged when a tgfilo read takes them. Each printer has a log of its own.
+// logged when a tgfilo read takes them, or when they go out on the USB
+// pseudo-terminal. Each printer has a log of its own.
 //
 //   SimPrinter second("USB002");         // reached by tgfilo.dll on USB002
 //   second.set("devname", "Back Office");

@@ -79,7 +79,7 @@ const char USAGE[] =
     "Faults: silent | delay MS | delayonce MS | prefix HEX | short N |\n"
     "  split P1,P2.. GAP_MS | noversion | versionshort N | nogate |\n"
     "  readback ITEM HEX | ignore ITEM | noreply ITEM | late ITEM MS |\n"
-    "  usbwritelimit N\n"
+    "  usbwritelimit N (through the USB socket only: a pty takes every write)\n"
     "Log lines: MS to|from serial|usb HEX, one log per printer\n";
 
 int64_t now_ms() {
