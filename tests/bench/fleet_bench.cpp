@@ -1,8 +1,8 @@
 // The fleet's figure, its frame: eighteen simulated printers, twelve on USB
 // ports and six on serial ports, one of them silent and one late, each
-// read alone by the console program as a fleet tool reads it. Printed after
-// the bench's table: every printer's time alone and the slowest of them,
-// which a run over the whole fleet is to be held against.
+// read alone by the console program as a fleet tool reads it, then all of
+// them in one run. Printed after the bench's table: every printer's time
+// alone, the slowest of them, and the run over the whole fleet against it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -113,9 +113,19 @@ TEST(FleetBench, EachPrinterAlone)
             slowest = p.queue;
         }
     }
+    // The whole fleet in one run, as a fleet tool runs it.
+    std::string every;
+    for (const FleetPrinter &p : printers)
+        every += " " + quoted(p.queue);
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult all = run_cli("get" + every + " --json --quiet");
+    const double fleet_ms = ms_since(start);
+    EXPECT_EQ(all.exit_code, 4u) << all.out;
     std::printf("\nFLEET FIGURES\n| printer | port | fault | read alone (ms) | exit code |\n|---|---|---|--:|--:|\n%s"
-                "\nSlowest printer alone: %.0f ms (%s).\nEND FLEET FIGURES\n",
-                rows.c_str(), slowest_ms, slowest.c_str());
+                "\nSlowest printer alone: %.0f ms (%s).\nAll %zu printers in one run: %.0f ms, %.2f times the slowest"
+                " (goal: at most 1.2).\nEND FLEET FIGURES\n",
+                rows.c_str(), slowest_ms, slowest.c_str(), printers.size(), fleet_ms,
+                slowest_ms > 0 ? fleet_ms / slowest_ms : 0.0);
     std::fflush(stdout);
 }
 
