@@ -1,6 +1,8 @@
 #include "console/fleet_jobs.h"
 
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "console/report.h"
 #include "console/session.h"
@@ -13,6 +15,29 @@ namespace {
 class NoProgress : public FleetProgressSink {
 public:
     void told(const std::string &, const std::string &) override {}
+};
+
+// A thread the system will not start leaves its share of the jobs to the
+// others, the calling thread among them.
+class CaughtThreads : public FleetThreads {
+public:
+    bool start(const std::function<void()> &work) override
+    {
+        try {
+            threads_.emplace_back(work);
+        } catch (const std::system_error &) {
+            return false;
+        }
+        return true;
+    }
+    void join_all() override
+    {
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+private:
+    std::vector<std::thread> threads_;
 };
 
 // A job ends by returning: what would end it otherwise is its printer's
@@ -43,13 +68,14 @@ void for_each_printer(const Options &options, const std::vector<std::string> &qu
         targets.push_back({queue, printer_port_key(queue)});
     std::vector<PrinterReport> reports(queues.size());
     NoProgress progress;
+    CaughtThreads threads;
     run_fleet(targets, options.jobs,
               [&](std::size_t index, FleetProgress &) {
                   report_hold(&reports[index]);
                   run_job(job, index, queues[index]);
                   report_hold(nullptr);
               },
-              progress);
+              progress, threads);
     for (const PrinterReport &report : reports)
         report_release(report);
 }

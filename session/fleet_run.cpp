@@ -79,16 +79,44 @@ void FleetProgress::tell(const std::string &text)
 }
 
 void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
-               FleetProgressSink &progress)
+               FleetProgressSink &progress, FleetThreads &threads)
 {
     FleetState s{targets, job, progress, {}, {}, {}, std::vector<bool>(targets.size(), false), {}, targets.size()};
     const std::size_t keys = distinct_keys(targets);
     const std::size_t wanted = workers == 0 || workers > keys ? keys : workers;
     // The calling thread is a worker too.
-    std::vector<std::thread> threads;
-    for (std::size_t n = 1; n < wanted; ++n)
-        threads.emplace_back(run_worker, std::ref(s));
+    for (std::size_t n = 1; n < wanted; ++n) {
+        if (!threads.start([&s] { run_worker(s); }))
+            break;
+    }
     run_worker(s);
-    for (std::thread &t : threads)
-        t.join();
+    threads.join_all();
+}
+
+namespace {
+
+class StandardThreads : public FleetThreads {
+public:
+    bool start(const std::function<void()> &work) override
+    {
+        threads_.emplace_back(work);
+        return true;
+    }
+    void join_all() override
+    {
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
+               FleetProgressSink &progress)
+{
+    StandardThreads threads;
+    run_fleet(targets, workers, job, progress, threads);
 }

@@ -51,10 +51,29 @@ private:
 // returning, never by throwing.
 using FleetJob = std::function<void(std::size_t index, FleetProgress &progress)>;
 
+// Where the workers beside the calling thread run: a caller that can catch
+// a thread that fails to start gives its own, and the run does with the
+// workers it got.
+class FleetThreads {
+public:
+    // Runs work on a thread of its own; false when none could be started.
+    virtual bool start(const std::function<void()> &work) = 0;
+    // Returns once every thread started has ended.
+    virtual void join_all() = 0;
+
+protected:
+    ~FleetThreads() = default;
+};
+
 // Runs JOB once for every target and returns once all have ended. WORKERS
 // is the most that run at once; 0 means one per distinct port key, and
 // there are never more. A target starts before the ones after it whenever
-// its key and a worker are free.
+// its key and a worker are free. The calling thread is a worker too, so a
+// run whose threads could not start still runs every job.
+void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
+               FleetProgressSink &progress, FleetThreads &threads);
+
+// The same on std::thread, whose failure to start ends the program.
 void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
                FleetProgressSink &progress);
 

@@ -251,6 +251,31 @@ TEST(FleetRun, OneWorkerRunsTheTargetsOneAfterAnotherInTheirOrder)
     EXPECT_EQ(run.progress, (std::vector<std::string>{"a: reading", "b: reading", "c: reading", "d: reading", "e: reading"}));
 }
 
+// Threads that will not start: the calling thread runs every job, in the
+// targets' order, one at a time.
+class NoThreads : public FleetThreads {
+public:
+    bool start(const std::function<void()> &) override
+    {
+        ++asked;
+        return false;
+    }
+    void join_all() override {}
+    int asked = 0;
+};
+
+TEST(FleetRun, ThreadsThatCannotStartLeaveEveryJobToTheCallingThread)
+{
+    const std::vector<FleetTarget> targets = {{"a", "COM1"}, {"b", "COM2"}, {"c", "usb"}, {"d", "COM3"}};
+    ProgressRecord record;
+    NoThreads threads;
+    std::vector<std::size_t> order;
+    run_fleet(targets, 0, [&order](std::size_t i, FleetProgress &p) { order.push_back(i); p.tell("read"); }, record,
+              threads);
+    EXPECT_EQ(threads.asked, 1);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
 TEST(FleetRun, AnEmptyFleetEndsAtOnce)
 {
     ProgressRecord record;
