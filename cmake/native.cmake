@@ -2,6 +2,10 @@
 # compiler: the portable layers from the same sources as on Windows, the
 # POSIX glue under them, the simulated printer and the native tests.
 add_compile_options(-Wall -Wextra)
+# Debian's hardening, as its packages are built: checked buffers and stack,
+# and an import table made read-only before the program runs.
+add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 # Everything of the product but its entry point, so that tests link the same code.
 add_library(vx318core STATIC)
@@ -29,3 +33,6 @@ include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests/native)
 endif()
+
+# The Debian package of the console, and its test.
+include(cmake/deb.cmake)

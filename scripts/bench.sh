@@ -34,4 +34,8 @@ dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")
 echo
 kb() { echo $(( ($1 + 512) / 1024 )); }
 echo "Release (x86_64): vx318ut.exe $(kb "$exe") KB + vx318ut.dll $(kb "$dll") KB = $(kb $((exe + dll))) KB; goal at most 300 KB."
+
+echo
+echo "Linux, the native console (scripts/bench-linux.sh):"
+scripts/bench-linux.sh || rc=$?
 exit "$rc"

@@ -4,7 +4,8 @@ set -eu
 packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 xvfb imagemagick googletest nlohmann-json3-dev xdotool python3 clang libclang-rt-14-dev
   wixl msitools osslsigncode openssl universal-ctags
-  cups cups-daemon cups-client libcups2-dev"
+  cups cups-daemon cups-client libcups2-dev
+  lintian dpkg-dev bash-completion man-db"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 missing=""
