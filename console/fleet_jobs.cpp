@@ -69,13 +69,13 @@ void for_each_printer(const Options &options, const std::vector<std::string> &qu
     std::vector<PrinterReport> reports(queues.size());
     NoProgress progress;
     CaughtThreads threads;
-    run_fleet(targets, options.jobs,
+    run_fleet_on(threads, targets, options.jobs,
               [&](std::size_t index, FleetProgress &) {
                   report_hold(&reports[index]);
                   run_job(job, index, queues[index]);
                   report_hold(nullptr);
               },
-              progress, threads);
+              progress);
     for (const PrinterReport &report : reports)
         report_release(report);
 }

@@ -78,8 +78,8 @@ void FleetProgress::tell(const std::string &text)
     sink_.told(target_, text);
 }
 
-void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
-               FleetProgressSink &progress, FleetThreads &threads)
+void run_fleet_on(FleetThreads &threads, const std::vector<FleetTarget> &targets, std::size_t workers,
+                  const FleetJob &job, FleetProgressSink &progress)
 {
     FleetState s{targets, job, progress, {}, {}, {}, std::vector<bool>(targets.size(), false), {}, targets.size()};
     const std::size_t keys = distinct_keys(targets);
@@ -118,5 +118,5 @@ void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, con
                FleetProgressSink &progress)
 {
     StandardThreads threads;
-    run_fleet(targets, workers, job, progress, threads);
+    run_fleet_on(threads, targets, workers, job, progress);
 }

@@ -70,8 +70,8 @@ protected:
 // there are never more. A target starts before the ones after it whenever
 // its key and a worker are free. The calling thread is a worker too, so a
 // run whose threads could not start still runs every job.
-void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
-               FleetProgressSink &progress, FleetThreads &threads);
+void run_fleet_on(FleetThreads &threads, const std::vector<FleetTarget> &targets, std::size_t workers,
+                  const FleetJob &job, FleetProgressSink &progress);
 
 // The same on std::thread, whose failure to start ends the program.
 void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,

@@ -270,8 +270,8 @@ TEST(FleetRun, ThreadsThatCannotStartLeaveEveryJobToTheCallingThread)
     ProgressRecord record;
     NoThreads threads;
     std::vector<std::size_t> order;
-    run_fleet(targets, 0, [&order](std::size_t i, FleetProgress &p) { order.push_back(i); p.tell("read"); }, record,
-              threads);
+    run_fleet_on(threads, targets, 0, [&order](std::size_t i, FleetProgress &p) { order.push_back(i); p.tell("read"); },
+                 record);
     EXPECT_EQ(threads.asked, 1);
     EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
 }
