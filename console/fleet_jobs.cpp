@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <system_error>
-#include <thread>
 
 #include "console/report.h"
 #include "console/session.h"
@@ -24,20 +23,11 @@ public:
     bool start(const std::function<void()> &work) override
     {
         try {
-            threads_.emplace_back(work);
+            return FleetThreads::start(work);
         } catch (const std::system_error &) {
             return false;
         }
-        return true;
     }
-    void join_all() override
-    {
-        for (std::thread &t : threads_)
-            t.join();
-    }
-
-private:
-    std::vector<std::thread> threads_;
 };
 
 // A job ends by returning: what would end it otherwise is its printer's

@@ -68,19 +68,12 @@ Found inventory_of(const std::string &queue, const Options &options)
 // A setting's value as a cell: UTF-8 text, "" when unread.
 std::string cell_text(int setting, const Reading &r)
 {
-    if (!r.value.known)
+    const json value = reading_json(setting, r);
+    if (value.is_null())
         return "";
-    switch (SETTING_ROWS[setting].kind) {
-    case KIND_NAME:
-    case KIND_ADDRESS:
-        return utf8_of_ansi(r.value.text);
-    case KIND_PIN:
+    if (SETTING_ROWS[setting].kind == KIND_PIN)
         return pin_word(r.value.number);
-    case KIND_NUMBER:
-    case KIND_CHOICE:
-        break;
-    }
-    return std::to_string(r.value.number);
+    return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
 std::string model_text(const json &model_ok)

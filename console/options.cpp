@@ -4,10 +4,10 @@
 
 namespace {
 
-// The whole number of seconds in text, no sign, 0 to MOST_WAIT_SECONDS.
-bool parse_seconds(const std::string &text, unsigned *out)
+// A whole number in text, no sign, at most DIGITS digits and MOST.
+bool parse_whole(const std::string &text, std::size_t digits, unsigned most, unsigned *out)
 {
-    if (text.empty() || text.size() > 5)
+    if (text.empty() || text.size() > digits)
         return false;
     unsigned value = 0;
     for (const char c : text) {
@@ -15,10 +15,16 @@ bool parse_seconds(const std::string &text, unsigned *out)
             return false;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    if (value > MOST_WAIT_SECONDS)
+    if (value > most)
         return false;
     *out = value;
     return true;
+}
+
+// The whole number of seconds in text, 0 to MOST_WAIT_SECONDS.
+bool parse_seconds(const std::string &text, unsigned *out)
+{
+    return parse_whole(text, 5, MOST_WAIT_SECONDS, out);
 }
 
 // A device address as the printer shows it, six pairs of hex digits
@@ -47,15 +53,10 @@ bool parse_address(const std::string &text, std::string *out)
 // A whole number of workers from 1 to 999.
 bool parse_jobs(const std::string &text, unsigned *out)
 {
-    if (text.empty() || text.size() > 3 || text[0] == '0')
+    unsigned jobs = 0;
+    if (!parse_whole(text, 3, 999, &jobs) || jobs == 0)
         return false;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    *out = value;
+    *out = jobs;
     return true;
 }
 

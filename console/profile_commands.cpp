@@ -175,15 +175,9 @@ void command_save(const Options &options)
         return;
     }
     const std::string &path = options.words.back();
-    std::vector<std::string> queues;
-    if (!printers_of(options, options.all ? std::vector<std::string>() : std::vector<std::string>{options.words[1]},
-                     &queues))
+    std::string queue;
+    if (!one_printer_of(options, "save writes the profile of one printer", &queue))
         return;
-    if (queues.size() != 1) {
-        report_usage("save writes the profile of one printer: choose one");
-        return;
-    }
-    const std::string &queue = queues[0];
     bool created = false;
     std::string fault;
     if (!check_writable(path, &created, &fault)) {

@@ -113,3 +113,18 @@ bool printers_of(const Options &options, const std::vector<std::string> &named, 
     }
     return true;
 }
+
+bool one_printer_of(const Options &options, const std::string &what, std::string *queue)
+{
+    std::vector<std::string> queues;
+    const std::vector<std::string> named
+        = options.all ? std::vector<std::string>() : std::vector<std::string>{options.words[1]};
+    if (!printers_of(options, named, &queues))
+        return false;
+    if (queues.size() != 1) {
+        report_usage(what + ": choose one");
+        return false;
+    }
+    *queue = queues[0];
+    return true;
+}

@@ -15,4 +15,9 @@
 // nothing is chosen. False once a fault has been reported.
 bool printers_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues);
 
+// The one printer of save and set: the queue at options.words[1], or with
+// --all the one --address or --name chooses. False once a fault has been
+// reported; what names the command's work in the usage error.
+bool one_printer_of(const Options &options, const std::string &what, std::string *queue);
+
 #endif

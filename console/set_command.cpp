@@ -100,15 +100,9 @@ void command_set(const Options &options)
         report_usage(refused);
         return;
     }
-    std::vector<std::string> queues;
-    if (!printers_of(options, options.all ? std::vector<std::string>() : std::vector<std::string>{options.words[1]},
-                     &queues))
+    std::string queue;
+    if (!one_printer_of(options, "set changes one printer", &queue))
         return;
-    if (queues.size() != 1) {
-        report_usage("set changes one printer: choose one");
-        return;
-    }
-    const std::string &queue = queues[0];
     // The code is input like the values: taken whole before the printer is
     // waited for, so that none given is said at once.
     ChangeRequest pin_change(SETTING_PIN);

@@ -4,18 +4,6 @@
 #include "session/connection.h"
 #include "session/settings_table.h"
 
-namespace {
-
-// Nobody watches an inventory's status request.
-class UnwatchedView : public SessionView {
-public:
-    void progress(int) override {}
-    bool go_on_with_old_firmware() override { return false; }
-    void told(SettingId, FillPhase, const SettingValue &) override {}
-};
-
-}  // namespace
-
 VersionResult read_firmware_version(PrinterPlatform &platform, const Target &target)
 {
     VersionResult r = {ended(OUTCOME_DONE), false, 0};
@@ -26,7 +14,7 @@ VersionResult read_firmware_version(PrinterPlatform &platform, const Target &tar
     if (target.kind != TARGET_USB)
         return r;
     DeviceLink d = library_link(platform, target);
-    UnwatchedView view;
+    UnseenView view;
     const Failure checked = check_printer(d, USB_STATUS_BUDGET_MS, view, 0);
     if (checked != FAILURE_NONE) {
         r.result = finish_result(platform, failed_at(checked));

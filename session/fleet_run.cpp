@@ -93,30 +93,22 @@ void run_fleet_on(FleetThreads &threads, const std::vector<FleetTarget> &targets
     threads.join_all();
 }
 
-namespace {
+bool FleetThreads::start(const std::function<void()> &work)
+{
+    threads_.emplace_back(work);
+    return true;
+}
 
-class StandardThreads : public FleetThreads {
-public:
-    bool start(const std::function<void()> &work) override
-    {
-        threads_.emplace_back(work);
-        return true;
-    }
-    void join_all() override
-    {
-        for (std::thread &t : threads_)
-            t.join();
-    }
-
-private:
-    std::vector<std::thread> threads_;
-};
-
-}  // namespace
+void FleetThreads::join_all()
+{
+    for (std::thread &t : threads_)
+        t.join();
+    threads_.clear();
+}
 
 void run_fleet(const std::vector<FleetTarget> &targets, std::size_t workers, const FleetJob &job,
                FleetProgressSink &progress)
 {
-    StandardThreads threads;
+    FleetThreads threads;
     run_fleet_on(threads, targets, workers, job, progress);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/requests.h"
@@ -56,13 +57,18 @@ using FleetJob = std::function<void(std::size_t index, FleetProgress &progress)>
 // workers it got.
 class FleetThreads {
 public:
-    // Runs work on a thread of its own; false when none could be started.
-    virtual bool start(const std::function<void()> &work) = 0;
+    FleetThreads() = default;
+    FleetThreads(const FleetThreads &) = delete;
+    FleetThreads &operator=(const FleetThreads &) = delete;
+    virtual ~FleetThreads() = default;
+    // Runs work on a std::thread of its own; false when none could be
+    // started. This one's failure to start ends the program.
+    virtual bool start(const std::function<void()> &work);
     // Returns once every thread started has ended.
-    virtual void join_all() = 0;
+    void join_all();
 
-protected:
-    ~FleetThreads() = default;
+private:
+    std::vector<std::thread> threads_;
 };
 
 // Runs JOB once for every target and returns once all have ended. WORKERS

@@ -260,7 +260,6 @@ public:
         ++asked;
         return false;
     }
-    void join_all() override {}
     int asked = 0;
 };
 
