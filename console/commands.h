@@ -18,4 +18,7 @@ void command_save(const Options &options);
 void command_diff(const Options &options);
 void command_apply(const Options &options);
 
+// inventory: console/inventory_command.cpp.
+void command_inventory(const Options &options);
+
 #endif

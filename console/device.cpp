@@ -83,6 +83,16 @@ ChangeResult change_setting(const ChangeRequest &request, bool yes, const std::s
     return send_change(use.printer(), use.target(), request, view);
 }
 
+VersionResult firmware_version(void)
+{
+    PrinterUse use;
+    if (!use.taken()) {
+        const VersionResult r = {refused(use), false, 0};
+        return r;
+    }
+    return read_firmware_version(use.printer(), use.target());
+}
+
 int other_model_answers(void)
 {
     PrinterUse use;

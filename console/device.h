@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/setting_names.h"
+#include "session/firmware_version.h"
 #include "session/requests.h"
 
 // What a read of one setting gave: its value, or the step that failed
@@ -39,6 +40,9 @@ OperationResult reset_printer(bool yes, Reading out[SETTING_COUNT]);
 // question answered by --yes; its progress lines begin with line_prefix (the
 // queue's name when a run has several).
 ChangeResult change_setting(const ChangeRequest &request, bool yes, const std::string &line_prefix);
+
+// The firmware's version, asked of a USB printer only.
+VersionResult firmware_version(void);
 
 // After a failed read: 1 when the printer answers the status request as
 // another model than the driver's.

@@ -23,7 +23,16 @@ struct Options {
     bool backup_given = false;
     std::string backup;
     unsigned wait_seconds = DEFAULT_WAIT_SECONDS;
+    bool csv = false;
+    bool any_printer = false;
+    std::vector<std::string> addresses;  // --address, upper case, in the order given
+    bool name_given = false;
+    std::string name;                    // --name
+    unsigned jobs = 0;                   // --jobs; 0 for as many as the printers allow
 };
+
+// Whether the command line chooses printers by what they hold.
+bool selects_printers(const Options &options);
 
 // Gives "" with the command line (without the program's name) in *out, or
 // the usage error. An option's value may follow it as the next word or

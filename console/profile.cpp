@@ -1,5 +1,8 @@
 #include "console/profile.h"
 
+#include <ctime>
+#include <mutex>
+
 #include <set>
 #include <vector>
 
@@ -311,4 +314,17 @@ std::string profile_value_text(const Profile &profile, int setting)
     if (setting == SETTING_DEVNAME)
         return profile.devname;
     return std::to_string(profile.number[setting]);
+}
+
+std::string utc_stamp(bool compact)
+{
+    // gmtime's result is shared by every thread of a run in parallel.
+    static std::mutex gmtime_lock;
+    std::lock_guard<std::mutex> hold(gmtime_lock);
+    const std::time_t now = std::time(nullptr);
+    const std::tm *utc = std::gmtime(&now);
+    char stamp[32] = "";
+    if (utc)
+        std::strftime(stamp, sizeof stamp, compact ? "%Y%m%dT%H%M%SZ" : "%Y-%m-%dT%H:%M:%SZ", utc);
+    return stamp;
 }

@@ -42,4 +42,8 @@ bool profile_value_equals(const Profile &profile, int setting, std::uint32_t num
 // The profile's value of setting as text, as set takes it.
 std::string profile_value_text(const Profile &profile, int setting);
 
+// Now in UTC: ISO 8601 (2027-01-02T03:04:05Z), or compact for a file name
+// (20270102T030405Z).
+std::string utc_stamp(bool compact);
+
 #endif

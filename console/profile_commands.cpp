@@ -5,24 +5,16 @@
 #include "console/commands.h"
 #include "console/computer_name.h"
 #include "console/files.h"
+#include "console/fleet_jobs.h"
 #include "console/profile.h"
 #include "console/report.h"
+#include "console/selection.h"
 #include "console/session.h"
 #include "console/text.h"
 
 using nlohmann::json;
 
 namespace {
-
-std::string utc_stamp(bool compact)
-{
-    const std::time_t now = std::time(nullptr);
-    const std::tm *utc = std::gmtime(&now);
-    char stamp[32] = "";
-    if (utc)
-        std::strftime(stamp, sizeof stamp, compact ? "%Y%m%dT%H%M%SZ" : "%Y-%m-%dT%H:%M:%SZ", utc);
-    return stamp;
-}
 
 // What one printer holds of the settings asked for.
 struct PrinterProfile {
@@ -153,7 +145,7 @@ int queues_and_profile(const Options &options, size_t file_at, const char *usage
     }
     std::vector<std::string> named(options.words.begin() + 1, options.words.end());
     named.erase(named.begin() + static_cast<std::ptrdiff_t>(file_at - 1));
-    if (!queues_of(options, named, queues))
+    if (!printers_of(options, named, queues))
         return 0;
     return load_profile(options.words[file_at], profile);
 }
@@ -177,12 +169,15 @@ std::string backup_name(const std::string &queue, const std::string &address)
 
 void command_save(const Options &options)
 {
-    if (options.words.size() != 3) {
+    // With --all, --address or --name chooses the printer.
+    if (options.words.size() != (options.all ? 2U : 3U)) {
         report_usage("save needs a queue and a file");
         return;
     }
-    const std::string &queue = options.words[1];
-    const std::string &path = options.words[2];
+    const std::string &path = options.words.back();
+    std::string queue;
+    if (!one_printer_of(options, "save writes the profile of one printer", &queue))
+        return;
     bool created = false;
     std::string fault;
     if (!check_writable(path, &created, &fault)) {
@@ -228,6 +223,37 @@ void command_save(const Options &options)
                    {{"file", path}, {"settings", saved}});
 }
 
+namespace {
+
+// What differs on one printer.
+void diff_one(const Profile &wanted, const std::string &queue, const Options &options, std::size_t queues)
+{
+    const std::string prefix = queue_line_prefix(queue, queues);
+    QueueSession session(queue, options);
+    if (session.code() != EXIT_DONE) {
+        report_session_failure(queue, prefix, session);
+        return;
+    }
+    const PrinterProfile found = read_printer(wanted.has);
+    if (found.code != EXIT_DONE) {
+        report_complaint(prefix + found.error);
+        report_printer(queue, found.code, found.error, json::object());
+        return;
+    }
+    json differences = json::object();
+    const std::vector<int> settings = differing(wanted, found);
+    for (const int i : settings) {
+        const char *name = SETTING_ROWS[i].word;
+        differences[name] = {{"printer", reading_json(i, found.readings[i])}, {"profile", profile_value_json(wanted, i)}};
+        report_line(prefix + name + ": printer " + reading_text(i, found.readings[i]) + ", profile "
+                    + value_text(wanted, i));
+    }
+    report_printer(queue, settings.empty() ? EXIT_DONE : EXIT_DIFFERS, "",
+                   {{"differs", !settings.empty()}, {"differences", differences}});
+}
+
+}  // namespace
+
 // diff QUEUE... FILE, or diff FILE --all.
 void command_diff(const Options &options)
 {
@@ -235,30 +261,7 @@ void command_diff(const Options &options)
     Profile wanted;
     if (!queues_and_profile(options, options.words.size() - 1, "diff needs a queue and a file", &queues, &wanted))
         return;
-    for (const std::string &queue : queues) {
-        const std::string prefix = queue_line_prefix(queue, queues.size());
-        QueueSession session(queue, options);
-        if (session.code() != EXIT_DONE) {
-            report_session_failure(queue, prefix, session);
-            continue;
-        }
-        const PrinterProfile found = read_printer(wanted.has);
-        if (found.code != EXIT_DONE) {
-            report_complaint(prefix + found.error);
-            report_printer(queue, found.code, found.error, json::object());
-            continue;
-        }
-        json differences = json::object();
-        const std::vector<int> settings = differing(wanted, found);
-        for (const int i : settings) {
-            const char *name = SETTING_ROWS[i].word;
-            differences[name] = {{"printer", reading_json(i, found.readings[i])}, {"profile", profile_value_json(wanted, i)}};
-            report_line(prefix + name + ": printer " + reading_text(i, found.readings[i]) + ", profile "
-                        + value_text(wanted, i));
-        }
-        report_printer(queue, settings.empty() ? EXIT_DONE : EXIT_DIFFERS, "",
-                       {{"differs", !settings.empty()}, {"differences", differences}});
-    }
+    for_each_printer(options, queues, [&](std::size_t index) { diff_one(wanted, queues[index], options, queues.size()); });
 }
 
 namespace {
@@ -273,6 +276,21 @@ struct Applied {
     std::string backup;
     json changes = json::array();
 };
+
+// Addresses as the printer and a profile write them: hex digits in
+// either case.
+bool same_address(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'f' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'f' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
 
 void fail(Applied *a, int code, const std::string &error)
 {
@@ -318,9 +336,19 @@ Applied apply_to(const Profile &wanted, const std::string &queue, const Options 
     bool wanted_now[SETTING_COUNT] = {};
     for (int i = 0; i < SETTING_COUNT; ++i)
         wanted_now[i] = options.backup_given ? in_profile(i) || i == SETTING_ADDRESS : wanted.has[i];
+    // A profile saved from one printer is for that printer unless told.
+    const bool same_printer_only = !wanted.address.empty() && !options.any_printer;
+    if (same_printer_only)
+        wanted_now[SETTING_ADDRESS] = true;
     const PrinterProfile found = read_printer(wanted_now);
     if (found.code != EXIT_DONE) {
         fail(&a, found.code, found.error);
+        return a;
+    }
+    if (same_printer_only && !same_address(found.profile.address, wanted.address)) {
+        fail(&a, EXIT_QUEUE, "the profile was saved from the printer " + escaped(wanted.address) + ", this one is "
+                                 + escaped(found.profile.address) + ": nothing was changed (--any-printer applies it"
+                                 " all the same)");
         return a;
     }
     a.differing = differing(wanted, found);
@@ -367,7 +395,8 @@ void command_apply(const Options &options)
         report_failure(EXIT_USAGE, folder_fault);
         return;
     }
-    for (const std::string &queue : queues) {
+    for_each_printer(options, queues, [&](std::size_t index) {
+        const std::string &queue = queues[index];
         const std::string prefix = queue_line_prefix(queue, queues.size());
         const Applied a = apply_to(wanted, queue, options, prefix);
         json entry = {{"changed", names_json(a.changed)},
@@ -385,5 +414,5 @@ void command_apply(const Options &options)
             report_line(without_controls(queue) + ": ok; changed: " + names_text(a.changed));
         }
         report_printer(queue, a.code, a.code >= EXIT_USAGE ? a.error : "", entry);
-    }
+    });
 }

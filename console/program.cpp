@@ -31,7 +31,7 @@ Command command_named(const std::string &name)
         Command run;
     } COMMANDS[] = {
         {"list", command_list}, {"get", command_get},   {"set", command_set},     {"reset", command_reset},
-        {"save", command_save}, {"diff", command_diff}, {"apply", command_apply},
+        {"save", command_save}, {"diff", command_diff}, {"apply", command_apply}, {"inventory", command_inventory},
     };
     for (const auto &c : COMMANDS) {
         if (name == c.name)

@@ -3,8 +3,10 @@
 
 #include "console/commands.h"
 #include "console/failure_table.h"
+#include "console/fleet_jobs.h"
 #include "console/message_table.h"
 #include "console/report.h"
+#include "console/selection.h"
 #include "console/session.h"
 #include "console/text.h"
 
@@ -96,10 +98,10 @@ void command_get(const Options &options)
             w = true;
     }
     std::vector<std::string> queues;
-    if (!queues_of(options, named, &queues))
+    if (!printers_of(options, named, &queues))
         return;
-    for (const std::string &queue : queues)
-        get_one(queue, options, wanted, every, queues.size());
+    for_each_printer(options, queues,
+                     [&](std::size_t i) { get_one(queues[i], options, wanted, every, queues.size()); });
 }
 
 // The factory reset, then every value as get shows it.

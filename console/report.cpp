@@ -35,6 +35,8 @@ RunReport &run_report()
     return report;
 }
 
+thread_local PrinterReport *t_held = nullptr;
+
 // Callers count nothing once the report has been written: its code stands.
 void count(int code, const std::string &error)
 {
@@ -105,6 +107,10 @@ void report_complaint(const std::string &line)
 
 void report_line(const std::string &line)
 {
+    if (t_held) {
+        t_held->held.push_back({false, line, nullptr, EXIT_DONE, ""});
+        return;
+    }
     Guard guard;
     if (run_report().as_json || run_report().ended)
         return;
@@ -116,11 +122,35 @@ void report_printer(const std::string &queue, int code, const std::string &error
     entry["queue"] = queue;
     entry["exit_code"] = code;
     entry["error"] = text_or_null(error);
+    if (t_held) {
+        t_held->held.push_back({true, "", entry, code, error});
+        return;
+    }
     Guard guard;
     if (run_report().ended)
         return;
     run_report().printers.push_back(entry);
     count(code, error);
+}
+
+void report_hold(PrinterReport *report)
+{
+    t_held = report;
+}
+
+void report_release(const PrinterReport &report)
+{
+    for (const HeldLine &h : report.held) {
+        if (!h.is_printer) {
+            report_line(h.line);
+            continue;
+        }
+        Guard guard;
+        if (run_report().ended)
+            return;
+        run_report().printers.push_back(h.entry);
+        count(h.code, h.error);
+    }
 }
 
 void report_field(const char *name, json value)

@@ -8,6 +8,7 @@
 #define VX318UT_CONSOLE_REPORT_H
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,24 @@ void report_line(const std::string &line);
 // "error" (null, or the error's text) are set here, and its code counts
 // towards the run's.
 void report_printer(const std::string &queue, int code, const std::string &error, nlohmann::json entry);
+
+// What the printers of a run in parallel report, held back so that the
+// report keeps the order of the targets: while a thread holds a
+// PrinterReport, its report_line and report_printer calls go into it, and
+// report_release writes them as if they came then. Progress and complaints
+// go out at once.
+struct HeldLine {
+    bool is_printer;
+    std::string line;       // a line of standard output
+    nlohmann::json entry;   // a printer's part, its code and error set
+    int code;
+    std::string error;
+};
+struct PrinterReport {
+    std::vector<HeldLine> held;
+};
+void report_hold(PrinterReport *report);  // this thread's; null to stop holding
+void report_release(const PrinterReport &report);
 
 // Something of the JSON report beside the printers.
 void report_field(const char *name, nlohmann::json value);

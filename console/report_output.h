@@ -14,4 +14,8 @@ void report_lock_give(void);
 
 void put_text(std::FILE *stream, const std::string &text);
 
+// What, written before a line's "\n", ends it with CR LF in a file or a
+// pipe: nothing where standard output's text mode adds the CR itself.
+extern const char CR_BEFORE_NEWLINE[];
+
 #endif

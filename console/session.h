@@ -13,6 +13,13 @@
 #include "console/device.h"
 #include "console/options.h"
 
+// Where the session's printer is: its port or device, and its kind
+// as list names it. Only once the session is open.
+struct PrinterPort {
+    std::string port;
+    std::string kind;
+};
+
 // The queue or device checked and its lock taken, waiting up to the --wait
 // seconds; released when it goes, with whatever the platform held for the
 // run. code() is EXIT_DONE, or the code to report with error(). The
@@ -26,6 +33,7 @@ public:
 
     int code() const { return code_; }
     const std::string &error() const { return error_; }
+    PrinterPort port() const;
 
 private:
     struct Held;
@@ -45,6 +53,11 @@ bool queues_of(const Options &options, const std::vector<std::string> &named, st
 // The platform's part of --all: every printer served into *queues, those
 // left out reported. False once a failed listing has been reported.
 bool served_queues(std::vector<std::string> *queues);
+
+// What the printer of a queue or device is reached through, as the fleet
+// runner keys its jobs: printers of one key take turns. A name that
+// reaches nothing keeps to itself; its session says why.
+std::string printer_port_key(const std::string &queue);
 
 // Whether a printer may have this name, or the system cannot say: then the
 // session's own look-up reports why.

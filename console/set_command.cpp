@@ -5,6 +5,7 @@
 #include "console/message_table.h"
 #include "console/pin_entry.h"
 #include "console/report.h"
+#include "console/selection.h"
 #include "console/session.h"
 #include "console/text.h"
 #include "core/commands.h"
@@ -87,17 +88,21 @@ std::string pin_refusal(PinEntry entry)
 
 void command_set(const Options &options)
 {
-    if (options.words.size() < 3) {
+    // With --all, --address or --name chooses the printer.
+    const std::size_t values_from = options.all ? 1 : 2;
+    if (options.words.size() < values_from + 1) {
         report_usage("set needs a queue and SETTING=VALUE");
         return;
     }
     std::vector<NewValue> values;
-    const std::string refused = parse_new_values(options, 2, &values);
+    const std::string refused = parse_new_values(options, values_from, &values);
     if (!refused.empty()) {
         report_usage(refused);
         return;
     }
-    const std::string &queue = options.words[1];
+    std::string queue;
+    if (!one_printer_of(options, "set changes one printer", &queue))
+        return;
     // The code is input like the values: taken whole before the printer is
     // waited for, so that none given is said at once.
     ChangeRequest pin_change(SETTING_PIN);

@@ -14,16 +14,24 @@ enum { QUERY_REPLY_SIZE = 32 };
 
 }  // namespace
 
-int line_firmware_version(Line &line, std::uint32_t *version, std::uint32_t timeout_ms)
+int line_version_digits(Line &line, std::uint32_t *version, std::uint32_t timeout_ms)
 {
     if (!line_ask(line, CMD_FIRMWARE_VERSION, sizeof CMD_FIRMWARE_VERSION, timeout_ms))
-        return 0;
+        return -1;
     // The whole reply, even when the digits come first: what is left of it
     // would be taken for the gate.
     unsigned char reply[QUERY_REPLY_SIZE] = {};
+    return line_take(line, reply, sizeof reply, timeout_ms) != 0
+           && firmware_version_from_reply(reply, sizeof reply, version) != 0;
+}
+
+int line_firmware_version(Line &line, std::uint32_t *version, std::uint32_t timeout_ms)
+{
     std::uint32_t digits = 0;
-    const bool whole = line_take(line, reply, sizeof reply, timeout_ms) != 0;
-    *version = whole && firmware_version_from_reply(reply, sizeof reply, &digits) ? digits : UNANSWERED_VERSION;
+    const int answered = line_version_digits(line, &digits, timeout_ms);
+    if (answered < 0)
+        return 0;
+    *version = answered ? digits : UNANSWERED_VERSION;
     return 1;
 }
 

@@ -18,6 +18,9 @@ enum FirmwareCheck {
 // 1 when the query went out; *version is 100 when no whole reply with
 // three digits came.
 int line_firmware_version(Line &line, std::uint32_t *version, std::uint32_t timeout_ms);
+// -1 when the query did not go out, 1 with *version when a whole reply
+// with three digits came, else 0.
+int line_version_digits(Line &line, std::uint32_t *version, std::uint32_t timeout_ms);
 // 1 with *flag when a whole reply came.
 int line_apply_gate(Line &line, std::uint32_t *flag, std::uint32_t timeout_ms);
 

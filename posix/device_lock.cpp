@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <set>
 
 #include "posix/monotonic_clock.h"
@@ -19,11 +20,32 @@ enum { LOCK_RETRY_MS = 50 };
 
 // The locks this process holds, by file name: the system's record locks
 // belong to the process, so a second holder here would be given the same
-// lock, and its letting go would end the first one's too.
-std::set<std::string> &held_here()
+// lock, and its letting go would end the first one's too. Threads of one
+// run each take locks of their own.
+struct HeldHere {
+    std::mutex lock;
+    std::set<std::string> names;
+};
+
+HeldHere &held_here()
 {
-    static std::set<std::string> held;
+    static HeldHere held;
     return held;
+}
+
+// false when another holder here has it.
+bool claim_here(const std::string &name)
+{
+    HeldHere &h = held_here();
+    std::lock_guard<std::mutex> guard(h.lock);
+    return h.names.insert(name).second;
+}
+
+void give_back_here(const std::string &name)
+{
+    HeldHere &h = held_here();
+    std::lock_guard<std::mutex> guard(h.lock);
+    h.names.erase(name);
 }
 
 // The lock file's name for what path leads to, after every link: the
@@ -100,7 +122,7 @@ DeviceLock::~DeviceLock()
 void DeviceLock::release()
 {
     if (!name_.empty())
-        held_here().erase(name_);
+        give_back_here(name_);
     name_.clear();
     file_.reset();
 }
@@ -127,11 +149,13 @@ LockOutcome DeviceLock::take(const std::string &device_path, unsigned wait_ms)
     Clock &clock = monotonic_clock();
     const std::uint32_t start = clock.now();
     for (;;) {
-        if (held_here().count(name) == 0) {
+        if (claim_here(name)) {
             if (try_lock(file.get()) == 0)
                 break;
-            if (errno != EACCES && errno != EAGAIN) {
-                error_ = errno;
+            const int refused = errno;
+            give_back_here(name);
+            if (refused != EACCES && refused != EAGAIN) {
+                error_ = refused;
                 return LOCK_FAILED;
             }
         }
@@ -141,7 +165,6 @@ LockOutcome DeviceLock::take(const std::string &device_path, unsigned wait_ms)
         const std::uint32_t retry = LOCK_RETRY_MS;
         clock.wait(wait_ms - spent < retry ? wait_ms - spent : retry);
     }
-    held_here().insert(name);
     name_ = name;
     file_.reset(file.release());
     return LOCK_TAKEN;

@@ -2,7 +2,8 @@
 # Prints the bench's table: the real program under Wine against the
 # simulated printer, each figure's median with its least and most samples,
 # beside its floor and as the ratio of the median to it
-# (tests/bench/bench.cpp says what each floor is), then the release's size.
+# (tests/bench/bench.cpp says what each floor is), the fleet's printers each
+# read alone (tests/bench/fleet_bench.cpp), then the release's size.
 # Figures, not verdicts: it fails only when an operation did not do its work.
 #
 #   scripts/bench.sh [gtest arguments...]
@@ -26,6 +27,7 @@ if [ "$rc" -ne 0 ]; then
   cat "$out" >&2
 fi
 tr -d '\r' <"$out" | sed -n '/^BENCH TABLE$/,/^END BENCH TABLE$/p' | sed '1d;$d'
+tr -d '\r' <"$out" | sed -n '/^FLEET FIGURES$/,/^END FLEET FIGURES$/p' | sed '1d;$d'
 
 exe=$(stat -c %s "$VX318_BIN/vx318ut.exe")
 dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")

@@ -8,6 +8,14 @@
 #include "session/printer_link.h"
 #include "session/session.h"
 
+// The view of a step that shows no progress and asks nothing.
+class UnseenView : public SessionView {
+public:
+    void progress(int) override {}
+    bool go_on_with_old_firmware() override { return false; }
+    void told(SettingId, FillPhase, const SettingValue &) override {}
+};
+
 // The switch to command mode, whose write is not checked: a printer that
 // missed it fails the next exchange.
 void send_mode_switch(Line &line);

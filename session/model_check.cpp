@@ -1,18 +1,6 @@
 #include "session/connection.h"
 #include "session/session.h"
 
-namespace {
-
-// The check shows no progress and asks nothing.
-class UnseenView : public SessionView {
-public:
-    void progress(int) override {}
-    bool go_on_with_old_firmware() override { return false; }
-    void told(SettingId, FillPhase, const SettingValue &) override {}
-};
-
-}  // namespace
-
 bool another_model_answers(PrinterPlatform &platform, const Target &target)
 {
     UnseenView unseen;

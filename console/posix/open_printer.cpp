@@ -2,7 +2,8 @@
 
 namespace {
 
-OpenPrinter *s_open;
+// Each worker of a run in parallel has a session of its own open.
+thread_local OpenPrinter *s_open;
 std::uint32_t s_model_code = VX318_MODEL_CODE;
 
 }  // namespace

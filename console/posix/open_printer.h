@@ -12,8 +12,8 @@ struct OpenPrinter {
     Target target;
 };
 
-// Null while no session is open; a session sets it once its checks have
-// passed and clears it when it ends.
+// The calling thread's: null while no session is open on it; a session
+// sets it once its checks have passed and clears it when it ends.
 OpenPrinter *open_printer(void);
 void set_open_printer(OpenPrinter *printer);
 

@@ -30,3 +30,5 @@ void put_text(std::FILE *stream, const std::string &text)
     std::fputs(text.c_str(), stream);
     std::fflush(stream);
 }
+
+const char CR_BEFORE_NEWLINE[] = "\r";

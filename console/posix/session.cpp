@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "console/failure_table.h"
 #include "console/posix/cups_words.h"
@@ -23,8 +24,33 @@
 
 namespace {
 
-// The queues the open session holds stopped, for an end from outside.
-std::atomic<QueueHold *> s_held_queues(nullptr);
+// The queues the open sessions hold stopped (each worker of a run in
+// parallel has one), for an end from outside.
+struct HeldQueues {
+    std::mutex lock;
+    std::set<QueueHold *> holds;
+};
+
+HeldQueues &held_queues()
+{
+    static HeldQueues *held = new HeldQueues;  // never deleted: an end may come while statics go
+    return *held;
+}
+
+void note_held(QueueHold *hold)
+{
+    HeldQueues &h = held_queues();
+    std::lock_guard<std::mutex> guard(h.lock);
+    h.holds.insert(hold);
+}
+
+// false when an end from outside has taken it.
+bool take_back_held(QueueHold *hold)
+{
+    HeldQueues &h = held_queues();
+    std::lock_guard<std::mutex> guard(h.lock);
+    return h.holds.erase(hold) == 1;
+}
 
 bool same_name(const std::string &a, const std::string &b)
 {
@@ -151,6 +177,7 @@ std::string lock_refusal(const std::string &name, LockOutcome outcome, int error
 // Made in this order and given back in the other: the lock is held until
 // the queues run again and the device is closed.
 struct QueueSession::Held {
+    PrinterPort port;
     DeviceLock lock;
     std::unique_ptr<QueueHold> queues;
     std::unique_ptr<DevicePrinter> printer;
@@ -166,7 +193,7 @@ struct QueueSession::Held {
             return;
         // An end from outside that took them starts them again itself, and
         // may still be at it: they are its now.
-        if (s_held_queues.exchange(nullptr) != queues.get()) {
+        if (!take_back_held(queues.get())) {
             queues.release();
             return;
         }
@@ -222,7 +249,7 @@ int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path
     if (!restart_queues_left_stopped(QUEUE_JOURNAL_DIR, path, &problem))
         report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(problem));
     hold->reset(new QueueHold(QUEUE_JOURNAL_DIR, path));
-    s_held_queues = hold->get();
+    note_held(hold->get());
     if ((*hold)->take(queues_on_device(queues, path, SYSFS_ROOT), &problem))
         return EXIT_DONE;
     *error = "the CUPS queues on " + without_controls(path) + " cannot be stopped: " + cups_error_words(problem)
@@ -244,6 +271,7 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
         code_ = hold_device_queues(&held_->queues, target.path, &error_);
     if (code_ != EXIT_DONE)
         return;
+    held_->port = {target.path, target.kind == DEVICE_USB_CLASS ? "usb" : "serial"};
     held_->printer.reset(new DevicePrinter(target.path));
     held_->open = OpenPrinter{held_->printer.get(), device_target(target.kind, wanted_model_code())};
     set_open_printer(&held_->open);
@@ -251,11 +279,33 @@ QueueSession::QueueSession(const std::string &name, const Options &options) : co
 
 QueueSession::~QueueSession() = default;
 
+PrinterPort QueueSession::port() const
+{
+    return held_->port;
+}
+
+// There is no port library on POSIX: every device is a port of its own,
+// known by its device number so that a link and a queue on it share it.
+std::string printer_port_key(const std::string &name)
+{
+    TargetName target;
+    std::string error;
+    struct stat st;
+    if (find_device(name, &target, &error) != EXIT_DONE || stat(target.path.c_str(), &st) != 0)
+        return "name " + name;
+    return "device " + std::to_string(static_cast<unsigned long long>(st.st_rdev));
+}
+
 void session_may_end(void)
 {
-    QueueHold *held = s_held_queues.exchange(nullptr);
+    std::set<QueueHold *> taken;
+    {
+        HeldQueues &h = held_queues();
+        std::lock_guard<std::mutex> guard(h.lock);
+        taken.swap(h.holds);
+    }
     CupsError ignored;
-    if (held)
+    for (QueueHold *held : taken)
         held->release(&ignored);
 }
 

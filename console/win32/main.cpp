@@ -31,6 +31,7 @@ const char USAGE_BEFORE_SETTINGS[] =
     "  vx318cli diff QUEUE... FILE [--json]              (or diff FILE --all)\n"
     "  vx318cli apply FILE QUEUE... [--dry-run] [--backup DIR] [--yes] [--json]\n"
     "                                                    (or apply FILE --all)\n"
+    "  vx318cli inventory QUEUE... [--json|--csv]         (or --all)\n"
     "  vx318cli --version\n"
     "\n";
 
@@ -51,6 +52,14 @@ const char USAGE_AFTER_SETTINGS[] =
     "--backup DIR apply: save each printer's settings in DIR before changing it,\n"
     "             in a new file named by computer, queue, address and UTC time\n"
     "--with-name  save: keep the device name in the profile\n"
+    "--address AA:BB:CC:DD:EE:FF  only the printer that holds this device address\n"
+    "             (repeatable); with --all, save and set take it in place of a queue\n"
+    "--name TEXT  only the printer whose device name is TEXT; a selector that\n"
+    "             matches no printer or two is an error naming what was found\n"
+    "--any-printer  apply: a profile saved from another printer's address too\n"
+    "--jobs N     several printers: at most N at once (default: all, one per port);\n"
+    "             the queues of this version still take turns\n"
+    "--csv        inventory: one RFC 4180 row per printer, with a header\n"
     "--           the words after it are neither options nor settings: queue\n"
     "             names, or files (get -- poweroff reads the queue poweroff)\n"
     "\n"

@@ -46,3 +46,5 @@ void put_text(std::FILE *stream, const std::string &text)
     fputs(text.c_str(), stream);
     fflush(stream);
 }
+
+const char CR_BEFORE_NEWLINE[] = "";

@@ -23,7 +23,7 @@ std::string queue_list_failure(DWORD error)
 
 // The start-up checks of the windows, for the queue named: everything the
 // operations need goes to g_app.
-int open_queue(const std::string &queue, std::string *error)
+int open_queue(const std::string &queue, PrinterPort *port, std::string *error)
 {
     if (!driver_key_present()) {
         *error = console_message(MESSAGE_NO_DRIVER);
@@ -45,6 +45,8 @@ int open_queue(const std::string &queue, std::string *error)
     case MATCH_ONE:
         break;
     }
+    port->port = found->port;
+    port->kind = port_kind_name(classify_port(found->port.c_str()));
     switch (learn_queue(found)) {
     case QUEUE_NO_INFO_PATH:
         *error = TEXT_NO_INFO_PATH;
@@ -92,6 +94,7 @@ bool windows_takes_for_com(const std::string &port)
 // The queue's lock, given back when the session ends.
 struct QueueSession::Held {
     bool locked = false;
+    PrinterPort port;
     Held() = default;
     Held(const Held &) = delete;
     Held &operator=(const Held &) = delete;
@@ -124,10 +127,23 @@ QueueSession::QueueSession(const std::string &queue, const Options &options)
         return;
     }
     restore_queue_left_switched(queue.c_str());
-    code_ = open_queue(queue, &error_);
+    code_ = open_queue(queue, &held_->port, &error_);
 }
 
 QueueSession::~QueueSession() = default;
+
+PrinterPort QueueSession::port() const
+{
+    return held_->port;
+}
+
+// The Windows glue keeps the queue a session opened in the application
+// record, one queue at a time, and the queue lock is one per process: the
+// queues of a run take turns.
+std::string printer_port_key(const std::string &)
+{
+    return "spooler queue";
+}
 
 bool driver_queues(std::vector<QueueEntry> *queues, std::string *error)
 {

@@ -143,6 +143,7 @@ CliResult CliProcess::finish(DWORD timeout_ms)
     process_ = nullptr;
     result.ran = ended;
     result.exit_code = code;
+    result.raw_out = out_text_;
     // The console's line ends, as a script on Windows reads them.
     for (const std::string *text : {&out_text_, &err_text_}) {
         std::string plain;

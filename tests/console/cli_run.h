@@ -18,6 +18,7 @@ struct CliResult {
     unsigned long exit_code = 0;
     std::string out;
     std::string err;
+    std::string raw_out;  // standard output as written, its CRs kept
 };
 
 // ARGS is the command-line tail as it would be typed, quotes included, in

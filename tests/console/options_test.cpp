@@ -87,6 +87,12 @@ TEST(Options, RefusalsNameTheOptionAndNeverWhatFollowsItsEquals)
         {"apply p Q --backup --json", "--backup needs a value"},
         {"get Q --wait --quiet", "--wait needs a value"},
         {"apply p Q --backup=", "--backup needs a folder"},
+        {"get --all --address 00:1B:2C:3D:4E", "--address needs a device address such as 00:1B:2C:3D:4E:5F"},
+        {"get --all --address 00-1B-2C-3D-4E-5F", "--address needs a device address such as 00:1B:2C:3D:4E:5F"},
+        {"get --all --address 00:1B:2C:3D:4E:5G", "--address needs a device address such as 00:1B:2C:3D:4E:5F"},
+        {"get --all --name a --name b", "--name is given once"},
+        {"get --all --jobs 0", "--jobs needs a whole number of printers from 1 to 999"},
+        {"get --all --jobs 1000", "--jobs needs a whole number of printers from 1 to 999"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -101,8 +107,17 @@ TEST(Options, AnOptionGivenToACommandThatTakesNoneOfItIsRefused)
         const char *line;
         const char *message;
     } cases[] = {
-        {"list --all", "--all is for get, diff and apply"},
-        {"set Q poweroff=1 --all", "--all is for get, diff and apply"},
+        {"list --all", "--all is for get, diff, apply and inventory, and for save and set with --address or --name"},
+        {"set Q poweroff=1 --all", "--all is for get, diff, apply and inventory, and for save and set with --address or --name"},
+        {"set poweroff=1 --all --address 00:1b:2c:3d:4e:5f", ""},
+        {"save f --all --name Front", ""},
+        {"inventory --all --csv --jobs 4", ""},
+        {"list --address 00:1B:2C:3D:4E:5F", "--address and --name are for get, set, apply, diff, save and inventory"},
+        {"reset Q --yes --name Front", "--address and --name are for get, set, apply, diff, save and inventory"},
+        {"get Q --csv", "--csv is for inventory"},
+        {"inventory Q --csv --json", "--csv and --json cannot both be given"},
+        {"set Q poweroff=1 --jobs 2", "--jobs is for get, diff, apply and inventory"},
+        {"diff Q f --any-printer", "--any-printer is for apply"},
         {"diff Q f --dry-run", "--dry-run is for apply"},
         {"get Q --backup d", "--backup is for apply"},
         {"apply f Q --with-name", "--with-name is for save"},
@@ -115,6 +130,15 @@ TEST(Options, AnOptionGivenToACommandThatTakesNoneOfItIsRefused)
         ASSERT_EQ(parse_options(split(c.line), &o), "");
         EXPECT_EQ(check_options_for(o), c.message);
     }
+}
+
+TEST(Options, AddressesAreKeptInUpperCaseInTheirOrder)
+{
+    Options o;
+    ASSERT_EQ(parse_options(split("get --all --address 0a:0b:0c:0d:0e:ff --address=00:1B:2C:3D:4E:5F --jobs 3"), &o), "");
+    EXPECT_EQ(o.addresses, (std::vector<std::string>{"0A:0B:0C:0D:0E:FF", "00:1B:2C:3D:4E:5F"}));
+    EXPECT_EQ(o.jobs, 3u);
+    EXPECT_TRUE(selects_printers(o));
 }
 
 }  // namespace

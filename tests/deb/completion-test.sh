@@ -67,7 +67,11 @@ expect()
     fi
 }
 
-expect "apply diff get list reset save set" ""
+expect "apply diff get inventory list reset save set" ""
+expect "--csv" inventory --c
+expect "--address --all --any-printer" apply desk.json --a
+expect "Counter" inventory --jobs 2 Co
+expect "" get --address 0A:0B
 expect "--json" get --js
 expect "--dry-run" apply desk.json --dr
 expect "--yes" reset Counter --y

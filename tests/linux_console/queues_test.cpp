@@ -66,6 +66,32 @@ TEST_F(LinuxCliQueues, ReadsByQueueNameAndLeavesTheQueueAsItWas)
     cupsd_->remove_queue("Kasse2");
 }
 
+TEST_F(LinuxCliQueues, TakesTheInventoryOfItsQueuesAndChoosesOneByAddress)
+{
+    SimPrinter second("USB007");
+    ASSERT_TRUE(second.reset());
+    ASSERT_TRUE(second.set("address", "0A0B0C0D0E07"));
+    ASSERT_TRUE(cupsd_->add_queue("Kasse4", serial_uri(), true));
+    ASSERT_TRUE(cupsd_->add_queue("Kasse5", "serial:" + second.pty() + "?baud=115200", true));
+    const NativeRun inventory = run_native_cli({"inventory", "--all", "--json"});
+    ASSERT_EQ(inventory.exit_code, 0) << inventory.err;
+    ASSERT_EQ(inventory.report["printers"].size(), 2u) << inventory.out;
+    for (const auto &p : inventory.report["printers"]) {
+        const bool first = p["queue"] == "Kasse4";
+        EXPECT_EQ(p["port"], first ? sim_serial_device() : second.pty()) << p;
+        EXPECT_EQ(p["address"], first ? "00:1B:2C:3D:4E:5F" : "0A:0B:0C:0D:0E:07") << p;
+        EXPECT_EQ(p["port_kind"], "serial");
+    }
+    const NativeRun chosen = run_native_cli({"get", "--all", "poweroff", "--address", "0A:0B:0C:0D:0E:07", "--json"});
+    ASSERT_EQ(chosen.exit_code, 0) << chosen.err;
+    ASSERT_EQ(chosen.report["printers"].size(), 1u) << chosen.out;
+    EXPECT_EQ(chosen.report["printers"][0]["queue"], "Kasse5");
+    EXPECT_EQ(cupsd_->queue_state("Kasse4"), "idle");
+    EXPECT_EQ(cupsd_->queue_state("Kasse5"), "idle");
+    cupsd_->remove_queue("Kasse4");
+    cupsd_->remove_queue("Kasse5");
+}
+
 TEST_F(LinuxCliQueues, QueuesItMustNotTakeAreRefusedBeforeAnythingIsSent)
 {
     ASSERT_TRUE(cupsd_->add_queue("RawOne", serial_uri(), false));

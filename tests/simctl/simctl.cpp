@@ -6,23 +6,55 @@
 #include <cstdlib>
 #include <sstream>
 
+// The control connection of one printer, connected on first use.
+struct SimControl {
+  ControlConnection connection;
+  std::string pending;     // received bytes not yet split into lines
+};
+
 namespace {
 
-std::string g_pending;   // received bytes not yet split into lines
-
-void disconnect() {
-  control_disconnect();
-  g_pending.clear();
+void disconnect(SimControl &c) {
+  control_disconnect(c.connection);
+  c.pending.clear();
 }
 
-bool read_line(std::string &line) {
+bool read_line(SimControl &c, std::string &line) {
   size_t eol;
-  while ((eol = g_pending.find('\n')) == std::string::npos) {
-    if (!control_receive(g_pending)) return false;
+  while ((eol = c.pending.find('\n')) == std::string::npos) {
+    if (!control_receive(c.connection, c.pending)) return false;
   }
-  line = g_pending.substr(0, eol);
-  g_pending.erase(0, eol + 1);
+  line = c.pending.substr(0, eol);
+  c.pending.erase(0, eol + 1);
   return true;
+}
+
+bool control_command(SimControl &c, const std::string &line, std::vector<std::string> *lines) {
+  if (lines) lines->clear();
+  if (!control_send(c.connection, line + "\n")) {
+    disconnect(c);
+    return false;
+  }
+  std::string reply;
+  while (read_line(c, reply)) {
+    if (reply == "OK") return true;
+    if (lines) lines->push_back(reply);
+    if (reply.rfind("ERR", 0) == 0) return false;
+  }
+  disconnect(c);
+  return false;
+}
+
+// The printer the harness started, which the free functions steer.
+SimPrinter &harness_printer() {
+  static SimPrinter printer;
+  return printer;
+}
+
+std::string control_host() {
+  const char *env = std::getenv("VX318SIM_CONTROL");
+  std::string where = env ? env : "";
+  return where.substr(0, where.rfind(':'));
 }
 
 std::vector<unsigned char> from_hex(const std::string &hex) {
@@ -68,10 +100,7 @@ std::vector<size_t> occurrences(const std::string &stream, const std::string &ne
 
 } // namespace
 
-bool control_address(std::string &host, unsigned short &port) {
-  const char *env = std::getenv("VX318SIM_CONTROL");
-  if (!env) return false;
-  std::string where = env;
+bool control_address(const std::string &where, std::string &host, unsigned short &port) {
   size_t colon = where.rfind(':');
   if (colon == std::string::npos) return false;
   host = where.substr(0, colon);
@@ -79,70 +108,123 @@ bool control_address(std::string &host, unsigned short &port) {
   return true;
 }
 
-bool sim_command(const std::string &line, std::vector<std::string> *lines) {
-  if (lines) lines->clear();
-  if (!control_send(line + "\n")) {
-    disconnect();
-    return false;
-  }
-  std::string reply;
-  while (read_line(reply)) {
-    if (reply == "OK") return true;
-    if (lines) lines->push_back(reply);
-    if (reply.rfind("ERR", 0) == 0) return false;
-  }
-  disconnect();
-  return false;
+SimPrinter::SimPrinter() : control_(new SimControl) {
+  const char *env = std::getenv("VX318SIM_CONTROL");
+  if (env) control_->connection.where = env;
 }
 
-bool sim_set(const std::string &key, const std::string &value) {
-  return sim_command("SET " + key + " " + value);
-}
-
-bool sim_set(const std::string &key, long value) {
-  return sim_set(key, std::to_string(value));
-}
-
-std::string sim_get(const std::string &key) {
+SimPrinter::SimPrinter(const std::string &usb_port, const std::vector<std::string> &links) : control_(new SimControl) {
+  std::string line = "ADD " + usb_port;
+  for (const std::string &link : links) line += " " + link;
   std::vector<std::string> lines;
-  return sim_command("GET " + key, &lines) && lines.size() == 1 ? lines[0] : std::string();
+  if (!sim_command(line, &lines)) return;
+  for (const std::string &l : lines) {
+    if (l.rfind("control=", 0) == 0) control_->connection.where = control_host() + ":" + l.substr(8);
+    if (l.rfind("pty=", 0) == 0) pty_ = l.substr(4);
+    if (l.rfind("usbpty=", 0) == 0) usb_pty_ = l.substr(7);
+  }
 }
 
-long sim_get_number(const std::string &key) {
-  std::string value = sim_get(key);
+SimPrinter::~SimPrinter() {
+  disconnect(*control_);
+}
+
+bool SimPrinter::command(const std::string &line, std::vector<std::string> *lines) {
+  return control_command(*control_, line, lines);
+}
+
+bool SimPrinter::set(const std::string &key, const std::string &value) {
+  return command("SET " + key + " " + value);
+}
+
+bool SimPrinter::set(const std::string &key, long value) {
+  return set(key, std::to_string(value));
+}
+
+std::string SimPrinter::get(const std::string &key) {
+  std::vector<std::string> lines;
+  return command("GET " + key, &lines) && lines.size() == 1 ? lines[0] : std::string();
+}
+
+long SimPrinter::get_number(const std::string &key) {
+  std::string value = get(key);
   return value.empty() ? -1 : std::strtol(value.c_str(), nullptr, 10);
 }
 
-bool sim_fault(const std::string &fault_and_args) {
-  return sim_command("FAULT " + fault_and_args);
+bool SimPrinter::fault(const std::string &fault_and_args) {
+  return command("FAULT " + fault_and_args);
 }
 
-bool sim_clear_faults() {
-  return sim_command("CLEAR");
+bool SimPrinter::clear_faults() {
+  return command("CLEAR");
 }
 
-bool sim_reset() {
-  return sim_command("RESET");
+bool SimPrinter::reset() {
+  return command("RESET");
 }
 
-bool sim_log_clear() {
-  return sim_command("LOGCLEAR");
+bool SimPrinter::log_clear() {
+  return command("LOGCLEAR");
 }
 
-long sim_time() {
+long SimPrinter::time() {
   std::vector<std::string> lines;
-  return sim_command("TIME", &lines) && lines.size() == 1 ? std::strtol(lines[0].c_str(), nullptr, 10) : -1;
+  return command("TIME", &lines) && lines.size() == 1 ? std::strtol(lines[0].c_str(), nullptr, 10) : -1;
 }
 
-std::vector<WireChunk> sim_log() {
+std::vector<WireChunk> SimPrinter::log() {
   std::vector<std::string> lines;
   std::vector<WireChunk> log;
-  if (!sim_command("LOG", &lines)) return log;
+  if (!command("LOG", &lines)) return log;
   for (const std::string &line : lines) {
     WireChunk chunk;
     if (parse_chunk(line, chunk)) log.push_back(chunk);
   }
   return log;
+}
+
+bool sim_command(const std::string &line, std::vector<std::string> *lines) {
+  return harness_printer().command(line, lines);
+}
+
+bool sim_set(const std::string &key, const std::string &value) {
+  return harness_printer().set(key, value);
+}
+
+bool sim_set(const std::string &key, long value) {
+  return harness_printer().set(key, value);
+}
+
+std::string sim_get(const std::string &key) {
+  return harness_printer().get(key);
+}
+
+long sim_get_number(const std::string &key) {
+  return harness_printer().get_number(key);
+}
+
+bool sim_fault(const std::string &fault_and_args) {
+  return harness_printer().fault(fault_and_args);
+}
+
+bool sim_clear_faults() {
+  return harness_printer().clear_faults();
+}
+
+bool sim_reset() {
+  return harness_printer().reset();
+}
+
+bool sim_log_clear() {
+  return harness_printer().log_clear();
+}
+
+long sim_time() {
+  return harness_printer().time();
+}
+
+std::vector<WireChunk> sim_log() {
+  return harness_printer().log();
 }
 
 std::string sim_hex_to_printer(const std::vector<WireChunk> &log, SimTransport t) {

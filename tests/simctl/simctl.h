@@ -1,10 +1,12 @@
 // simctl: steers the simulated VX-318 from a test program and reads its wire
 // log. The test harness (scripts/e2e-shard.sh under Wine,
 // scripts/native-shard.sh natively) starts one simulator per test program
-// and sets VX318SIM_CONTROL=host:port (its control port) and VX318SIM_USB
-// (for tgfilo.dll), or natively the links to its two pseudo-terminals.
-// Every function connects on first use and keeps the one connection; none
-// throws.
+// and sets VX318SIM_CONTROL=host:port (its first printer's control port) and
+// VX318SIM_USB (for tgfilo.dll), or natively the links to its two
+// pseudo-terminals. The free functions steer that first printer; a
+// SimPrinter steers another of the same simulator, reached over USB by its
+// own port name. Every function connects on first use and keeps the one
+// connection; none throws.
 //
 //   sim_reset();                         // factory values, faults off, log empty
 //   sim_set("autosleep_off", 18);        // any key below
@@ -57,9 +59,15 @@
 // Wire log: one chunk per read or write as it happened, times in ms since the
 // last sim_reset() or sim_log_clear(). For USB, bytes from the printer are
 // logged when a tgfilo read takes them, or when they go out on the USB
-// pseudo-terminal.
+// pseudo-terminal. Each printer has a log of its own.
+//
+//   SimPrinter second("USB002");         // reached by tgfilo.dll on USB002
+//   second.set("devname", "Back Office");
+//   ... a queue on USB002 reads it; the first printer sees none of it ...
+//   second.log();
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +78,48 @@ struct WireChunk {
   bool to_printer;
   SimTransport transport;
   std::vector<unsigned char> bytes;
+};
+
+struct SimControl;
+
+// One printer of the simulator and its control connection.
+class SimPrinter {
+public:
+  // The first printer, the one the harness started: it answers every USB
+  // port name that no other printer took.
+  SimPrinter();
+  // The printer on USB_PORT (USB002, ...), made when there is none, with a
+  // serial line of its own that each of LINKS (paths such as
+  // $WINEPREFIX/dosdevices/com7) is made to point at; one made before is
+  // taken as it is.
+  explicit SimPrinter(const std::string &usb_port, const std::vector<std::string> &links = {});
+  ~SimPrinter();
+  SimPrinter(const SimPrinter &) = delete;
+  SimPrinter &operator=(const SimPrinter &) = delete;
+
+  // The path of its serial line's far end, "" when the simulator did not
+  // make the printer.
+  const std::string &pty() const { return pty_; }
+  // Its USB side's pseudo-terminal, when the simulator runs with --usb-pty.
+  const std::string &usb_pty() const { return usb_pty_; }
+
+  // As the free functions below, on this printer.
+  bool command(const std::string &line, std::vector<std::string> *lines = nullptr);
+  bool set(const std::string &key, const std::string &value);
+  bool set(const std::string &key, long value);
+  std::string get(const std::string &key);
+  long get_number(const std::string &key);
+  bool fault(const std::string &fault_and_args);
+  bool clear_faults();
+  bool reset();
+  bool log_clear();
+  long time();
+  std::vector<WireChunk> log();
+
+private:
+  std::unique_ptr<SimControl> control_;
+  std::string pty_;
+  std::string usb_pty_;
 };
 
 // Sends one control line. True on "OK"; lines gets the reply lines before it,

@@ -30,14 +30,14 @@ protected:
   }
   void TearDown() override { FreeLibrary(module_); }
 
-  bool usb_write(Bytes bytes) {
+  bool usb_write(Bytes bytes, const char *port = "USB001") {
     DWORD count = 0;
-    return write_(0, "USB001", bytes.data(), static_cast<DWORD>(bytes.size()), &count, 500) != 0;
+    return write_(0, port, bytes.data(), static_cast<DWORD>(bytes.size()), &count, 500) != 0;
   }
-  Bytes usb_read(DWORD len, DWORD timeout) {
+  Bytes usb_read(DWORD len, DWORD timeout, const char *port = "USB001") {
     Bytes buf(len);
     DWORD count = 0;
-    int ok = read_(0, "USB001", buf.data(), len, &count, timeout);
+    int ok = read_(0, port, buf.data(), len, &count, timeout);
     buf.resize(ok ? count : 0);
     return buf;
   }
@@ -152,6 +152,48 @@ TEST_F(SimPath, UsbWriteLimitFailsTheWriteWithThePartialCount) {
   EXPECT_EQ(write_(0, "USB001", command.data(), 4, &count, 300), 0);
   EXPECT_GE(GetTickCount() - start, 270u);
   EXPECT_EQ(count, 2u);
+}
+
+TEST_F(SimPath, EachUsbPortReachesItsOwnPrinter) {
+  SimPrinter second("USB002"), third("USB003");
+  ASSERT_TRUE(second.reset());
+  ASSERT_TRUE(third.reset());
+  ASSERT_TRUE(second.set("model", "0x0222"));
+  ASSERT_TRUE(third.set("model", "0x0333"));
+  ASSERT_TRUE(sim_set("model", "0x0111"));
+  // A port that no printer took stays the first printer's, as TGUSB001 is.
+  const struct {
+    const char *port;
+    const char *model;
+  } ports[] = {{"USB002", "2202"}, {"USB001", "1101"}, {"USB003", "3303"}, {"USB009", "1101"}, {"USB002", "2202"}};
+  for (const auto &p : ports) {
+    ASSERT_TRUE(usb_write(STATUS_REQUEST, p.port)) << p.port;
+    Bytes reply = usb_read(32, 2000, p.port);
+    ASSERT_EQ(reply.size(), 32u) << p.port;
+    EXPECT_EQ(sim_hex(Bytes(reply.begin() + 3, reply.begin() + 5)), p.model) << p.port;
+  }
+  EXPECT_EQ(sim_hex_to_printer(second.log(), SIM_USB), "1B69531B6953");
+  EXPECT_EQ(sim_hex_to_printer(third.log(), SIM_USB), "1B6953");
+  EXPECT_EQ(sim_hex_to_printer(sim_log(), SIM_USB), "1B69531B6953");
+  // Each one's serial line is its own as well.
+  EXPECT_NE(second.pty(), "");
+  EXPECT_NE(second.pty(), third.pty());
+}
+
+TEST_F(SimPath, ASilentPrinterLeavesTheOtherAlone) {
+  SimPrinter second("USB002");
+  ASSERT_TRUE(second.reset());
+  ASSERT_TRUE(second.fault("silent"));
+  ASSERT_TRUE(usb_write(STATUS_REQUEST, "USB002"));
+  EXPECT_TRUE(usb_read(32, 400, "USB002").empty());
+  ASSERT_TRUE(usb_write({0x55, 0x0D, 0x87}));
+  EXPECT_EQ(usb_read(1, 500), Bytes{0x06});
+  ASSERT_TRUE(usb_write({0x55, 0x0D, 0x87}, "USB002"));
+  EXPECT_TRUE(usb_read(1, 300, "USB002").empty());
+  EXPECT_EQ(sim_hex_to_printer(second.log()), "1B6953550D87");
+  EXPECT_EQ(sim_hex_from_printer(second.log()), "");
+  EXPECT_EQ(sim_hex_to_printer(sim_log()), "550D87");
+  EXPECT_EQ(sim_hex_from_printer(sim_log()), "06");
 }
 
 } // namespace

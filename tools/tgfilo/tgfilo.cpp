@@ -5,7 +5,11 @@
 //
 //   VX318SIM_USB=host:port      (for example 127.0.0.1:40123)
 //
-// The first argument and the port name select nothing; there is one printer.
+// The port name selects the printer, as the maker's library finds the device
+// behind a port: each port has a connection of its own, which first names its
+// port ('P', the name's length, 0 and the name, answered by 'p' and 1). The
+// simulator gives a port no printer of its own took to its first printer.
+// The first argument selects nothing.
 //
 // On the socket a write is 'W', its length and timeout (32-bit little-endian)
 // and the bytes, answered by 'w' and the count the printer took; a read is
@@ -21,6 +25,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -29,13 +34,16 @@ namespace {
 // cross the socket, before the connection is taken for dead.
 const DWORD ANSWER_SLACK_MS = 250;
 
+// Longer port names than the spooler gives are refused.
+const size_t MAX_PORT_NAME = 256;
+
 CRITICAL_SECTION g_lock;
-SOCKET g_sock = INVALID_SOCKET;
+std::map<std::string, SOCKET> g_socks;   // by port name
 bool g_winsock_up = false;
 
-void drop_connection() {
-  if (g_sock != INVALID_SOCKET) closesocket(g_sock);
-  g_sock = INVALID_SOCKET;
+void drop_connection(SOCKET &sock) {
+  if (sock != INVALID_SOCKET) closesocket(sock);
+  sock = INVALID_SOCKET;
 }
 
 DWORD ms_left(DWORD deadline) {
@@ -43,10 +51,10 @@ DWORD ms_left(DWORD deadline) {
   return left > 0 ? static_cast<DWORD>(left) : 0;
 }
 
-bool wait_socket(bool for_write, DWORD deadline) {
+bool wait_socket(SOCKET sock, bool for_write, DWORD deadline) {
   fd_set set;
   FD_ZERO(&set);
-  FD_SET(g_sock, &set);
+  FD_SET(sock, &set);
   DWORD left = ms_left(deadline);
   timeval tv = {static_cast<long>(left / 1000), static_cast<long>(left % 1000) * 1000};
   return select(0, for_write ? nullptr : &set, for_write ? &set : nullptr, nullptr, &tv) == 1;
@@ -64,8 +72,7 @@ bool sim_address(sockaddr_in &addr) {
   return inet_pton(AF_INET, where.substr(0, colon).c_str(), &addr.sin_addr) == 1;
 }
 
-bool connect_sim(DWORD deadline) {
-  if (g_sock != INVALID_SOCKET) return true;
+bool connect_socket(SOCKET &sock, DWORD deadline) {
   if (!g_winsock_up) {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
@@ -73,46 +80,45 @@ bool connect_sim(DWORD deadline) {
   }
   sockaddr_in addr;
   if (!sim_address(addr)) return false;
-  g_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (g_sock == INVALID_SOCKET) return false;
+  sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (sock == INVALID_SOCKET) return false;
   u_long nonblocking = 1;
-  ioctlsocket(g_sock, FIONBIO, &nonblocking);
+  ioctlsocket(sock, FIONBIO, &nonblocking);
   BOOL nodelay = TRUE;
-  setsockopt(g_sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&nodelay), sizeof nodelay);
-  if (connect(g_sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 &&
-      WSAGetLastError() != WSAEWOULDBLOCK) {
-    drop_connection();
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&nodelay), sizeof nodelay);
+  if (connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
+    drop_connection(sock);
     return false;
   }
   int error = 0, len = sizeof error;
-  if (!wait_socket(true, deadline) ||
-      getsockopt(g_sock, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &len) != 0 || error != 0) {
-    drop_connection();
+  if (!wait_socket(sock, true, deadline) ||
+      getsockopt(sock, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &len) != 0 || error != 0) {
+    drop_connection(sock);
     return false;
   }
   return true;
 }
 
-bool send_all(const char *data, DWORD len, DWORD deadline) {
+bool send_all(SOCKET sock, const char *data, DWORD len, DWORD deadline) {
   while (len > 0) {
-    int n = send(g_sock, data, static_cast<int>(len), 0);
+    int n = send(sock, data, static_cast<int>(len), 0);
     if (n > 0) {
       data += n;
       len -= static_cast<DWORD>(n);
-    } else if (WSAGetLastError() != WSAEWOULDBLOCK || !wait_socket(true, deadline)) {
+    } else if (WSAGetLastError() != WSAEWOULDBLOCK || !wait_socket(sock, true, deadline)) {
       return false;
     }
   }
   return true;
 }
 
-bool recv_all(char *data, DWORD len, DWORD deadline) {
+bool recv_all(SOCKET sock, char *data, DWORD len, DWORD deadline) {
   while (len > 0) {
-    int n = recv(g_sock, data, static_cast<int>(len), 0);
+    int n = recv(sock, data, static_cast<int>(len), 0);
     if (n > 0) {
       data += n;
       len -= static_cast<DWORD>(n);
-    } else if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK || !wait_socket(false, deadline)) {
+    } else if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK || !wait_socket(sock, false, deadline)) {
       return false;
     }
   }
@@ -130,36 +136,59 @@ DWORD get_u32(const char *at) {
 }
 
 // One request and the head of its answer; gives the count the answer carries.
-bool exchange(char op, const void *data, DWORD len, DWORD timeout_ms, DWORD &count) {
-  DWORD start = GetTickCount();
-  if (!connect_sim(start + timeout_ms)) return false;
+bool request(SOCKET sock, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD deadline, DWORD &count) {
   char head[9];
   head[0] = op;
   put_u32(head + 1, len);
   put_u32(head + 5, timeout_ms);
-  DWORD deadline = start + timeout_ms + ANSWER_SLACK_MS;
   char answer[5];
-  if (!send_all(head, sizeof head, deadline) || (data && !send_all(static_cast<const char *>(data), len, deadline)) ||
-      !recv_all(answer, sizeof answer, deadline) || answer[0] != op + ('a' - 'A') ||
-      (count = get_u32(answer + 1)) > len) {
-    drop_connection();
+  if (!send_all(sock, head, sizeof head, deadline) ||
+      (data && !send_all(sock, static_cast<const char *>(data), len, deadline)) ||
+      !recv_all(sock, answer, sizeof answer, deadline) || answer[0] != op + ('a' - 'A'))
     return false;
-  }
+  count = get_u32(answer + 1);
   return true;
 }
 
-int port_write(const void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
+// The connection of PORT, made and told its port on first use.
+SOCKET *port_socket(const std::string &port, DWORD deadline) {
+  SOCKET &sock = g_socks.emplace(port, INVALID_SOCKET).first->second;
+  if (sock != INVALID_SOCKET) return &sock;
+  DWORD taken = 0;
+  if (!connect_socket(sock, deadline)) return nullptr;
+  if (!request(sock, 'P', port.data(), static_cast<DWORD>(port.size()), 0, deadline, taken) || taken != 1) {
+    drop_connection(sock);
+    return nullptr;
+  }
+  return &sock;
+}
+
+// One request on the connection of PORT and the head of its answer: that
+// connection, or null; COUNT is the count the answer carries.
+SOCKET *exchange(const char *port, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD &count) {
+  DWORD start = GetTickCount();
+  std::string name = port ? port : "";
+  SOCKET *sock = name.size() > MAX_PORT_NAME ? nullptr : port_socket(name, start + timeout_ms);
+  if (sock && (!request(*sock, op, data, len, timeout_ms, start + timeout_ms + ANSWER_SLACK_MS, count) || count > len)) {
+    drop_connection(*sock);
+    return nullptr;
+  }
+  return sock;
+}
+
+int port_write(const char *port, const void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   DWORD written = 0;
-  bool ok = exchange('W', buf, len, timeout_ms, written);
+  bool ok = exchange(port, 'W', buf, len, timeout_ms, written) != nullptr;
   if (count) *count = written;
   return ok && written == len;
 }
 
-int port_read(void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
+int port_read(const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   DWORD got = 0;
-  bool ok = exchange('R', nullptr, len, timeout_ms, got);
-  if (ok && got > 0 && !recv_all(static_cast<char *>(buf), got, GetTickCount() + ANSWER_SLACK_MS)) {
-    drop_connection();
+  SOCKET *sock = exchange(port, 'R', nullptr, len, timeout_ms, got);
+  bool ok = sock != nullptr;
+  if (ok && got > 0 && !recv_all(*sock, static_cast<char *>(buf), got, GetTickCount() + ANSWER_SLACK_MS)) {
+    drop_connection(*sock);
     ok = false;
   }
   if (!ok) got = 0;
@@ -171,18 +200,16 @@ int port_read(void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
 
 extern "C" {
 
-int WINAPI tgfilo_write(DWORD, const char *, void *buf, DWORD len, DWORD *count,
-                       DWORD timeout_ms) {
+int WINAPI tgfilo_write(DWORD, const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   EnterCriticalSection(&g_lock);
-  int result = port_write(buf, len, count, timeout_ms);
+  int result = port_write(port, buf, len, count, timeout_ms);
   LeaveCriticalSection(&g_lock);
   return result;
 }
 
-int WINAPI tgfilo_read(DWORD, const char *, void *buf, DWORD len, DWORD *count,
-                      DWORD timeout_ms) {
+int WINAPI tgfilo_read(DWORD, const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   EnterCriticalSection(&g_lock);
-  int result = port_read(buf, len, count, timeout_ms);
+  int result = port_read(port, buf, len, count, timeout_ms);
   LeaveCriticalSection(&g_lock);
   return result;
 }
@@ -190,7 +217,7 @@ int WINAPI tgfilo_read(DWORD, const char *, void *buf, DWORD len, DWORD *count,
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) InitializeCriticalSection(&g_lock);
   if (reason == DLL_PROCESS_DETACH) {
-    drop_connection();
+    for (auto &port : g_socks) drop_connection(port.second);
     if (g_winsock_up) WSACleanup();
     DeleteCriticalSection(&g_lock);
   }

@@ -1,10 +1,13 @@
-// vx318sim: a simulated VX-318 for the end-to-end tests and for demos. Its
-// serial side is a pseudo-terminal (Wine's COMn links point at the slave), its
-// USB side a loopback TCP port that our tgfilo.dll talks to, and, for the
-// native console, a second pseudo-terminal that stands for a USB
-// printer-class device; a second TCP port takes line commands that change
-// its settings, switch faults and dump the wire log. The whole program is
-// one poll() loop on one thread.
+// vx318sim: simulated VX-318 printers for the end-to-end tests and for demos.
+// Each printer's serial side is a pseudo-terminal (Wine's COMn links point at
+// the slave), and a TCP port of its own takes line commands that change its
+// settings, switch faults and dump its wire log. Their USB side is one
+// loopback TCP port that our tgfilo.dll talks to, naming the port of the
+// printer it wants on each connection. The program starts with one printer;
+// the control command ADD brings in more. For the native console each
+// printer can also serve its USB side on a pseudo-terminal of its own, as a
+// USB printer-class device. The whole program is one poll() loop on one
+// thread, so a printer that keeps a caller waiting holds up no other.
 #include "sim.h"
 
 #include <arpa/inet.h>
@@ -20,10 +23,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,18 +44,20 @@ volatile sig_atomic_t g_stop = 0;
 
 const char USAGE[] =
     "usage: vx318sim [options]\n"
-    "A simulated VX-318 printer with a serial side (pseudo-terminal) and a USB\n"
-    "side (loopback TCP, for tgfilo.dll with VX318SIM_USB=host:port).\n"
+    "Simulated VX-318 printers, each with a serial side (pseudo-terminal) and a\n"
+    "USB side (loopback TCP, for tgfilo.dll with VX318SIM_USB=host:port). The\n"
+    "first printer answers every USB port name that no other printer took.\n"
     "\n"
     "  --control HOST:PORT  control port for line commands (default 127.0.0.1:0,\n"
     "                       0 = any free port)\n"
     "  --usb HOST:PORT      USB side (default 127.0.0.1:0)\n"
     "  --link PATH          make PATH a symlink to the serial pty (repeatable),\n"
     "                       e.g. $WINEPREFIX/dosdevices/com5\n"
-    "  --usb-pty            also serve the USB side on a pseudo-terminal, as a\n"
-    "                       USB printer-class device (/dev/usb/lpN) would: what\n"
-    "                       the printer says comes once it has been quiet 50 ms\n"
-    "  --usb-link PATH      make PATH a symlink to that pty (repeatable)\n"
+    "  --usb-pty            also serve each printer's USB side on a pseudo-terminal,\n"
+    "                       as a USB printer-class device (/dev/usb/lpN) would:\n"
+    "                       what the printer says comes once it has been quiet 50 ms\n"
+    "  --usb-link PATH      make PATH a symlink to the first printer's USB pty\n"
+    "                       (repeatable)\n"
     "  --ready-file FILE    once up, write control=PORT, usb=PORT, pty=PATH and\n"
     "                       with --usb-pty usbpty=PATH there (otherwise they\n"
     "                       are printed on stdout)\n"
@@ -60,6 +68,10 @@ const char USAGE[] =
     "Control commands (one per line; replies end with OK or ERR message):\n"
     "  SET KEY VALUE | GET [KEY] | FAULT NAME ARGS | FAULT NAME off | CLEAR\n"
     "  RESET | LOG | LOGCLEAR | TIME | QUIT\n"
+    "  ADD USBPORT [LINK...]: the printer on that USB port name, made with its\n"
+    "  own serial pty (LINKs point at it) and control port if there is none;\n"
+    "  answers control=PORT, pty=PATH and with --usb-pty usbpty=PATH;\n"
+    "  commands on that port steer it\n"
     "Keys: model version gate cmdmode devname pincode pinstate autosleep\n"
     "  autosleep_off shared powersave devicefind address cmdsys poweroff\n"
     "  commits resets; GET line says whether a program holds the serial line\n"
@@ -68,7 +80,7 @@ const char USAGE[] =
     "  split P1,P2.. GAP_MS | noversion | versionshort N | nogate |\n"
     "  readback ITEM HEX | ignore ITEM | noreply ITEM | late ITEM MS |\n"
     "  usbwritelimit N (through the USB socket only: a pty takes every write)\n"
-    "Log lines: MS to|from serial|usb HEX\n";
+    "Log lines: MS to|from serial|usb HEX, one log per printer\n";
 
 int64_t now_ms() {
   static const auto start = std::chrono::steady_clock::now();
@@ -90,10 +102,33 @@ struct Conn {
   std::string in;
 };
 
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
+
+// One simulated printer and the descriptors that are its own.
+struct Unit {
+  Sim sim;
+  std::string usb_port;      // the name tgfilo.dll asks for; "" for the first printer
+  int master = -1;
+  int slave = -1;
+  std::string pty_path;
+  int line_watch = -1;       // inotify on the slave: who opens and closes the line
+  int control_listener = -1;
+  int control_port = 0;
+  std::vector<Conn> controls;
+  std::vector<std::string> links;
+  Pty usb_pty;               // the USB side as a printer-class device, with --usb-pty
+  std::vector<std::string> usb_links;
+};
+
 // A tgfilo call in progress: 'R' waits for bytes, 'W' for its deadline when
 // the write-limit fault holds the acknowledgement back.
 struct UsbConn {
   int fd;
+  Unit *unit;                // the printer of the port the connection named
   Bytes in;
   char op = 0;
   uint32_t len = 0;
@@ -101,21 +136,11 @@ struct UsbConn {
   int64_t deadline_ms = 0;
 };
 
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::string path;
-};
-
 struct Io {
-  int master = -1;
-  int slave = -1;
-  std::string pty_path;
-  Pty usb_pty;               // the USB side as a printer-class device, with --usb-pty
-  int line_watch = -1;       // inotify on the slave: who opens and closes the line
-  int control_listener = -1;
+  std::string control_host;  // where the added printers' control ports listen
+  bool usb_pty = false;      // every printer also gets a USB pty
+  std::vector<std::unique_ptr<Unit>> units;   // the first is the default printer
   int usb_listener = -1;
-  std::vector<Conn> controls;
   std::vector<UsbConn> usbs;
 };
 
@@ -182,31 +207,31 @@ bool open_pty(Pty &pty) {
   return true;
 }
 
-bool open_ptys(const Options &o, Io &io) {
+bool open_ptys(Unit &u, bool usb_pty) {
   Pty serial;
   if (!open_pty(serial)) return false;
-  io.master = serial.master;
-  io.slave = serial.slave;
-  io.pty_path = serial.path;
-  return !o.usb_pty || open_pty(io.usb_pty);
+  u.master = serial.master;
+  u.slave = serial.slave;
+  u.pty_path = serial.path;
+  return !usb_pty || open_pty(u.usb_pty);
 }
 
 // Opens and closes of the slave show up here as the kernel sees them: a
 // close counts only once the last handle on that open is gone, so a program
 // that leaks its handle keeps the line open.
-bool watch_line(Io &io) {
-  io.line_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  return io.line_watch >= 0 && inotify_add_watch(io.line_watch, io.pty_path.c_str(), IN_OPEN | IN_CLOSE) >= 0;
+bool watch_line(Unit &u) {
+  u.line_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return u.line_watch >= 0 && inotify_add_watch(u.line_watch, u.pty_path.c_str(), IN_OPEN | IN_CLOSE) >= 0;
 }
 
-void read_line_events(Sim &sim, Io &io) {
+void read_line_events(Unit &u) {
   alignas(inotify_event) char buf[4096];
   ssize_t n;
-  while ((n = read(io.line_watch, buf, sizeof buf)) > 0) {
+  while ((n = read(u.line_watch, buf, sizeof buf)) > 0) {
     for (char *p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len) {
       const inotify_event *e = reinterpret_cast<inotify_event *>(p);
-      if (e->mask & IN_OPEN) sim_line_event(sim, +1);
-      if (e->mask & IN_CLOSE) sim_line_event(sim, -1);
+      if (e->mask & IN_OPEN) sim_line_event(u.sim, +1);
+      if (e->mask & IN_CLOSE) sim_line_event(u.sim, -1);
     }
   }
 }
@@ -222,14 +247,17 @@ bool link_to(const std::vector<std::string> &links, const std::string &target) {
   return true;
 }
 
-bool make_links(const Options &o, const Io &io) {
-  return link_to(o.links, io.pty_path) && link_to(o.usb_links, io.usb_pty.path);
+bool make_links(const Unit &u) {
+  return link_to(u.links, u.pty_path) && link_to(u.usb_links, u.usb_pty.path);
 }
 
-bool announce(const Options &o, int control_port, int usb_port, const Io &io) {
-  std::string text = "control=" + std::to_string(control_port) + "\nusb=" + std::to_string(usb_port) +
-                     "\npty=" + io.pty_path + "\n";
-  if (o.usb_pty) text += "usbpty=" + io.usb_pty.path + "\n";
+std::string usb_pty_line(const Unit &u) {
+  return u.usb_pty.master < 0 ? std::string() : "usbpty=" + u.usb_pty.path + "\n";
+}
+
+bool announce(const Options &o, int usb_port, const Unit &first) {
+  std::string text = "control=" + std::to_string(first.control_port) + "\nusb=" + std::to_string(usb_port) +
+                     "\npty=" + first.pty_path + "\n" + usb_pty_line(first);
   if (o.ready_file.empty()) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
@@ -265,14 +293,41 @@ void send_usb_reply(UsbConn &c, char op, const Bytes &data, uint32_t count) {
   c.op = 0;
 }
 
-// Requests are 'W' len timeout data... and 'R' len timeout (little-endian
-// 32-bit numbers); replies 'w' count and 'r' count data....
-bool take_usb_request(Sim &sim, UsbConn &c, int64_t now) {
+bool same_port(const std::string &a, const std::string &b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+Unit *named_unit(Io &io, const std::string &port) {
+  for (std::unique_ptr<Unit> &u : io.units)
+    if (!u->usb_port.empty() && same_port(u->usb_port, port)) return u.get();
+  return nullptr;
+}
+
+// As on a PC with one printer, a port no other printer took reaches the first.
+Unit *unit_for(Io &io, const std::string &port) {
+  Unit *u = named_unit(io, port);
+  return u ? u : io.units.front().get();
+}
+
+// Requests are 'P' len 0 name (the port the connection speaks to, before
+// anything else; without it the first printer), 'W' len timeout data... and
+// 'R' len timeout (little-endian 32-bit numbers); replies 'p' 1, 'w' count
+// and 'r' count data....
+bool take_usb_request(Io &io, UsbConn &c, int64_t now) {
   if (c.op || c.in.size() < 9) return true;
   char op = static_cast<char>(c.in[0]);
   uint32_t len = get_u32(c.in, 1), timeout = get_u32(c.in, 5);
-  if ((op != 'W' && op != 'R') || len > USB_MAX_TRANSFER) return false;
-  if (op == 'W' && c.in.size() < 9 + len) return true;
+  if ((op != 'W' && op != 'R' && op != 'P') || len > USB_MAX_TRANSFER) return false;
+  if (op != 'R' && c.in.size() < 9 + len) return true;
+  if (op == 'P') {
+    c.unit = unit_for(io, std::string(c.in.begin() + 9, c.in.begin() + 9 + len));
+    c.in.erase(c.in.begin(), c.in.begin() + 9 + len);
+    send_usb_reply(c, 'p', Bytes(), 1);
+    return take_usb_request(io, c, now);
+  }
+  Sim &sim = c.unit->sim;
   c.op = op;
   c.len = len;
   c.deadline_ms = now + timeout;
@@ -288,12 +343,13 @@ bool take_usb_request(Sim &sim, UsbConn &c, int64_t now) {
 }
 
 // Answers the call in progress if it is time; gives when to look again, or -1.
-int64_t serve_usb(Sim &sim, UsbConn &c, int64_t now) {
+int64_t serve_usb(UsbConn &c, int64_t now) {
   if (c.op == 'W') {
     if (c.accepted == c.len || now >= c.deadline_ms) send_usb_reply(c, 'w', Bytes(), c.accepted);
     return c.op ? c.deadline_ms : -1;
   }
   if (c.op != 'R') return -1;
+  Sim &sim = c.unit->sim;
   Bytes &ready = sim.usb_ready;
   bool idle = !ready.empty() && now - sim.usb_ready_ms >= USB_IDLE_MS;
   if (ready.size() >= c.len || idle || now >= c.deadline_ms) {
@@ -307,13 +363,13 @@ int64_t serve_usb(Sim &sim, UsbConn &c, int64_t now) {
   return ready.empty() ? c.deadline_ms : std::min(c.deadline_ms, sim.usb_ready_ms + USB_IDLE_MS);
 }
 
-void write_serial(Sim &sim, Io &io, int64_t now) {
-  std::deque<Piece> &box = sim.outbox[SERIAL];
+void write_serial(Unit &u, int64_t now) {
+  std::deque<Piece> &box = u.sim.outbox[SERIAL];
   while (!box.empty() && box.front().due_ms <= now) {
     Bytes &b = box.front().bytes;
-    ssize_t n = write(io.master, b.data(), b.size());
+    ssize_t n = write(u.master, b.data(), b.size());
     if (n <= 0) return;
-    sim_log_output(sim, SERIAL, Bytes(b.begin(), b.begin() + n), now);
+    sim_log_output(u.sim, SERIAL, Bytes(b.begin(), b.begin() + n), now);
     b.erase(b.begin(), b.begin() + n);
     if (b.empty()) box.pop_front();
   }
@@ -322,30 +378,60 @@ void write_serial(Sim &sim, Io &io, int64_t now) {
 // What has come for the USB side, once the printer has been quiet, to the
 // USB pty in one write, as one bulk transfer would bring it; gives when to
 // look again, or -1.
-int64_t write_usb_pty(Sim &sim, Io &io, int64_t now) {
+int64_t write_usb_pty(Unit &u, int64_t now) {
+  Sim &sim = u.sim;
   Bytes &ready = sim.usb_ready;
-  if (io.usb_pty.master < 0 || ready.empty()) return -1;
+  if (u.usb_pty.master < 0 || ready.empty()) return -1;
   if (now - sim.usb_ready_ms < USB_IDLE_MS) return sim.usb_ready_ms + USB_IDLE_MS;
-  ssize_t n = write(io.usb_pty.master, ready.data(), ready.size());
+  ssize_t n = write(u.usb_pty.master, ready.data(), ready.size());
   if (n <= 0) return now + 1;
   sim_log_output(sim, USB, Bytes(ready.begin(), ready.begin() + n), now);
   ready.erase(ready.begin(), ready.begin() + n);
   return ready.empty() ? -1 : now + 1;
 }
 
-void read_usb_pty(Sim &sim, Io &io) {
+void read_usb_pty(Unit &u) {
   uint8_t buf[4096];
-  ssize_t n = read(io.usb_pty.master, buf, sizeof buf);
-  if (n > 0) sim_input(sim, USB, Bytes(buf, buf + n), now_ms());
+  ssize_t n = read(u.usb_pty.master, buf, sizeof buf);
+  if (n > 0) sim_input(u.sim, USB, Bytes(buf, buf + n), now_ms());
 }
 
-void read_serial(Sim &sim, Io &io) {
+void read_serial(Unit &u) {
   uint8_t buf[4096];
-  ssize_t n = read(io.master, buf, sizeof buf);
-  if (n > 0) sim_input(sim, SERIAL, Bytes(buf, buf + n), now_ms());
+  ssize_t n = read(u.master, buf, sizeof buf);
+  if (n > 0) sim_input(u.sim, SERIAL, Bytes(buf, buf + n), now_ms());
 }
 
-bool read_control(Sim &sim, Conn &c) {
+// A printer's serial line, its USB pty if asked, its control port, and the
+// links to them.
+bool open_unit(Unit &u, const std::string &control, bool usb_pty) {
+  u.control_listener = listen_on(control, u.control_port);
+  if (u.control_listener < 0 || !open_ptys(u, usb_pty) || !watch_line(u)) {
+    std::fprintf(stderr, "vx318sim: cannot open the listener, the pty or its watch: %s\n", std::strerror(errno));
+    return false;
+  }
+  return make_links(u);
+}
+
+// ADD USBPORT [LINK...]: the printer on that port, made when there is none.
+std::string add_printer(Io &io, const std::string &line) {
+  std::istringstream in(line);
+  std::string word, port, link;
+  in >> word >> port;
+  if (port.empty()) return "ERR ADD takes a USB port name\n";
+  Unit *u = named_unit(io, port);
+  if (!u) {
+    std::unique_ptr<Unit> made(new Unit);
+    made->usb_port = port;
+    while (in >> link) made->links.push_back(link);
+    if (!open_unit(*made, io.control_host + ":0", io.usb_pty)) return "ERR cannot open the printer's line or control port\n";
+    u = made.get();
+    io.units.push_back(std::move(made));
+  }
+  return "control=" + std::to_string(u->control_port) + "\npty=" + u->pty_path + "\n" + usb_pty_line(*u) + "OK\n";
+}
+
+bool read_control(Io &io, Unit &u, Conn &c) {
   char buf[4096];
   ssize_t n = recv(c.fd, buf, sizeof buf, 0);
   if (n <= 0) return false;
@@ -355,18 +441,20 @@ bool read_control(Sim &sim, Conn &c) {
     std::string line = c.in.substr(0, eol);
     c.in.erase(0, eol + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string reply = sim_control(sim, line, now_ms());
+    std::string word;
+    std::istringstream(line) >> word;
+    std::string reply = word == "ADD" ? add_printer(io, line) : sim_control(u.sim, line, now_ms());
     send_all(c.fd, reply.data(), reply.size());
   }
   return true;
 }
 
-bool read_usb(Sim &sim, UsbConn &c) {
+bool read_usb(Io &io, UsbConn &c) {
   uint8_t buf[4096];
   ssize_t n = recv(c.fd, buf, sizeof buf, 0);
   if (n <= 0) return false;
   c.in.insert(c.in.end(), buf, buf + n);
-  return take_usb_request(sim, c, now_ms());
+  return take_usb_request(io, c, now_ms());
 }
 
 int accept_on(int listener) {
@@ -382,18 +470,22 @@ void min_due(int64_t &next, int64_t t) {
   if (t >= 0 && (next < 0 || t < next)) next = t;
 }
 
-int64_t service(Sim &sim, Io &io) {
+int64_t service(Io &io) {
   int64_t now = now_ms();
-  sim_next_due(sim, now);
-  write_serial(sim, io, now);
+  for (std::unique_ptr<Unit> &u : io.units) {
+    sim_next_due(u->sim, now);
+    write_serial(*u, now);
+  }
   int64_t next = -1;
   for (UsbConn &c : io.usbs) {
     // A malformed request ends the connection; the next recv() reports it.
-    if (!take_usb_request(sim, c, now)) shutdown(c.fd, SHUT_RDWR);
-    min_due(next, serve_usb(sim, c, now));
+    if (!take_usb_request(io, c, now)) shutdown(c.fd, SHUT_RDWR);
+    min_due(next, serve_usb(c, now));
   }
-  min_due(next, write_usb_pty(sim, io, now));
-  min_due(next, sim_next_due(sim, now));
+  for (std::unique_ptr<Unit> &u : io.units) {
+    min_due(next, write_usb_pty(*u, now));
+    min_due(next, sim_next_due(u->sim, now));
+  }
   return next < 0 ? -1 : std::max<int64_t>(1, next - now);
 }
 
@@ -405,33 +497,73 @@ template <class C> void drop_closed(std::vector<C> &conns, const std::vector<int
   }
 }
 
-void run(Sim &sim, Io &io) {
-  while (!sim.quit && !g_stop) {
-    int64_t wait = service(sim, io);
-    // The line's events come before the control connections, so that a
-    // question asked after a close already sees it.
+bool quitting(const Io &io) {
+  if (g_stop) return true;
+  for (const std::unique_ptr<Unit> &u : io.units)
+    if (u->sim.quit) return true;
+  return false;
+}
+
+// What one entry of the poll list stands for.
+enum WatchKind { SERIAL_LINE, CONTROL_LISTENER, LINE_EVENTS, USB_PTY, CONTROL, USB_LISTENER, USB_CONN };
+struct Watch {
+  WatchKind kind;
+  Unit *unit;
+  size_t index;
+};
+
+// The line's events come before the control connections, so that a
+// question asked after a close already sees it.
+void watch_all(Io &io, std::vector<pollfd> &fds, std::vector<Watch> &watches) {
+  auto add = [&](int fd, WatchKind kind, Unit *u, size_t index) {
+    fds.push_back({fd, POLLIN, 0});
+    watches.push_back({kind, u, index});
+  };
+  for (std::unique_ptr<Unit> &u : io.units) {
+    add(u->master, SERIAL_LINE, u.get(), 0);
+    add(u->control_listener, CONTROL_LISTENER, u.get(), 0);
+    add(u->line_watch, LINE_EVENTS, u.get(), 0);
     // Without --usb-pty its slot holds -1, which poll passes over.
-    std::vector<pollfd> fds = {{io.master, POLLIN, 0}, {io.control_listener, POLLIN, 0}, {io.usb_listener, POLLIN, 0},
-                               {io.line_watch, POLLIN, 0}, {io.usb_pty.master, POLLIN, 0}};
-    for (const Conn &c : io.controls) fds.push_back({c.fd, POLLIN, 0});
-    for (const UsbConn &c : io.usbs) fds.push_back({c.fd, POLLIN, 0});
+    add(u->usb_pty.master, USB_PTY, u.get(), 0);
+  }
+  add(io.usb_listener, USB_LISTENER, nullptr, 0);
+  for (std::unique_ptr<Unit> &u : io.units)
+    for (size_t i = 0; i < u->controls.size(); ++i) add(u->controls[i].fd, CONTROL, u.get(), i);
+  for (size_t i = 0; i < io.usbs.size(); ++i) add(io.usbs[i].fd, USB_CONN, nullptr, i);
+}
+
+void run(Io &io) {
+  while (!quitting(io)) {
+    int64_t wait = service(io);
+    std::vector<pollfd> fds;
+    std::vector<Watch> watches;
+    watch_all(io, fds, watches);
     if (poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(wait, 1000))) <= 0) continue;
-    if (fds[0].revents & POLLIN) read_serial(sim, io);
-    if (fds[1].revents & POLLIN) io.controls.push_back({accept_on(io.control_listener), ""});
-    if (fds[2].revents & POLLIN) io.usbs.push_back({accept_on(io.usb_listener), Bytes()});
-    if (fds[3].revents & POLLIN) read_line_events(sim, io);
-    if (fds[4].revents & POLLIN) read_usb_pty(sim, io);
-    std::vector<int> closed_controls, closed_usbs;
-    for (size_t i = 5; i < fds.size(); ++i) {
+    // Closed connections go once every entry was seen, so that indexes hold;
+    // a printer added meanwhile comes into the next round's list.
+    std::vector<std::pair<Unit *, int>> closed_controls;
+    std::vector<int> closed_usbs;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      const Watch &w = watches[i];
+      bool readable = fds[i].revents & POLLIN;
       if (!fds[i].revents) continue;
-      size_t k = i - 5;
-      if (k < io.controls.size()) {
-        if (!read_control(sim, io.controls[k])) closed_controls.push_back(fds[i].fd);
-      } else if (!read_usb(sim, io.usbs[k - io.controls.size()])) {
-        closed_usbs.push_back(fds[i].fd);
+      switch (w.kind) {
+      case SERIAL_LINE: if (readable) read_serial(*w.unit); break;
+      case CONTROL_LISTENER: if (readable) w.unit->controls.push_back({accept_on(w.unit->control_listener), ""}); break;
+      case LINE_EVENTS: if (readable) read_line_events(*w.unit); break;
+      case USB_PTY: if (readable) read_usb_pty(*w.unit); break;
+      case USB_LISTENER:
+        if (readable) io.usbs.push_back({accept_on(io.usb_listener), io.units.front().get(), Bytes()});
+        break;
+      case CONTROL:
+        if (!read_control(io, *w.unit, w.unit->controls[w.index])) closed_controls.push_back({w.unit, fds[i].fd});
+        break;
+      case USB_CONN:
+        if (!read_usb(io, io.usbs[w.index])) closed_usbs.push_back(fds[i].fd);
+        break;
       }
     }
-    drop_closed(io.controls, closed_controls);
+    for (const std::pair<Unit *, int> &closed : closed_controls) drop_closed(closed.first->controls, {closed.second});
     drop_closed(io.usbs, closed_usbs);
   }
 }
@@ -447,30 +579,36 @@ int main(int argc, char **argv) {
     return 2;
   }
   now_ms();
-  Sim sim;
+  Io io;
+  io.units.emplace_back(new Unit);
+  Unit &first = *io.units.front();
+  first.links = o.links;
+  first.usb_links = o.usb_links;
+  io.usb_pty = o.usb_pty;
   for (const std::string &command : o.commands) {
-    std::string reply = sim_control(sim, command, 0);
+    std::string reply = sim_control(first.sim, command, 0);
     if (reply.rfind("OK", 0) != 0) {
       std::fprintf(stderr, "vx318sim: %s: %s", command.c_str(), reply.c_str());
       return 2;
     }
   }
-  Io io;
-  int control_port = 0, usb_port = 0;
-  io.control_listener = listen_on(o.control, control_port);
+  io.control_host = o.control.substr(0, o.control.rfind(':'));
+  int usb_port = 0;
   io.usb_listener = listen_on(o.usb, usb_port);
-  if (io.control_listener < 0 || io.usb_listener < 0 || !open_ptys(o, io) || !watch_line(io)) {
-    std::fprintf(stderr, "vx318sim: cannot open the listeners, the pty or its watch: %s\n", std::strerror(errno));
+  if (io.usb_listener < 0) {
+    std::fprintf(stderr, "vx318sim: cannot open the USB listener: %s\n", std::strerror(errno));
     return 1;
   }
-  if (!make_links(o, io) || !announce(o, control_port, usb_port, io)) return 1;
+  if (!open_unit(first, o.control, o.usb_pty) || !announce(o, usb_port, first)) return 1;
   signal(SIGPIPE, SIG_IGN);
   struct sigaction sa{};
   sa.sa_handler = on_signal;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
-  run(sim, io);
-  for (const std::string &link : o.links) unlink(link.c_str());
-  for (const std::string &link : o.usb_links) unlink(link.c_str());
+  run(io);
+  for (const std::unique_ptr<Unit> &u : io.units) {
+    for (const std::string &link : u->links) unlink(link.c_str());
+    for (const std::string &link : u->usb_links) unlink(link.c_str());
+  }
   return 0;
 }

@@ -1,0 +1,197 @@
+// vx318cli over a dozen simulated printers on USB and COM ports, in pairs
+// alike but for their address: the inventory in JSON and in CSV, printers
+// chosen by address and by name, and a profile kept to its printer.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/e2e_support.h"
+#include "tests/console/cli_run.h"
+#include "tests/console/csv_reader.h"
+#include "tests/simctl/simctl.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Member {
+    std::string queue;
+    std::string port;  // USB011, or COM7
+    bool usb;
+    std::string name;
+    std::string address;  // as the printer shows it
+};
+
+const int USB_PORTS[] = {11, 12, 13, 14, 15, 16, 17, 18};
+const int COM_PORTS[] = {7, 8, 9, 10};
+
+// Two printers to a name, each with an address of its own; one name is
+// one a CSV must quote.
+std::vector<Member> members()
+{
+    std::vector<Member> m;
+    char address[32];
+    int n = 0;
+    for (const int port : USB_PORTS) {
+        std::snprintf(address, sizeof address, "0A:0B:0C:0D:0E:%02X", ++n);
+        m.push_back({"Inventory USB" + std::to_string(port), "USB0" + std::to_string(port), true,
+                     n <= 2 ? "Kasse, \"Nord\"" : "Desk " + std::to_string((n + 1) / 2), address});
+    }
+    for (const int port : COM_PORTS) {
+        std::snprintf(address, sizeof address, "0A:0B:0C:0D:0E:%02X", ++n);
+        m.push_back({"Inventory COM" + std::to_string(port), "COM" + std::to_string(port), false,
+                     "Desk " + std::to_string((n + 1) / 2), address});
+    }
+    return m;
+}
+
+std::string lower(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string without_colons(std::string s)
+{
+    std::string out;
+    for (const char c : s)
+        if (c != ':')
+            out += c;
+    return out;
+}
+
+class CliInventory : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char *prefix = std::getenv("WINEPREFIX");
+        ASSERT_NE(prefix, nullptr);
+        for (const Member &m : members()) {
+            sims().emplace_back(m.usb ? new SimPrinter(m.port)
+                                      : new SimPrinter(m.port, {std::string(prefix) + "/dosdevices/" + lower(m.port)}));
+            ASSERT_TRUE(e2e::add_driver_queue(m.queue.c_str(), (m.usb ? m.port : m.port + ":").c_str())) << m.queue;
+        }
+    }
+    static void TearDownTestSuite() { sims().clear(); }
+
+    static std::vector<std::unique_ptr<SimPrinter>> &sims()
+    {
+        static std::vector<std::unique_ptr<SimPrinter>> s;
+        return s;
+    }
+
+    void SetUp() override
+    {
+        for (size_t i = 0; i < fleet_.size(); ++i) {
+            SimPrinter &p = *sims()[i];
+            ASSERT_TRUE(p.reset());
+            ASSERT_TRUE(p.command("SET devname " + fleet_[i].name));
+            ASSERT_TRUE(p.set("address", without_colons(fleet_[i].address)));
+        }
+    }
+
+    std::string all_queues() const
+    {
+        std::string line;
+        for (const Member &m : fleet_)
+            line += " " + ::quoted(m.queue);
+        return line;
+    }
+
+    std::vector<Member> fleet_ = members();
+};
+
+TEST_F(CliInventory, JsonAndCsvGiveEveryPrinterInTheOrderOfTheQueues)
+{
+    ASSERT_TRUE(sims()[3]->set("poweroff", 45));
+    ASSERT_TRUE(sims()[9]->fault("silent"));
+    const CliResult r = run_cli("inventory" + all_queues() + " --json");
+    EXPECT_EQ(r.exit_code, 4u) << r.err;
+    const json printers = report_of(r)["printers"];
+    ASSERT_EQ(printers.size(), fleet_.size()) << r.out;
+    for (size_t i = 0; i < fleet_.size(); ++i) {
+        SCOPED_TRACE(fleet_[i].queue);
+        const json &p = printers[i];
+        EXPECT_EQ(p["queue"], fleet_[i].queue);
+        EXPECT_EQ(p["port_kind"], fleet_[i].usb ? "usb" : "com");
+        if (i == 9) {
+            EXPECT_EQ(p["exit_code"], 4);
+            EXPECT_TRUE(p["error"].is_string());
+            EXPECT_TRUE(p["address"].is_null());
+            continue;
+        }
+        EXPECT_EQ(p["exit_code"], 0);
+        EXPECT_EQ(p["model_ok"], true);
+        EXPECT_EQ(p["firmware"], fleet_[i].usb ? "1.05" : "unknown");
+        EXPECT_EQ(p["device_name"], fleet_[i].name);
+        EXPECT_EQ(p["address"], fleet_[i].address);
+        EXPECT_EQ(p["settings"]["poweroff"], i == 3 ? 45 : 60);
+        EXPECT_FALSE(p["read_at"].get<std::string>().empty());
+    }
+
+    const CliResult csv = run_cli("inventory" + all_queues() + " --csv");
+    EXPECT_EQ(csv.exit_code, 4u) << csv.err;
+    std::vector<CsvRecord> rows;
+    ASSERT_TRUE(read_csv(csv.raw_out, &rows)) << json(csv.raw_out).dump();
+    ASSERT_EQ(rows.size(), fleet_.size() + 1) << csv.out;
+    for (size_t i = 0; i < fleet_.size(); ++i) {
+        SCOPED_TRACE(fleet_[i].queue);
+        std::string queue, name, address, code, poweroff;
+        ASSERT_TRUE(csv_cell(rows, i, "queue", &queue) && csv_cell(rows, i, "devname", &name)
+                    && csv_cell(rows, i, "address", &address) && csv_cell(rows, i, "exit_code", &code)
+                    && csv_cell(rows, i, "poweroff", &poweroff));
+        EXPECT_EQ(queue, fleet_[i].queue);
+        EXPECT_EQ(code, i == 9 ? "4" : "0");
+        EXPECT_EQ(name, i == 9 ? "" : fleet_[i].name);
+        EXPECT_EQ(address, i == 9 ? "" : fleet_[i].address);
+        EXPECT_EQ(poweroff, i == 9 ? "" : i == 3 ? "45" : "60");
+    }
+}
+
+TEST_F(CliInventory, PrintersAreChosenByAddressAndByNameAndAFaultNamesWhatWasFound)
+{
+    const CliResult one = run_cli("get poweroff" + all_queues() + " --address " + lower(fleet_[10].address) + " --json");
+    ASSERT_EQ(one.exit_code, 0u) << one.err;
+    ASSERT_EQ(report_of(one)["printers"].size(), 1u);
+    EXPECT_EQ(report_of(one)["printers"][0]["queue"], fleet_[10].queue);
+
+    const CliResult two = run_cli("get" + all_queues() + " --name " + ::quoted(fleet_[4].name) + " --json");
+    EXPECT_EQ(two.exit_code, 2u) << two.err;
+    EXPECT_EQ(report_of(two)["printers"].size(), 0u);
+    const std::string both = report_of(two)["error"];
+    EXPECT_NE(both.find(fleet_[4].queue), std::string::npos) << both;
+    EXPECT_NE(both.find(fleet_[5].queue), std::string::npos) << both;
+
+    const CliResult none = run_cli("get" + all_queues() + " --address 00:00:00:00:00:01 --json");
+    EXPECT_EQ(none.exit_code, 3u) << none.err;
+    const std::string found = report_of(none)["error"];
+    for (const Member &m : fleet_)
+        EXPECT_NE(found.find(m.address), std::string::npos) << found;
+    for (const auto &p : sims())
+        EXPECT_EQ(p->get_number("commits"), 0);
+}
+
+TEST_F(CliInventory, AProfileFromOneAddressIsRefusedOnAnotherUnlessAnyPrinterIsGiven)
+{
+    const std::string profile = scratch_dir("inventory") + "\\desk.json";
+    const Member &from = fleet_[2], &to = fleet_[3];
+    ASSERT_EQ(run_cli("save " + ::quoted(from.queue) + " " + ::quoted(profile)).exit_code, 0u);
+    ASSERT_TRUE(sims()[3]->set("poweroff", 90));
+    const CliResult refused = run_cli("apply " + ::quoted(profile) + " " + ::quoted(to.queue) + " --json");
+    EXPECT_EQ(refused.exit_code, 3u) << refused.err;
+    EXPECT_EQ(sims()[3]->get_number("poweroff"), 90);
+    EXPECT_EQ(set_commands_sent(sims()[3]->log()), 0);
+    const CliResult any = run_cli("apply " + ::quoted(profile) + " " + ::quoted(to.queue) + " --any-printer --json");
+    EXPECT_EQ(any.exit_code, 0u) << any.err;
+    EXPECT_EQ(sims()[3]->get_number("poweroff"), 60);
+}
+
+}  // namespace
