@@ -28,6 +28,7 @@ mkdir -p "$bench"
 cc -O2 -Wall -Wextra -o "$bench/floor_exchange" tests/bench/linux/floor_exchange.c
 cc -O2 -Wall -Wextra -o "$bench/start_nothing" tests/bench/linux/start_nothing.c
 cc -O2 -Wall -Wextra -DWITH_CUPS -Wl,--no-as-needed -o "$bench/start_cups" tests/bench/linux/start_nothing.c -lcups
+c++ -x c++ -O2 -Wall -Wextra -DWITH_CUPS -Wl,--no-as-needed -o "$bench/start_cups_cxx" tests/bench/linux/start_nothing.c -lcups
 cc -O2 -Wall -Wextra -o "$bench/time_runs" tests/bench/linux/time_runs.c
 cli=$build/bin/vx318cli
 
@@ -90,30 +91,25 @@ floor_script() {
     }'
 }
 
-# A figure's cells: the times of a command against a floor's.
+# A figure's cells: the times of a command against a floor's. The two
+# medians are kept whole in the work folder under the figure's key, for the
+# parts below.
 cells() {
-  local floor=$1
-  shift
+  local key=$1 floor=$2
+  shift 2
   local got
   got=$(runs "$@" | summary)
+  echo "$key ${got##* } ${floor##* }" >>"$work/medians"
   awk -v got="${got% *}" -v median="${got##* }" -v floor="${floor##* }" \
     'BEGIN { printf " %s | %.3g | %.2f |", got, floor, median / floor }'
 }
 # A get's cells on one device, against the floor that makes its exchanges.
 get_cells() {
-  local device=$1
-  shift
+  local key=$1 device=$2
+  shift 2
   local script
   script=$(floor_script get "$device" "$@")
-  cells "$(runs "$bench/floor_exchange" "$device" "$script" | summary)" "$cli" get "$device" "$@"
-}
-row() {
-  local figure=$1
-  shift
-  local on_serial on_usb
-  on_serial=$(get_cells "$serial" "$@")
-  on_usb=$(get_cells "$usb" "$@")
-  echo "| $figure | ms |$on_serial$on_usb"
+  cells "$key" "$(runs "$bench/floor_exchange" "$device" "$script" | summary)" "$cli" get "$device" "$@"
 }
 # The status exchange alone, the first two steps of a get's.
 status_floor() {
@@ -121,18 +117,36 @@ status_floor() {
   script=$(floor_script get "$1" poweroff --quiet | cut -d' ' -f1-2)
   runs "$bench/floor_exchange" "$1" "$script" | summary
 }
+# Where a get's time goes beyond its floor on each kind: the console's
+# start beyond a C program's, and the rest.
+parts() {
+  awk -v figure="$1" -v key="$2" '
+    { get[$1] = $2; floor[$1] = $3 }
+    END {
+      start = get["start"] - floor["start"]
+      printf "%s: beyond its floor %.2f ms on serial and %.2f ms on USB, of which the console'"'"'s start beyond a C program'"'"'s %.2f ms; the rest %.2f ms on serial, %.2f ms on USB.\n",
+        figure, get[key "-serial"] - floor[key "-serial"], get[key "-usb"] - floor[key "-usb"], start,
+        get[key "-serial"] - floor[key "-serial"] - start, get[key "-usb"] - floor[key "-usb"] - start
+    }' "$work/medians"
+}
 
+c_start=$(runs "$bench/start_nothing" | summary)
+version=$(cells start "$c_start" "$cli" --version)
+one=$(get_cells one-serial "$serial" poweroff --quiet)$(get_cells one-usb "$usb" poweroff --quiet)
+every=$(get_cells every-serial "$serial" --quiet)$(get_cells every-usb "$usb" --quiet)
 echo "| figure | unit | serial median (min-max) | floor | ratio | USB median (min-max) | floor | ratio |"
 echo "|---|---|--:|--:|--:|--:|--:|--:|"
-row "get of one printer, one setting (get DEVICE poweroff)" poweroff --quiet
-row "get of one printer, every setting (get DEVICE)" --quiet
+echo "| get of one printer, one setting (get DEVICE poweroff) | ms |$one"
+echo "| get of one printer, every setting (get DEVICE) | ms |$every"
 echo
-c_start=$(runs "$bench/start_nothing" | summary)
 echo "| figure | unit | median (min-max) | floor | ratio |"
 echo "|---|---|--:|--:|--:|"
-echo "| the console's start alone (vx318cli --version), against a C program's start | ms |$(cells "$c_start" "$cli" --version)"
-echo "| a C program linked with libcups that does nothing: what loading libcups and its libraries costs any program, against a C program's start | ms |$(cells "$c_start" "$bench/start_cups")"
+echo "| the console's start alone (vx318cli --version), against a C program's start | ms |$version"
+echo "| a C program linked with libcups that does nothing: what loading libcups and its libraries costs any program, against a C program's start | ms |$(cells cups "$c_start" "$bench/start_cups")"
+echo "| the same built as C++: libcups and the C++ runtime, as the console loads them, against a C program's start | ms |$(cells cups-cxx "$c_start" "$bench/start_cups_cxx")"
 echo
+parts "get DEVICE poweroff" one
+parts "get DEVICE" every
 serial_status=$(status_floor "$serial")
 usb_status=$(status_floor "$usb")
 echo "Floors: each get's is floor_exchange making that get's exchanges, the same bytes and whole replies, with nothing else. The status exchange alone (start, open, status request and block, end): serial ${serial_status% *} ms, USB ${usb_status% *} ms; a C program's start: ${c_start% *} ms."

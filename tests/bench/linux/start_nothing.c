@@ -1,7 +1,8 @@
 /* A program that starts and ends, for the Linux bench's start figures:
  * built plain, a C program's start; built with -DWITH_CUPS and linked with
  * libcups, what loading libcups and the libraries it needs costs any
- * program, before it does anything. The reference that cannot be taken
+ * program, before it does anything; built so as C++, the same with the C++
+ * runtime that the console loads too. The reference that cannot be taken
  * keeps the library linked whatever the linker's defaults.
  *
  *   start_nothing
