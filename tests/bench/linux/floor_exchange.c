@@ -9,9 +9,11 @@
  *
  *   floor_exchange DEVICE|usb:PATH SCRIPT
  */
+#include <ctype.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <time.h>
@@ -41,27 +43,16 @@ static int set_raw_line(int fd)
     return tcflush(fd, TCIOFLUSH);
 }
 
-static int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 /* The bytes of one step's hex digits, up to the next blank; their count,
  * or -1 when they are not whole bytes. */
 static int step_bytes(const char *hex, unsigned char *bytes)
 {
     int count = 0;
     while (*hex && *hex != ' ') {
-        const int high = hex_digit(hex[0]), low = hex[0] ? hex_digit(hex[1]) : -1;
-        if (high < 0 || low < 0 || count == STEP_MAX)
+        if (!isxdigit((unsigned char)hex[0]) || !isxdigit((unsigned char)hex[1]) || count == STEP_MAX)
             return -1;
-        bytes[count++] = (unsigned char)(high * 16 + low);
+        const char pair[3] = {hex[0], hex[1], 0};
+        bytes[count++] = (unsigned char)strtoul(pair, NULL, 16);
         hex += 2;
     }
     return count;
