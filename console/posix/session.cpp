@@ -206,20 +206,26 @@ struct QueueSession::Held {
 
 namespace {
 
+std::string listing_failure(const CupsError &problem)
+{
+    return "the CUPS queues cannot be listed: " + cups_error_words(problem);
+}
+
 // The device a name stands for: a path as it is, a queue's through its URI.
-// A system with no CUPS server has no queue on a device named by path.
+// The queues on a device named by path are asked for once, with its lock
+// held: every question to a CUPS server costs a round trip.
 int find_device(const std::string &name, TargetName *target, std::string *error)
 {
     *target = target_of_name(name);
+    if (target->is_device)
+        return check_device_file(*target, error);
     std::vector<CupsQueue> queues;
     CupsError problem;
-    const bool listed = cups_queues(&queues, &problem);
-    if (!listed && (!target->is_device || problem.problem != CUPS_UNREACHABLE)) {
-        // A queue on the device could send a job in the middle of a change.
-        *error = "the CUPS queues cannot be listed: " + cups_error_words(problem);
+    if (!cups_queues(&queues, &problem)) {
+        *error = listing_failure(problem);
         return EXIT_PRINTER;
     }
-    const int code = target->is_device ? EXIT_DONE : queue_device(name, queues, target, error);
+    const int code = queue_device(name, queues, target, error);
     return code == EXIT_DONE ? check_device_file(*target, error) : code;
 }
 
@@ -244,8 +250,15 @@ int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path
 {
     std::vector<CupsQueue> queues;
     CupsError problem;
-    if (!cups_queues(&queues, &problem))
-        return EXIT_DONE;
+    if (!cups_queues(&queues, &problem)) {
+        // A system with no CUPS server has no queue on the device; one
+        // that cannot be asked may have one, which could send a job in the
+        // middle of a change.
+        if (problem.problem == CUPS_UNREACHABLE)
+            return EXIT_DONE;
+        *error = listing_failure(problem);
+        return EXIT_PRINTER;
+    }
     if (!restart_queues_left_stopped(QUEUE_JOURNAL_DIR, path, &problem))
         report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(problem));
     hold->reset(new QueueHold(QUEUE_JOURNAL_DIR, path));

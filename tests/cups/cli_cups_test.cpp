@@ -94,6 +94,12 @@ protected:
     bool noted(const std::string &queue) { return std::filesystem::exists(journal + "/" + queue); }
 
     std::string serial = environment_text("VX318SIM_SERIAL");
+    // The device itself, which a name under /dev/ names.
+    std::string serial_device()
+    {
+        std::error_code error;
+        return std::filesystem::canonical(serial, error).string();
+    }
 };
 
 // The set command of the auto sleep time, with its value.
@@ -177,6 +183,34 @@ TEST_F(ConsoleByQueue, AQueueLeftStoppedByARunKilledMidChangeIsStartedByTheNextR
     EXPECT_EQ(0, console({"get", "Kasse", "autosleep"}, &report)) << report.dump();
     EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
     EXPECT_FALSE(noted("Kasse"));
+}
+
+// By its device's path too, the queue that prints to the device is stopped
+// while a change's bytes reach the printer, and runs again afterwards.
+TEST_F(ConsoleByQueue, ASetByTheDevicePathStopsTheQueueThatPrintsToIt)
+{
+    RunningProgram set(command({"set", serial_device(), "autosleep=35"}));
+    EXPECT_EQ("stopped", state_when_sent(set, autosleep_set(35)));
+    EXPECT_EQ(0, set.wait()) << set.output() << set.errors();
+    EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
+    EXPECT_FALSE(noted("Kasse"));
+}
+
+// A server that answers but will not list its queues may have one on the
+// device: a run by path then sends nothing.
+TEST_F(ConsoleByQueue, ARunByPathSendsNothingWhenTheServerWillNotListItsQueues)
+{
+    json report;
+    int code;
+    {
+        PrivateCupsd refusing(CUPSD_REFUSES_LISTING);
+        ASSERT_TRUE(refusing.running());
+        code = console({"set", serial_device(), "autosleep=35"}, &report);
+    }
+    cupsd->use();
+    EXPECT_EQ(4, code) << report.dump();
+    EXPECT_NE(std::string::npos, report.value("error", "").find("the CUPS queues cannot be listed")) << report.dump();
+    EXPECT_TRUE(sim_hex_to_printer(sim_log()).empty());
 }
 
 }  // namespace

@@ -67,10 +67,13 @@ void write_file(const std::string &path, const std::string &text)
 // No password is ever asked: the server is the test's alone, on loopback.
 std::string cupsd_conf(int port, CupsdPolicy policy)
 {
-    std::string refused = policy == CUPSD_REFUSES_STOPS
-                              ? "  <Limit Pause-Printer Resume-Printer>\n    AuthType None\n    Require user vx318-nobody\n"
-                                "    Order deny,allow\n  </Limit>\n"
-                              : "";
+    const char *operations = policy == CUPSD_REFUSES_STOPS     ? "Pause-Printer Resume-Printer"
+                             : policy == CUPSD_REFUSES_LISTING ? "CUPS-Get-Printers"
+                                                               : nullptr;
+    std::string refused = operations ? std::string("  <Limit ") + operations
+                                           + ">\n    AuthType None\n    Require user vx318-nobody\n"
+                                             "    Order deny,allow\n  </Limit>\n"
+                                     : "";
     return "Listen 127.0.0.1:" + std::to_string(port) +
            "\n"
            "DefaultAuthType None\nWebInterface No\nBrowsing No\nLogLevel warn\n"

@@ -13,7 +13,8 @@
 // What the server lets everyone do, without a password.
 enum CupsdPolicy {
     CUPSD_ALLOWS_ALL,
-    CUPSD_REFUSES_STOPS,  // every request but stopping and starting a queue
+    CUPSD_REFUSES_STOPS,    // every request but stopping and starting a queue
+    CUPSD_REFUSES_LISTING,  // every request but listing the queues
 };
 
 class PrivateCupsd {
