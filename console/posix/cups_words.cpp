@@ -28,6 +28,8 @@ std::string cups_error_words(const CupsError &error)
         break;
     case CUPS_UNREACHABLE:
         return "no CUPS server answers";
+    case CUPS_SILENT:
+        return "the CUPS server does not answer" + of_queue(error);
     case CUPS_NOT_ALLOWED:
         return "CUPS does not allow this user to stop and start its queues" + of_queue(error)
                + "; run as root or as a member of the lpadmin group";

@@ -171,9 +171,11 @@ struct QueueSession::Held {
             return;
         }
         CupsError error;
+        // A queue left stopped prints nothing: a fleet tool must see it in
+        // the code and the report, not only on standard error.
         if (!queues->release(&error))
-            report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
-                             + "; the next run starts it");
+            report_failure(EXIT_PRINTER, "a CUPS queue could not be started again: " + cups_error_words(error)
+                                             + "; the next run on the printer starts it");
     }
 };
 

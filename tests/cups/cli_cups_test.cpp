@@ -8,10 +8,12 @@
 // bound over /var/lib (bind_private_var_lib).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "cupsd_fixture.h"
 #include "program_run.h"
@@ -175,6 +177,32 @@ TEST_F(ConsoleByQueue, AQueueLeftStoppedByARunKilledMidChangeIsStartedByTheNextR
 
     json report;
     EXPECT_EQ(0, console({"get", "Kasse", "autosleep"}, &report)) << report.dump();
+    EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
+    EXPECT_FALSE(noted("Kasse"));
+}
+
+TEST_F(ConsoleByQueue, AServerThatHangsMidChangeEndsTheRunWithItsReasonAndTheNextRunStartsTheQueue)
+{
+    RunningProgram run(command({"set", "Kasse", "autosleep=41"}));
+    ASSERT_EQ("stopped", state_when_sent(run, autosleep_set(41)));
+    ASSERT_TRUE(cupsd->hang(true));
+    // However long the server stays hung, the run ends by itself, well
+    // before this.
+    for (int tenths = 0; run.running() && tenths < 1200; ++tenths)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool ended = !run.running();
+    if (!ended) run.kill_now();
+    int status = run.wait();
+    ASSERT_TRUE(cupsd->hang(false));
+    ASSERT_TRUE(ended) << "the run waited for the hung server without end";
+    EXPECT_EQ(4, status) << run.output();
+    json report = report_of(run.output());
+    EXPECT_NE(std::string::npos, report.value("error", "").find("could not be started again")) << run.output();
+    EXPECT_EQ(41, sim_get_number("autosleep"));
+    EXPECT_TRUE(noted("Kasse"));
+
+    json next;
+    EXPECT_EQ(0, console({"get", "Kasse", "autosleep"}, &next)) << next.dump();
     EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
     EXPECT_FALSE(noted("Kasse"));
 }
