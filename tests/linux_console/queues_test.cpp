@@ -94,8 +94,8 @@ TEST_F(LinuxCliQueues, QueuesItMustNotTakeAreRefusedBeforeAnythingIsSent)
 
 // The printer-class devices the kernel shows, from a tree of the test's own
 // over the system's (in this test's mount namespace): a VX-318 that a queue
-// uses is listed once, by its queue; one that none uses by its path; another
-// make not at all.
+// uses is listed once, by its queue; one that none uses, or only a queue of
+// another make and model, by its path; another make not at all.
 TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
 {
     SysfsTree tree;
@@ -104,9 +104,11 @@ TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
     tree.add("lp2", "MFG:Other;MDL:Label 2;SN:Z9;");
     ASSERT_EQ(mount((tree.root() + "/class").c_str(), "/sys/class", nullptr, MS_BIND, nullptr), 0);
     ASSERT_TRUE(cupsd_->add_queue("UsbKasse", "usb://Quillon/VX-318?serial=Q1", true));
+    ASSERT_TRUE(cupsd_->add_queue("UsbRaw", "usb://Quillon/VX-318?serial=Q0", false));
     const NativeRun r = run_native_cli({"list", "--json"});
     umount2("/sys/class", MNT_DETACH);
     cupsd_->remove_queue("UsbKasse");
+    cupsd_->remove_queue("UsbRaw");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const nlohmann::json expected = nlohmann::json::parse(R"([
         {"queue": "UsbKasse", "port": "/dev/usb/lp1", "kind": "usb", "exit_code": 0, "error": null},
