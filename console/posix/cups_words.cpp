@@ -1,5 +1,6 @@
 #include "console/posix/cups_words.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "console/posix/errno_words.h"
@@ -40,8 +41,12 @@ std::string cups_error_words(const CupsError &error)
     case CUPS_JOURNAL_UNSAFE:
         return "the folder of the notes of stopped queues may be changed by other users: " + std::string(QUEUE_JOURNAL_DIR);
     case CUPS_JOURNAL_FAILED:
+        // The journal is root's: another account may not stop a queue,
+        // whatever CUPS lets it do.
         return "a stopped queue cannot be noted in " + std::string(QUEUE_JOURNAL_DIR) + " (" + errno_words(error.number)
-               + ")" + of_queue(error);
+               + ")" + of_queue(error)
+               + (error.number == EACCES || error.number == EPERM ? "; a printer that a CUPS queue uses is changed as root"
+                                                                   : "");
     }
     return "CUPS failed";
 }

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "cli_native.h"
 #include "tests/cups/cupsd_fixture.h"
@@ -114,6 +115,31 @@ TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
         {"queue": "UsbKasse", "port": "/dev/usb/lp1", "kind": "usb", "exit_code": 0, "error": null},
         {"queue": "/dev/usb/lp0", "port": "/dev/usb/lp0", "kind": "usb", "exit_code": 0, "error": null}])");
     EXPECT_EQ(r.report["printers"], expected) << r.out;
+}
+
+// Only root may write the notes of stopped queues: another account's run on
+// a queue's printer, though CUPS would let it stop the queue and the device
+// would open, stops nothing, sends nothing and says who may.
+TEST_F(LinuxCliQueues, AnotherAccountsRunOnAQueueSaysThatRootChangesIt)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "another account's run needs root to start";
+    ASSERT_TRUE(cupsd_->add_queue("Kasse4", serial_uri(), true));
+    const std::string device = sim_serial_device();
+    struct stat before;
+    ASSERT_EQ(stat(device.c_str(), &before), 0);
+    ASSERT_EQ(chmod(device.c_str(), 0666), 0);
+    const NativeRun r = run_native_cli_as_nobody({"set", "Kasse4", "poweroff=30", "--json"});
+    chmod(device.c_str(), before.st_mode & 07777);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_NE(r.report["error"].get<std::string>().find("(permission denied); a printer that a CUPS queue uses is "
+                                                        "changed as root"),
+              std::string::npos)
+        << r.report["error"];
+    EXPECT_TRUE(sim_hex_to_printer(sim_log()).empty());
+    EXPECT_EQ(cupsd_->queue_state("Kasse4"), "idle");
+    cupsd_->remove_queue("Kasse4");
 }
 
 // A run ended from outside in the middle of a change writes its report and
