@@ -182,13 +182,15 @@ struct QueueSession::Held {
 namespace {
 
 // The device a name stands for: a path as it is, a queue's through its URI.
-// A system with no CUPS server has no queue on a device named by path.
-int find_device(const std::string &name, TargetName *target, std::string *error)
+// A system with no CUPS server has no queue on a device named by path;
+// *cups_answered says whether one answered.
+int find_device(const std::string &name, TargetName *target, bool *cups_answered, std::string *error)
 {
     *target = target_of_name(name);
     std::vector<CupsQueue> queues;
     CupsError problem;
     const bool listed = cups_queues(&queues, &problem);
+    *cups_answered = listed;
     if (!listed && (!target->is_device || problem.problem != CUPS_UNREACHABLE)) {
         // A queue on the device could send a job in the middle of a change.
         *error = "the CUPS queues cannot be listed: " + cups_error_words(problem);
@@ -214,13 +216,21 @@ int take_device_lock(DeviceLock &lock, const std::string &name, const std::strin
 }
 
 // With the lock held: the queues a killed run left stopped on the device
-// started again, then every queue on it stopped, as CUPS has them now.
-int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path, std::string *error)
+// started again, then every queue on it stopped, as CUPS has them now. A
+// server that answered before the lock and no longer does (restarting, or
+// hung) may still send a job: nothing is sent to a printer it may serve.
+int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path, bool cups_answered,
+                       std::string *error)
 {
     std::vector<CupsQueue> queues;
     CupsError problem;
-    if (!cups_queues(&queues, &problem))
-        return EXIT_DONE;
+    if (!cups_queues(&queues, &problem)) {
+        if (!cups_answered && problem.problem == CUPS_UNREACHABLE)
+            return EXIT_DONE;
+        *error = "the CUPS queues on " + without_controls(path) + " cannot be listed: " + cups_error_words(problem)
+                 + "; nothing was sent";
+        return EXIT_PRINTER;
+    }
     if (!restart_queues_left_stopped(QUEUE_JOURNAL_DIR, path, &problem))
         report_complaint("a CUPS queue a run left stopped could not be started again: " + cups_error_words(problem));
     hold->reset(new QueueHold(QUEUE_JOURNAL_DIR, path));
@@ -237,13 +247,14 @@ int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path
 QueueSession::QueueSession(const std::string &name, const Options &options) : code_(EXIT_DONE), held_(new Held)
 {
     TargetName target;
-    code_ = find_device(name, &target, &error_);
+    bool cups_answered = false;
+    code_ = find_device(name, &target, &cups_answered, &error_);
     if (code_ == EXIT_DONE)
         code_ = take_device_lock(held_->lock, name, target.path, options.wait_seconds, &error_);
     if (code_ == EXIT_DONE)
         code_ = check_device_opens(target, &error_);
     if (code_ == EXIT_DONE)
-        code_ = hold_device_queues(&held_->queues, target.path, &error_);
+        code_ = hold_device_queues(&held_->queues, target.path, cups_answered, &error_);
     if (code_ != EXIT_DONE)
         return;
     held_->printer.reset(new DevicePrinter(target.path));

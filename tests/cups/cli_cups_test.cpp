@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "cupsd_fixture.h"
+#include "posix/device_lock.h"
 #include "program_run.h"
 #include "simctl.h"
 
@@ -205,6 +207,23 @@ TEST_F(ConsoleByQueue, AServerThatHangsMidChangeEndsTheRunWithItsReasonAndTheNex
     EXPECT_EQ(0, console({"get", "Kasse", "autosleep"}, &next)) << next.dump();
     EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
     EXPECT_FALSE(noted("Kasse"));
+}
+
+TEST_F(ConsoleByQueue, AServerThatHangsWhileTheRunWaitsForThePrinterStopsTheRunBeforeAnythingIsSent)
+{
+    std::unique_ptr<DeviceLock> other_run(new DeviceLock);
+    ASSERT_EQ(LOCK_TAKEN, other_run->take(serial, 0));
+    RunningProgram run(command({"set", "Kasse", "autosleep=33", "--wait", "120"}));
+    while (run.running() && run.errors().find("waiting up to") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(cupsd->hang(true));
+    other_run.reset();
+    int status = run.wait();
+    ASSERT_TRUE(cupsd->hang(false));
+    EXPECT_EQ(4, status) << run.output();
+    EXPECT_NE(std::string::npos, report_of(run.output()).value("error", "").find("nothing was sent")) << run.output();
+    EXPECT_EQ(0, sim_count(sim_log(), autosleep_set(33), SIM_SERIAL));
+    EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
 }
 
 }  // namespace
