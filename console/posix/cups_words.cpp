@@ -32,8 +32,10 @@ std::string cups_error_words(const CupsError &error)
     case CUPS_SILENT:
         return "the CUPS server does not answer" + of_queue(error);
     case CUPS_NOT_ALLOWED:
-        return "CUPS does not allow this user to stop and start its queues" + of_queue(error)
-               + "; run as root or as a member of the lpadmin group";
+        // A stop is refused to root alone (another account is stopped by
+        // the journal first): what is missing is the server's consent.
+        return "CUPS refuses this user the request" + of_queue(error)
+               + "; the server's policy (cupsd.conf) must allow it without a password";
     case CUPS_NO_QUEUE:
         return "CUPS has no such queue" + of_queue(error);
     case CUPS_REFUSED:

@@ -226,4 +226,26 @@ TEST_F(ConsoleByQueue, AServerThatHangsWhileTheRunWaitsForThePrinterStopsTheRunB
     EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
 }
 
+// Root's run, where the server's policy lets no one stop a queue: nothing is
+// sent, no note or stopped queue stays, and the reason names the policy,
+// not an account that root already is.
+TEST_F(ConsoleByQueue, AServerThatRefusesToStopTheQueueGetsNothingSent)
+{
+    PrivateCupsd refusing(CUPSD_REFUSES_STOPS);
+    ASSERT_TRUE(refusing.running());
+    ASSERT_TRUE(refusing.add_queue("Kasse", "serial:" + serial + "?baud=115200", true));
+    json report;
+    int status = console({"set", "Kasse", "autosleep=12"}, &report);
+    std::string state = refusing.queue_state("Kasse");
+    cupsd->use();
+    EXPECT_EQ(4, status) << report.dump();
+    const std::string error = report.value("error", "");
+    EXPECT_NE(std::string::npos, error.find("nothing was sent")) << error;
+    EXPECT_NE(std::string::npos, error.find("cupsd.conf")) << error;
+    EXPECT_EQ(std::string::npos, error.find("run as root")) << error;
+    EXPECT_EQ(0, sim_count(sim_log(), autosleep_set(12), SIM_SERIAL));
+    EXPECT_EQ("idle", state);
+    EXPECT_FALSE(noted("Kasse"));
+}
+
 }  // namespace
