@@ -66,7 +66,8 @@ const char USAGE_AFTER_SETTINGS[] =
     "  3  the queue, device, device kind or model is wrong\n"
     "  4  a printer operation failed (no answer, read-back differs, not committed,\n"
     "     device not opened) or was interrupted (Ctrl+C, a signal, the terminal\n"
-    "     closed), or the CUPS queues could not be listed or stopped\n"
+    "     closed), or the CUPS queues could not be listed, stopped or started\n"
+    "     again\n"
     "  5  busy: another run holds the printer\n";
 
 const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
