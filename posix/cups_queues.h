@@ -21,6 +21,7 @@ struct CupsQueue {
 enum CupsProblem {
     CUPS_OK,
     CUPS_UNREACHABLE,      // no CUPS server answers
+    CUPS_SILENT,           // the server took a request and did not answer it in time
     CUPS_NOT_ALLOWED,      // the server refuses this user the operation
     CUPS_NO_QUEUE,         // the queue is not (or no longer) there
     CUPS_REFUSED,          // any other refusal: number is the IPP status

@@ -20,6 +20,22 @@ const char *no_password(const char *, http_t *, const char *, const char *, void
     return nullptr;
 }
 
+// A server that takes the request and then never answers (hung, or
+// stopped) must not hold an unattended run for ever.
+const int ANSWER_MOST_MS = 10000;
+
+struct HttpCloser {
+    void operator()(http_t *http) const { httpClose(http); }
+};
+using HttpHolder = std::unique_ptr<http_t, HttpCloser>;
+
+// Called once a wait for the server has lasted ANSWER_MOST_MS: 0 ends it.
+int give_up(http_t *, void *waited)
+{
+    *static_cast<bool *>(waited) = true;
+    return 0;
+}
+
 CupsProblem problem_of(ipp_status_t status)
 {
     switch (status) {
@@ -45,14 +61,24 @@ IppHolder queue_request(ipp_op_t operation, const std::string &queue)
     return request;
 }
 
-// The server's answer, or none with *error filled.
+// The server's answer, or none with *error filled. Each request has a
+// connection of its own, so that a wait cut short leaves no half-read
+// answer for the next one.
 IppHolder answer_of(IppHolder request, const char *resource, const std::string &queue, CupsError *error)
 {
     cupsSetPasswordCB2(no_password, nullptr);
-    IppHolder response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), resource));
+    HttpHolder http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 ANSWER_MOST_MS, nullptr));
+    if (!http) {
+        *error = CupsError{CUPS_UNREACHABLE, static_cast<int>(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), queue};
+        return nullptr;
+    }
+    bool waited = false;
+    httpSetTimeout(http.get(), ANSWER_MOST_MS / 1000.0, give_up, &waited);
+    IppHolder response(cupsDoRequest(http.get(), request.release(), resource));
     ipp_status_t status = cupsLastError();
     if (response && status <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
-    *error = CupsError{problem_of(status), static_cast<int>(status), queue};
+    *error = CupsError{waited ? CUPS_SILENT : problem_of(status), static_cast<int>(status), queue};
     return nullptr;
 }
 

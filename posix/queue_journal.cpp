@@ -33,6 +33,29 @@ bool owned_safely(const struct stat &info)
     return info.st_uid == 0 || info.st_uid == geteuid();
 }
 
+bool others_may_write(const struct stat &info)
+{
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether another account could rename or replace the folder through one
+// of the folders above it: each must be root's or the user's, and one that
+// others may write must be sticky (as /tmp is), so that they cannot move
+// what is not theirs.
+bool folders_above_are_safe(const std::string &dir)
+{
+    std::string::size_type slash = dir.find_last_of('/');
+    while (slash != std::string::npos) {
+        std::string above = slash == 0 ? "/" : dir.substr(0, slash);
+        struct stat info;
+        if (stat(above.c_str(), &info) != 0 || !owned_safely(info) ||
+            (others_may_write(info) && (info.st_mode & S_ISVTX) == 0))
+            return false;
+        slash = slash == 0 ? std::string::npos : dir.find_last_of('/', slash - 1);
+    }
+    return true;
+}
+
 // Whether the folder is a real one that only root or the user running may
 // change; errno says why not (ENOENT when it is missing).
 bool folder_is_safe(const std::string &dir, bool *unsafe)
@@ -40,7 +63,8 @@ bool folder_is_safe(const std::string &dir, bool *unsafe)
     struct stat info;
     *unsafe = false;
     if (lstat(dir.c_str(), &info) != 0) return false;
-    *unsafe = !S_ISDIR(info.st_mode) || !owned_safely(info) || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    *unsafe = !S_ISDIR(info.st_mode) || !owned_safely(info) || others_may_write(info) ||
+              !folders_above_are_safe(dir);
     return !*unsafe;
 }
 

@@ -62,12 +62,18 @@ bool fleet_entries(std::vector<FleetEntry> *entries, std::string *error)
         report_progress("no CUPS server answers: only printer-class devices are listed");
         queues.clear();
     }
+    std::vector<CupsQueue> vx318_queues;
     for (const CupsQueue &q : queues) {
-        if (is_vx318_queue(q))
+        if (is_vx318_queue(q)) {
             entries->push_back(queue_entry(q));
+            vx318_queues.push_back(q);
+        }
     }
+    // A VX-318 that only a queue of another make and model uses (a raw
+    // one, say) is listed by its path: else --all would pass it over
+    // without a word.
     for (const UsbPrinterDevice &d : usb_printer_devices(SYSFS_ROOT)) {
-        if (is_vx318_device(d.device_id) && queues_on_device(queues, d.path, SYSFS_ROOT).empty())
+        if (is_vx318_device(d.device_id) && queues_on_device(vx318_queues, d.path, SYSFS_ROOT).empty())
             entries->push_back({d.path, d.path, "usb", ""});
     }
     return true;

@@ -49,8 +49,8 @@ const char USAGE_AFTER_SETTINGS[] =
     "--quiet      no progress lines on standard error\n"
     "--yes        go on when the printer's firmware cannot be confirmed for a change\n"
     "--all        every CUPS queue of the VX-318 and every VX-318 printer-class\n"
-    "             device that no queue uses; the others are named with the reason\n"
-    "             (\"skipped\" in JSON)\n"
+    "             device that no such queue uses; the others are named with the\n"
+    "             reason (\"skipped\" in JSON)\n"
     "--wait SECONDS  how long to wait for a printer another run is using (30)\n"
     "--model-code N  the model code the printer must report (0x0318, the VX-318's)\n"
     "--dry-run    apply: say what would change, send no change\n"
@@ -74,7 +74,8 @@ const char USAGE_AFTER_SETTINGS[] =
     "  3  the queue, device, device kind or model is wrong\n"
     "  4  a printer operation failed (no answer, read-back differs, not committed,\n"
     "     device not opened) or was interrupted (Ctrl+C, a signal, the terminal\n"
-    "     closed), or the CUPS queues could not be listed or stopped\n"
+    "     closed), or the CUPS queues could not be listed, stopped or started\n"
+    "     again\n"
     "  5  busy: another run holds the printer\n";
 
 const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};

@@ -198,9 +198,11 @@ struct QueueSession::Held {
             return;
         }
         CupsError error;
+        // A queue left stopped prints nothing: a fleet tool must see it in
+        // the code and the report, not only on standard error.
         if (!queues->release(&error))
-            report_complaint("a CUPS queue could not be started again: " + cups_error_words(error)
-                             + "; the next run starts it");
+            report_failure(EXIT_PRINTER, "a CUPS queue could not be started again: " + cups_error_words(error)
+                                             + "; the next run on the printer starts it");
     }
 };
 
@@ -213,10 +215,12 @@ std::string listing_failure(const CupsError &problem)
 
 // The device a name stands for: a path as it is, a queue's through its URI.
 // The queues on a device named by path are asked for once, with its lock
-// held: every question to a CUPS server costs a round trip.
-int find_device(const std::string &name, TargetName *target, std::string *error)
+// held: every question to a CUPS server costs a round trip. *cups_answered
+// says whether a server answered for a queue named.
+int find_device(const std::string &name, TargetName *target, bool *cups_answered, std::string *error)
 {
     *target = target_of_name(name);
+    *cups_answered = false;
     if (target->is_device)
         return check_device_file(*target, error);
     std::vector<CupsQueue> queues;
@@ -225,6 +229,7 @@ int find_device(const std::string &name, TargetName *target, std::string *error)
         *error = listing_failure(problem);
         return EXIT_PRINTER;
     }
+    *cups_answered = true;
     const int code = queue_device(name, queues, target, error);
     return code == EXIT_DONE ? check_device_file(*target, error) : code;
 }
@@ -245,18 +250,22 @@ int take_device_lock(DeviceLock &lock, const std::string &name, const std::strin
 }
 
 // With the lock held: the queues a killed run left stopped on the device
-// started again, then every queue on it stopped, as CUPS has them now.
-int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path, std::string *error)
+// started again, then every queue on it stopped, as CUPS has them now. A
+// server that answered before the lock and no longer does (restarting, or
+// hung) may still send a job: nothing is sent to a printer it may serve.
+int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path, bool cups_answered,
+                       std::string *error)
 {
     std::vector<CupsQueue> queues;
     CupsError problem;
     if (!cups_queues(&queues, &problem)) {
         // A system with no CUPS server has no queue on the device; one
-        // that cannot be asked may have one, which could send a job in the
-        // middle of a change.
-        if (problem.problem == CUPS_UNREACHABLE)
+        // that answered before the lock, or cannot be asked, may have one,
+        // which could send a job in the middle of a change.
+        if (!cups_answered && problem.problem == CUPS_UNREACHABLE)
             return EXIT_DONE;
-        *error = listing_failure(problem);
+        *error = "the CUPS queues on " + without_controls(path) + " cannot be listed: " + cups_error_words(problem)
+                 + "; nothing was sent";
         return EXIT_PRINTER;
     }
     if (!restart_queues_left_stopped(QUEUE_JOURNAL_DIR, path, &problem))
@@ -275,13 +284,14 @@ int hold_device_queues(std::unique_ptr<QueueHold> *hold, const std::string &path
 QueueSession::QueueSession(const std::string &name, const Options &options) : code_(EXIT_DONE), held_(new Held)
 {
     TargetName target;
-    code_ = find_device(name, &target, &error_);
+    bool cups_answered = false;
+    code_ = find_device(name, &target, &cups_answered, &error_);
     if (code_ == EXIT_DONE)
         code_ = take_device_lock(held_->lock, name, target.path, options.wait_seconds, &error_);
     if (code_ == EXIT_DONE)
         code_ = check_device_opens(target, &error_);
     if (code_ == EXIT_DONE)
-        code_ = hold_device_queues(&held_->queues, target.path, &error_);
+        code_ = hold_device_queues(&held_->queues, target.path, cups_answered, &error_);
     if (code_ != EXIT_DONE)
         return;
     held_->port = {target.path, target.kind == DEVICE_USB_CLASS ? "usb" : "serial"};
@@ -302,9 +312,10 @@ PrinterPort QueueSession::port() const
 std::string printer_port_key(const std::string &name)
 {
     TargetName target;
+    bool cups_answered = false;
     std::string error;
     struct stat st;
-    if (find_device(name, &target, &error) != EXIT_DONE || stat(target.path.c_str(), &st) != 0)
+    if (find_device(name, &target, &cups_answered, &error) != EXIT_DONE || stat(target.path.c_str(), &st) != 0)
         return "name " + name;
     return "device " + std::to_string(static_cast<unsigned long long>(st.st_rdev));
 }

@@ -8,12 +8,16 @@
 // bound over /var/lib (bind_private_var_lib).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "cupsd_fixture.h"
+#include "posix/device_lock.h"
 #include "program_run.h"
 #include "simctl.h"
 
@@ -196,6 +200,32 @@ TEST_F(ConsoleByQueue, ASetByTheDevicePathStopsTheQueueThatPrintsToIt)
     EXPECT_FALSE(noted("Kasse"));
 }
 
+TEST_F(ConsoleByQueue, AServerThatHangsMidChangeEndsTheRunWithItsReasonAndTheNextRunStartsTheQueue)
+{
+    RunningProgram run(command({"set", "Kasse", "autosleep=41"}));
+    ASSERT_EQ("stopped", state_when_sent(run, autosleep_set(41)));
+    ASSERT_TRUE(cupsd->hang(true));
+    // However long the server stays hung, the run ends by itself, well
+    // before this.
+    for (int tenths = 0; run.running() && tenths < 1200; ++tenths)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool ended = !run.running();
+    if (!ended) run.kill_now();
+    int status = run.wait();
+    ASSERT_TRUE(cupsd->hang(false));
+    ASSERT_TRUE(ended) << "the run waited for the hung server without end";
+    EXPECT_EQ(4, status) << run.output();
+    json report = report_of(run.output());
+    EXPECT_NE(std::string::npos, report.value("error", "").find("could not be started again")) << run.output();
+    EXPECT_EQ(41, sim_get_number("autosleep"));
+    EXPECT_TRUE(noted("Kasse"));
+
+    json next;
+    EXPECT_EQ(0, console({"get", "Kasse", "autosleep"}, &next)) << next.dump();
+    EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
+    EXPECT_FALSE(noted("Kasse"));
+}
+
 // A server that answers but will not list its queues may have one on the
 // device: a run by path then sends nothing.
 TEST_F(ConsoleByQueue, ARunByPathSendsNothingWhenTheServerWillNotListItsQueues)
@@ -209,8 +239,48 @@ TEST_F(ConsoleByQueue, ARunByPathSendsNothingWhenTheServerWillNotListItsQueues)
     }
     cupsd->use();
     EXPECT_EQ(4, code) << report.dump();
-    EXPECT_NE(std::string::npos, report.value("error", "").find("the CUPS queues cannot be listed")) << report.dump();
+    EXPECT_NE(std::string::npos, report.value("error", "").find("cannot be listed")) << report.dump();
+    EXPECT_NE(std::string::npos, report.value("error", "").find("nothing was sent")) << report.dump();
     EXPECT_TRUE(sim_hex_to_printer(sim_log()).empty());
+}
+
+TEST_F(ConsoleByQueue, AServerThatHangsWhileTheRunWaitsForThePrinterStopsTheRunBeforeAnythingIsSent)
+{
+    std::unique_ptr<DeviceLock> other_run(new DeviceLock);
+    ASSERT_EQ(LOCK_TAKEN, other_run->take(serial, 0));
+    RunningProgram run(command({"set", "Kasse", "autosleep=33", "--wait", "120"}));
+    while (run.running() && run.errors().find("waiting up to") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(cupsd->hang(true));
+    other_run.reset();
+    int status = run.wait();
+    ASSERT_TRUE(cupsd->hang(false));
+    EXPECT_EQ(4, status) << run.output();
+    EXPECT_NE(std::string::npos, report_of(run.output()).value("error", "").find("nothing was sent")) << run.output();
+    EXPECT_EQ(0, sim_count(sim_log(), autosleep_set(33), SIM_SERIAL));
+    EXPECT_EQ("idle", cupsd->queue_state("Kasse"));
+}
+
+// Root's run, where the server's policy lets no one stop a queue: nothing is
+// sent, no note or stopped queue stays, and the reason names the policy,
+// not an account that root already is.
+TEST_F(ConsoleByQueue, AServerThatRefusesToStopTheQueueGetsNothingSent)
+{
+    PrivateCupsd refusing(CUPSD_REFUSES_STOPS);
+    ASSERT_TRUE(refusing.running());
+    ASSERT_TRUE(refusing.add_queue("Kasse", "serial:" + serial + "?baud=115200", true));
+    json report;
+    int status = console({"set", "Kasse", "autosleep=12"}, &report);
+    std::string state = refusing.queue_state("Kasse");
+    cupsd->use();
+    EXPECT_EQ(4, status) << report.dump();
+    const std::string error = report.value("error", "");
+    EXPECT_NE(std::string::npos, error.find("nothing was sent")) << error;
+    EXPECT_NE(std::string::npos, error.find("cupsd.conf")) << error;
+    EXPECT_EQ(std::string::npos, error.find("run as root")) << error;
+    EXPECT_EQ(0, sim_count(sim_log(), autosleep_set(12), SIM_SERIAL));
+    EXPECT_EQ("idle", state);
+    EXPECT_FALSE(noted("Kasse"));
 }
 
 }  // namespace

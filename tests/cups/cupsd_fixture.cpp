@@ -185,6 +185,11 @@ bool PrivateCupsd::stop_queue(const std::string &name)
     return run_program({"cupsdisable", name}) == 0;
 }
 
+bool PrivateCupsd::hang(bool hung)
+{
+    return pid_ > 0 && kill(pid_, hung ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool bind_private_var_lib(const std::string &folder)
 {
     std::filesystem::create_directories(folder);

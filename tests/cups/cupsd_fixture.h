@@ -40,6 +40,9 @@ public:
     // "stopped", "idle" or "processing" (lpstat's words), "" when unknown.
     std::string queue_state(const std::string &name);
     bool stop_queue(const std::string &name);
+    // The server hung (SIGSTOP): it takes connections and answers nothing
+    // until it goes on (SIGCONT).
+    bool hang(bool hung);
 
 private:
     std::string dir_;

@@ -110,6 +110,21 @@ TEST_F(QueueJournal, AFolderThatOthersMayChangeIsNotUsed)
         EXPECT_EQ(CUPS_JOURNAL_UNSAFE, error.problem);
     }
     ASSERT_EQ(0, chmod(dir.c_str(), 0755));
+    // Through a folder above it that others may write, another account
+    // could move the journal away or put another in its place.
+    for (mode_t mode : {0777, 0775}) {
+        ASSERT_EQ(0, chmod(base.c_str(), mode));
+        std::vector<StoppedNote> found;
+        error = CupsError{};
+        EXPECT_FALSE(stopped_notes(dir, &found, &error)) << std::oct << mode;
+        EXPECT_EQ(CUPS_JOURNAL_UNSAFE, error.problem);
+        error = CupsError{};
+        EXPECT_FALSE(journal_ready(dir, &error)) << std::oct << mode;
+    }
+    // Sticky, as /tmp is, it lets no one move what is not theirs.
+    ASSERT_EQ(0, chmod(base.c_str(), 01777));
+    EXPECT_TRUE(journal_ready(dir, &error));
+    ASSERT_EQ(0, chmod(base.c_str(), 0700));
     std::string link = base + "/link";
     ASSERT_EQ(0, symlink(dir.c_str(), link.c_str()));
     std::vector<StoppedNote> found;

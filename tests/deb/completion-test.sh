@@ -13,7 +13,11 @@ failures=0
 # CUPS queues as lpstat names them, whatever the machine's CUPS holds.
 fake=$(mktemp -d)
 trap 'rm -rf "$fake"' EXIT
-printf '#!/bin/sh\n[ "$1" = -e ] && printf "Counter\\nBack-Office\\n"\n' >"$fake/lpstat"
+# A name may hold what a shell would run: it must be offered, not run.
+cat >"$fake/lpstat" <<'EOF'
+#!/bin/sh
+[ "$1" = -e ] && printf '%s\n' Counter Back-Office 'Till$(touch${IFS}ran)' 'Star*'
+EOF
 chmod +x "$fake/lpstat"
 PATH=$fake:$PATH
 # Profiles and folders are completed from an empty folder.
@@ -78,6 +82,12 @@ expect "--yes" reset Counter --y
 expect "" save Counter --dr
 expect "Counter" get Co
 expect "Back-Office" --wait 5 get Ba
+expect 'Till\$\(touch\$\{IFS\}ran\)' get Ti
+expect 'Star\*' set St
+if [ -e "$fake/ran" ]; then
+  echo "FAIL: completing a queue name ran what the name holds"
+  failures=$((failures + 1))
+fi
 expect "autosleep autosleep_off" get Counter autos
 expect "address" get Counter addr
 expect "Counter" get -- Co
@@ -96,7 +106,7 @@ expect "" apply --backup /tmp Co
 
 # Every setting the completion knows is one the manual page describes, and
 # the other way round.
-settings=$(offered vx318cli get Counter "" | tr ' ' '\n' | grep -v -e Counter -e Back-Office -e '^/dev/' | sort)
+settings=$(offered vx318cli get Counter "" | tr ' ' '\n' | grep -v -e Counter -e Back-Office -e Till -e Star -e '^/dev/' | sort)
 described=$(zcat "$manual" | sed -n '/^\.SH SETTINGS/,/^\.SH /{/^\.TP/{n;p}}' | grep -o '\\fB[a-z_]*\\fR' |
   sed 's/\\f[BR]//g' | sort)
 if [ "$settings" != "$described" ] || [ "$(echo "$settings" | wc -l)" -ne 9 ]; then

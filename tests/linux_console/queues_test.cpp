@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "cli_native.h"
 #include "tests/cups/cupsd_fixture.h"
@@ -120,8 +121,8 @@ TEST_F(LinuxCliQueues, QueuesItMustNotTakeAreRefusedBeforeAnythingIsSent)
 
 // The printer-class devices the kernel shows, from a tree of the test's own
 // over the system's (in this test's mount namespace): a VX-318 that a queue
-// uses is listed once, by its queue; one that none uses by its path; another
-// make not at all.
+// uses is listed once, by its queue; one that none uses, or only a queue of
+// another make and model, by its path; another make not at all.
 TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
 {
     SysfsTree tree;
@@ -130,14 +131,41 @@ TEST_F(LinuxCliQueues, ListsThePrinterClassDevicesThatNoQueueUses)
     tree.add("lp2", "MFG:Other;MDL:Label 2;SN:Z9;");
     ASSERT_EQ(mount((tree.root() + "/class").c_str(), "/sys/class", nullptr, MS_BIND, nullptr), 0);
     ASSERT_TRUE(cupsd_->add_queue("UsbKasse", "usb://Quillon/VX-318?serial=Q1", true));
+    ASSERT_TRUE(cupsd_->add_queue("UsbRaw", "usb://Quillon/VX-318?serial=Q0", false));
     const NativeRun r = run_native_cli({"list", "--json"});
     umount2("/sys/class", MNT_DETACH);
     cupsd_->remove_queue("UsbKasse");
+    cupsd_->remove_queue("UsbRaw");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const nlohmann::json expected = nlohmann::json::parse(R"([
         {"queue": "UsbKasse", "port": "/dev/usb/lp1", "kind": "usb", "exit_code": 0, "error": null},
         {"queue": "/dev/usb/lp0", "port": "/dev/usb/lp0", "kind": "usb", "exit_code": 0, "error": null}])");
     EXPECT_EQ(r.report["printers"], expected) << r.out;
+}
+
+// Only root may write the notes of stopped queues: another account's run on
+// a queue's printer, though CUPS would let it stop the queue and the device
+// would open, stops nothing, sends nothing and says who may.
+TEST_F(LinuxCliQueues, AnotherAccountsRunOnAQueueSaysThatRootChangesIt)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "another account's run needs root to start";
+    ASSERT_TRUE(cupsd_->add_queue("Kasse4", serial_uri(), true));
+    const std::string device = sim_serial_device();
+    struct stat before;
+    ASSERT_EQ(stat(device.c_str(), &before), 0);
+    ASSERT_EQ(chmod(device.c_str(), 0666), 0);
+    const NativeRun r = run_native_cli_as_nobody({"set", "Kasse4", "poweroff=30", "--json"});
+    chmod(device.c_str(), before.st_mode & 07777);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_NE(r.report["error"].get<std::string>().find("(permission denied); a printer that a CUPS queue uses is "
+                                                        "changed as root"),
+              std::string::npos)
+        << r.report["error"];
+    EXPECT_TRUE(sim_hex_to_printer(sim_log()).empty());
+    EXPECT_EQ(cupsd_->queue_state("Kasse4"), "idle");
+    cupsd_->remove_queue("Kasse4");
 }
 
 // A run ended from outside in the middle of a change writes its report and
