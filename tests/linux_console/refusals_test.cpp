@@ -88,6 +88,20 @@ TEST_F(LinuxCliRefused, ATerminalThatIsNoPrinterKeepsItsLine)
     EXPECT_TRUE(nothing_sent());
 }
 
+// A file's name with a terminal's control sequence in it reaches the
+// terminal escaped, and the report whole.
+TEST_F(LinuxCliRefused, AFileNameReachesTheTerminalWithoutItsControls)
+{
+    const std::string file = "/vx318-nothing/a\x1b[2Jb.json";
+    const NativeRun r = run_native_cli({"save", sim_serial_device(), file, "--json"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/vx318-nothing/a\\x1b[2Jb.json cannot be written"), std::string::npos) << r.err;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_NE(r.report["error"].get<std::string>().find(file), std::string::npos) << r.report["error"];
+    EXPECT_TRUE(nothing_sent());
+}
+
 // The simulator's terminal is root's alone, as a serial device is the
 // dialout group's: the error says what to do.
 TEST_F(LinuxCliRefused, ADeviceThatMayNotBeOpenedSaysWhy)
