@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/report_output.h"
+#include "console/text.h"
 
 using nlohmann::json;
 
@@ -59,7 +60,8 @@ void complain(const std::string &line)
 {
     if (run_report().quiet && run_report().as_json)
         return;
-    put_text(stderr, "vx318cli: " + line + "\n");
+    // A name from outside may carry a terminal's control sequences.
+    put_text(stderr, "vx318cli: " + without_controls(line) + "\n");
 }
 
 void write_report(void)

@@ -46,7 +46,7 @@ Target device_target(DeviceKind kind, std::uint32_t model_code)
 }
 
 DevicePrinter::DevicePrinter(const std::string &path)
-    : path_(path), error_(0), serial_(-1, &error_), usb_opened_(false), usb_(-1, 0, &error_),
+    : path_(path), error_(0), found_line_(), line_changed_(false), serial_(-1, &error_), usb_opened_(false), usb_(-1, 0, &error_),
       usb_line_(line_on(usb_, monotonic_clock()))
 {
 }
@@ -56,8 +56,7 @@ DevicePrinter::~DevicePrinter() = default;
 Failure DevicePrinter::serial_failed(Failure step)
 {
     error_ = errno;
-    serial_fd_.reset();
-    serial_ = SerialDevice(-1, &error_);
+    close_serial();
     return step;
 }
 
@@ -79,8 +78,11 @@ Failure DevicePrinter::open_serial(SessionView *view, const OpenProgress &progre
     if (tcgetattr(fd, &line) != 0)
         return serial_failed(FAILURE_READ_LINE);
     tell(view, progress.line_read);
+    found_line_ = line;
     if (!termios_line_settings(&line))
         return serial_failed(FAILURE_PARSE_MODE);
+    // A refused call may have set part of it.
+    line_changed_ = true;
     if (tcsetattr(fd, TCSANOW, &line) != 0)
         return serial_failed(FAILURE_WRITE_LINE);
     return FAILURE_NONE;
@@ -104,6 +106,11 @@ LinkTransport &DevicePrinter::serial_transport()
 
 void DevicePrinter::close_serial()
 {
+    // Every exchange is over by now: nothing is still on its way out at
+    // the speed of the line.
+    if (line_changed_)
+        tcsetattr(serial_fd_.get(), TCSANOW, &found_line_);
+    line_changed_ = false;
     serial_fd_.reset();
     serial_ = SerialDevice(-1, &error_);
 }

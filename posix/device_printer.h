@@ -7,6 +7,8 @@
 #ifndef VX318UT_POSIX_DEVICE_PRINTER_H
 #define VX318UT_POSIX_DEVICE_PRINTER_H
 
+#include <termios.h>
+
 #include <string>
 
 #include "posix/device_transports.h"
@@ -36,6 +38,9 @@ public:
 
     // A path that opens but is no terminal fails at the open, with ENOTTY.
     // termios has no time-outs of its own to set: poll times every read.
+    // The line's settings as found come back at the close: a terminal
+    // named by mistake, or a line another program shares, is left as it
+    // was.
     Failure open_serial(SessionView *view, const OpenProgress &progress) override;
     bool refresh_serial_line() override;
     LinkTransport &serial_transport() override;
@@ -55,6 +60,8 @@ private:
     std::string path_;
     int error_;
     FileDescriptor serial_fd_;
+    termios found_line_;
+    bool line_changed_;
     SerialDevice serial_;
     FileDescriptor usb_fd_;
     bool usb_opened_;

@@ -3,6 +3,7 @@
 // signals that end a run, and hands the words to console/program.cpp.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -218,6 +219,9 @@ int prepare_commands(std::string *)
 
 int main(int argc, char **argv)
 {
+    // A core file would keep what the run held in memory, a PIN code too.
+    const struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     // Blocked before any thread starts, so that only the thread that waits
     // for them takes them; a closed pipe is a failed write, not an end.
     const sigset_t set = ending_signals();

@@ -17,6 +17,18 @@
 
 namespace {
 
+// The run's limit on core files, as its /proc/PID/limits line gives it.
+std::string core_file_limit(pid_t pid)
+{
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.compare(0, 20, "Max core file size  ") == 0)
+            return line;
+    }
+    return std::string();
+}
+
 // What the terminal shows until it shows wanted, or SECONDS pass.
 bool shown_until(int terminal, const std::string &wanted, std::string *shown, int seconds)
 {
@@ -54,6 +66,8 @@ TEST(LinuxCliPinTerminal, TheCodeIsAskedTwiceAndNeverShown)
     EXPECT_TRUE(shown_until(terminal, "PIN code: ", &shown, 10)) << shown;
     ASSERT_EQ(write(terminal, "Qz93\n", 5), 5);
     EXPECT_TRUE(shown_until(terminal, "PIN code again: ", &shown, 10)) << shown;
+    // It holds the code now: a crash leaves no core file with it.
+    EXPECT_EQ(core_file_limit(pid), "Max core file size        0                    0                    bytes     ");
     ASSERT_EQ(write(terminal, "Qz93\n", 5), 5);
     shown_until(terminal, "\x04never", &shown, 3);
     int status = 0;

@@ -2,7 +2,9 @@
 // to the printer, nothing left locked.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,46 @@ TEST_F(LinuxCliRefused, AModelCodeThatCannotBeIsAUsageError)
         EXPECT_EQ(r.exit_code, 2) << code;
         EXPECT_TRUE(r.report.is_object()) << code;
     }
+    EXPECT_TRUE(nothing_sent());
+}
+
+// A terminal that is no printer, as a mistyped /dev/pts/N or a serial
+// console would be: the run fails, and the terminal keeps its echo, its
+// lines and its speed.
+TEST_F(LinuxCliRefused, ATerminalThatIsNoPrinterKeepsItsLine)
+{
+    int master = -1, slave = -1;
+    char name[PATH_MAX];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios before;
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    ASSERT_NE(before.c_lflag & ECHO, 0U);
+    const NativeRun r = run_native_cli({"get", name, "poweroff", "--wait", "0", "--json"});
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_TRUE(r.report.is_object()) << r.out;
+    termios after;
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    close(slave);
+    close(master);
+    EXPECT_TRUE(nothing_sent());
+}
+
+// A file's name with a terminal's control sequence in it reaches the
+// terminal escaped, and the report whole.
+TEST_F(LinuxCliRefused, AFileNameReachesTheTerminalWithoutItsControls)
+{
+    const std::string file = "/vx318-nothing/a\x1b[2Jb.json";
+    const NativeRun r = run_native_cli({"save", sim_serial_device(), file, "--json"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/vx318-nothing/a\\x1b[2Jb.json cannot be written"), std::string::npos) << r.err;
+    ASSERT_TRUE(r.report.is_object()) << r.out;
+    EXPECT_NE(r.report["error"].get<std::string>().find(file), std::string::npos) << r.report["error"];
     EXPECT_TRUE(nothing_sent());
 }
 

@@ -183,8 +183,45 @@ TEST_P(DevicePrinterSide, GivesUpOnASilentPrinter)
 INSTANTIATE_TEST_SUITE_P(Sides, DevicePrinterSide, ::testing::ValuesIn(SIDES),
                          [](const ::testing::TestParamInfo<Side> &info) { return std::string(info.param.name); });
 
+// The line's settings at the first byte sent, as the terminal fd shows
+// them: the platform's own, which it passes everything on to.
+class LineAtFirstWrite : public PrinterPlatform, public LinkTransport {
+public:
+    LineAtFirstWrite(DevicePrinter &printer, int fd) : printer_(printer), fd_(fd) {}
+    bool seen = false;
+    termios line = {};
+
+    Failure open_serial(SessionView *view, const OpenProgress &progress) override
+    {
+        return printer_.open_serial(view, progress);
+    }
+    bool refresh_serial_line() override { return printer_.refresh_serial_line(); }
+    LinkTransport &serial_transport() override { return *this; }
+    void close_serial() override { printer_.close_serial(); }
+    Line &library_line() override { return printer_.library_line(); }
+    Clock &clock() override { return printer_.clock(); }
+    std::uint32_t last_error() override { return printer_.last_error(); }
+
+    int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms) override
+    {
+        if (!seen)
+            seen = tcgetattr(fd_, &line) == 0;
+        return printer_.serial_transport().write(bytes, len, timeout_ms);
+    }
+    int read(unsigned char *dst, std::uint32_t want, std::uint32_t budget_ms, std::uint32_t *count) override
+    {
+        return printer_.serial_transport().read(dst, want, budget_ms, count);
+    }
+    void discard() override { printer_.serial_transport().discard(); }
+
+private:
+    DevicePrinter &printer_;
+    int fd_;
+};
+
 // A serial line another program left cooked (line editing, echo, CR/LF
-// translation, a slow speed) is made raw 115200 8N1 before anything is sent.
+// translation, a slow speed) is made raw 115200 8N1 before anything is
+// sent, and is given back as it was found.
 TEST(DevicePrinterSerial, MakesALineLeftCookedRaw)
 {
     ASSERT_TRUE(sim_reset());
@@ -193,25 +230,35 @@ TEST(DevicePrinterSerial, MakesALineLeftCookedRaw)
     ASSERT_GE(fd, 0);
     termios cooked;
     ASSERT_EQ(tcgetattr(fd, &cooked), 0);
+    const termios sim_line = cooked;
     cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
     cooked.c_iflag |= ICRNL | IXON;
     cooked.c_oflag |= OPOST | ONLCR;
     cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB;
     cfsetspeed(&cooked, B9600);
     ASSERT_EQ(tcsetattr(fd, TCSANOW, &cooked), 0);
+    // A pseudo-terminal keeps only what it can.
+    ASSERT_EQ(tcgetattr(fd, &cooked), 0);
     ASSERT_TRUE(sim_set("autosleep", 13));
     DevicePrinter printer(path);
-    const ReadResult r = read_setting(printer, device_target(DEVICE_SERIAL, VX318_MODEL_CODE), SETTING_AUTOSLEEP);
+    LineAtFirstWrite watched(printer, fd);
+    const ReadResult r = read_setting(watched, device_target(DEVICE_SERIAL, VX318_MODEL_CODE), SETTING_AUTOSLEEP);
     EXPECT_EQ(r.result.failure, FAILURE_NONE);
     EXPECT_EQ(r.value.number, 13u);
-    termios now;
-    ASSERT_EQ(tcgetattr(fd, &now), 0);
+    termios after;
+    ASSERT_EQ(tcgetattr(fd, &after), 0);
+    tcsetattr(fd, TCSANOW, &sim_line);
     close(fd);
+    ASSERT_TRUE(watched.seen);
+    const termios &now = watched.line;
     EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(now.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_EQ(now.c_oflag & OPOST, 0u);
     EXPECT_EQ(now.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
     EXPECT_EQ(cfgetospeed(&now), static_cast<speed_t>(B115200));
+    EXPECT_EQ(after.c_lflag, cooked.c_lflag);
+    EXPECT_EQ(after.c_cflag, cooked.c_cflag);
+    EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
 }
 
 std::string work_file(const char *name)
