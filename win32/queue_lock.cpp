@@ -1,8 +1,8 @@
 #include "win32/queue_lock.h"
 
 #include <aclapi.h>
-#include <bcrypt.h>
 
+#include "core/sha256.h"
 #include "win32/security_descriptor.h"
 #include "win32/wide_text.h"
 
@@ -20,23 +20,6 @@ const DWORD LOCK_ACCESS = SYNCHRONIZE | MUTEX_MODIFY_STATE;
 HANDLE s_lock;
 int s_depth;
 std::wstring s_name;
-
-bool sha256(const void *data, ULONG size, unsigned char out[32])
-{
-    BCRYPT_ALG_HANDLE algorithm = NULL;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, NULL, 0)))
-        return false;
-    BCRYPT_HASH_HANDLE hash = NULL;
-    NTSTATUS status = BCryptCreateHash(algorithm, &hash, NULL, 0, NULL, 0, 0);
-    if (BCRYPT_SUCCESS(status)) {
-        status = BCryptHashData(hash, static_cast<PUCHAR>(const_cast<void *>(data)), size, 0);
-        if (BCRYPT_SUCCESS(status))
-            status = BCryptFinishHash(hash, out, 32, 0);
-        BCryptDestroyHash(hash);
-    }
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return BCRYPT_SUCCESS(status);
-}
 
 // Whether a lock another made lets anyone but administrators and SYSTEM do
 // more than wait for it and release it, as one made by the programs never
@@ -107,9 +90,7 @@ bool queue_lock_name(const char *queue, std::wstring &out)
                          &upper[0], static_cast<int>(upper.size()), NULL, NULL, 0)
                != static_cast<int>(upper.size()))
         return false;
-    unsigned char digest[32];
-    if (!sha256(upper.data(), static_cast<ULONG>(upper.size() * sizeof(wchar_t)), digest))
-        return false;
+    const Sha256Digest digest = sha256(upper.data(), upper.size() * sizeof(wchar_t));
     static const wchar_t HEX[] = L"0123456789abcdef";
     std::wstring name = LOCK_PREFIX;
     for (unsigned char byte : digest) {

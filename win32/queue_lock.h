@@ -30,7 +30,7 @@ const DWORD LOCK_HELD_BY_OTHER_USER = 0x20000001;
 // queue's name, and no two queues share one; it stays well within the
 // MAX_PATH characters an object name may have. false for a name that is
 // not valid UTF-8, which names no queue whole, or one that cannot be
-// hashed.
+// upper-cased.
 bool queue_lock_name(const char *queue, std::wstring &out);
 
 // Takes the queue's lock, waiting up to wait_ms. 1 when taken; a thread that

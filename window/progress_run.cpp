@@ -5,6 +5,7 @@
 #include "win32/queue_printer.h"
 #include "window/failure_texts.h"
 #include "window/messages.h"
+#include "window/worker_thread.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void start_worker(ProgressRun &run)
         return;
     if (g_app.port_kind != PORT_USB && g_app.port_kind != PORT_ALIAS_COM && g_app.port_kind != PORT_COM)
         return;
-    run.worker = CreateThread(NULL, 0, run.worker_proc, &run, 0, NULL);
+    run.worker = start_on_worker(run.worker_proc, &run);
     if (run.worker == NULL)
         run.start_error = GetLastError();
 }

@@ -1,5 +1,6 @@
 // What one progress dialog runs: its record, kept by the dialog's runner,
-// and the workers that run its change or the reset on their own thread.
+// and the workers that run its change or the reset on the window's worker
+// thread (window/worker_thread.h).
 #ifndef VX318UT_WINDOW_PROGRESS_RUN_H
 #define VX318UT_WINDOW_PROGRESS_RUN_H
 
@@ -26,8 +27,8 @@ struct ProgressRun {
     const ChangeSpec *spec;
     const ChangeRequest *request;  // a change's; null for the reset
     HWND owner;
-    // Its worker's thread procedure, started on a port kind that reaches
-    // the printer.
+    // What its worker runs, started on a port kind that reaches the
+    // printer.
     LPTHREAD_START_ROUTINE worker_proc;
     // Where a refusal shows the AUTOSLEEP value read again, and, for the
     // reset, where its serial re-read shows what it reads.
@@ -36,10 +37,10 @@ struct ProgressRun {
     // dialog_made before it tells the dialog anything.
     HWND dialog;
     HANDLE dialog_made;
-    HANDLE worker;             // null while none runs
+    HANDLE worker;             // signalled once the job has ended; null while none runs
     DWORD start_error;         // why no worker could start, 0 when one did
-    // What the worker learnt. The dialog reads it only after the worker
-    // thread has ended, the system error code of the step that ended the
+    // What the worker learnt. The dialog reads it only after the worker's
+    // job has ended, the system error code of the step that ended the
     // worker included: the dialog thread's own last error says nothing
     // about a step on another thread.
     ChangeResult change;

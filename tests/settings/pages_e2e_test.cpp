@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -417,6 +419,49 @@ INSTANTIATE_TEST_SUITE_P(Failing, ComQueue, ::testing::ValuesIn(SETTINGS),
                          });
 
 // ---- a port the program cannot reach, and the pages as they open ----------------------
+
+// The ids of the threads a process has now.
+std::set<DWORD> threads_of(DWORD pid)
+{
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == pid)
+            ids.insert(entry.th32ThreadID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// Each new thread costs the program memory: the first change's worker
+// stays when it is done, and runs the next change too.
+TEST_F(Pages, ChangesOneAfterAnotherRunOnTheWorkerOfTheFirst)
+{
+    start_on(QUEUE_USB, POWEROFF);
+    const std::set<DWORD> before = threads_of(app_.pid());
+    std::set<DWORD> after_first;
+    const Entry entries[] = {{"7", 0}, {"8", 0}};
+    for (const Entry &entry : entries) {
+        send(POWEROFF, entry);
+        HWND progress = wait_dialog_with(POWEROFF.progress);
+        ASSERT_NE(progress, nullptr);
+        const Box box = wait_box();
+        expect_information(box, IDS_CHANGE_DONE);
+        close_box(box);
+        ASSERT_TRUE(gd::wait_gone(progress, gd::WAIT_LONG));
+        EXPECT_EQ(display(POWEROFF), entry.text);
+        if (after_first.empty())
+            after_first = threads_of(app_.pid());
+    }
+    EXPECT_GT(after_first.size(), before.size());
+    for (DWORD id : before)
+        EXPECT_EQ(after_first.count(id), 1u) << id;
+    EXPECT_EQ(threads_of(app_.pid()), after_first);
+}
 
 TEST_F(Pages, UnsupportedPortRefusesEveryRead)
 {
