@@ -230,4 +230,21 @@ TEST_F(LinuxCliFleet, ASilentPrinterCostsOnlyItsOwnBudget)
     }
 }
 
+TEST_F(LinuxCliFleet, ARunEndedMidFleetReportsThePrintersThatHadEnded)
+{
+    ASSERT_TRUE(f_.sims[0]->fault("silent"));
+    // The silent one first: the others have ended while it still waits
+    // for its first status reply, and their parts are kept whole.
+    const NativeRun r = run_native_cli_ended(
+        {"get", "poweroff", f_.devices[0], f_.devices[1], f_.devices[2], f_.devices[3], "--json"}, 1);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    const json &printers = r.report["printers"];
+    std::vector<std::string> reported;
+    for (const json &p : printers) {
+        reported.push_back(p["queue"]);
+        EXPECT_EQ(p["exit_code"], 0) << p.dump();
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{f_.devices[1], f_.devices[2], f_.devices[3]})) << r.out;
+}
+
 }  // namespace
