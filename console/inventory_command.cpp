@@ -82,13 +82,18 @@ std::string model_text(const json &model_ok)
 }
 
 // A field as RFC 4180 has it: quoted, its quotes doubled, when it holds a
-// comma, a quote or a line break.
+// comma, a quote or a line break. A name is anyone's to set, and a
+// spreadsheet runs a cell that starts like a formula: such a field gets an
+// apostrophe before it, which keeps it text.
 std::string csv_field(const std::string &text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+    const std::string cell = !text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos
+                                 ? "'" + text
+                                 : text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string quoted = "\"";
-    for (const char c : text)
+    for (const char c : cell)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }

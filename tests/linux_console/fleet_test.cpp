@@ -247,4 +247,21 @@ TEST_F(LinuxCliFleet, ARunEndedMidFleetReportsThePrintersThatHadEnded)
     EXPECT_EQ(reported, (std::vector<std::string>{f_.devices[1], f_.devices[2], f_.devices[3]})) << r.out;
 }
 
+TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameThatASpreadsheetWouldRunAsText)
+{
+    // What a spreadsheet takes for a formula starts with one of these.
+    const char *names[4] = {"=1+2", "+A1", "-2+3", "@SUM(A1)"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(f_.sims[i]->command(std::string("SET devname ") + names[i]));
+    const NativeRun r = run_native_cli(with_all({"inventory", "--csv"}));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<CsvRecord> rows;
+    ASSERT_TRUE(read_csv(r.out, &rows)) << r.out;
+    for (size_t i = 0; i < 4; ++i) {
+        std::string name;
+        ASSERT_TRUE(csv_cell(rows, i, "devname", &name)) << r.out;
+        EXPECT_EQ(name, std::string("'") + names[i]);
+    }
+}
+
 }  // namespace
