@@ -67,6 +67,17 @@ bool holds(const Identity &id, const Selector &s)
     return id.code == EXIT_DONE && (s.by_address ? id.address == s.wanted : id.name == s.wanted);
 }
 
+// A device name, unlike an address, is often given to two printers: while
+// one printer could not be asked, one match may be one of two. The first
+// such printer, or ids.size().
+std::size_t unasked_namesake(const std::vector<Identity> &ids, const Selector &s)
+{
+    std::size_t i = 0;
+    while (!s.by_address && i < ids.size() && ids[i].code == EXIT_DONE)
+        ++i;
+    return s.by_address ? ids.size() : i;
+}
+
 }  // namespace
 
 bool printers_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
@@ -92,11 +103,16 @@ bool printers_of(const Options &options, const std::vector<std::string> &named, 
             if (holds(ids[i], s))
                 matches.push_back(i);
         }
-        if (matches.size() == 1) {
+        const std::size_t unasked = unasked_namesake(ids, s);
+        if (matches.size() == 1 && unasked == ids.size()) {
             chosen[matches[0]] = true;
             continue;
         }
-        if (matches.empty()) {
+        if (matches.size() == 1) {
+            report_failure(ids[unasked].code, s.shown + ": " + in_quotes(listed[unasked])
+                                                  + " could not be asked and may hold it too: none is taken; found: "
+                                                  + found_text(listed, ids));
+        } else if (matches.empty()) {
             report_failure(EXIT_QUEUE, s.shown + ": no printer holds it; found: " + found_text(listed, ids));
         } else {
             std::string which;

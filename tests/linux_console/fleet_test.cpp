@@ -264,4 +264,15 @@ TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameThatASpreadsheetWouldRunAsText)
     }
 }
 
+TEST_F(LinuxCliFleet, ANameIsNotTakenWhileAPrinterThatMayHoldItTooCannotBeAsked)
+{
+    // Of the two printers named "Front Desk", the second one says nothing.
+    ASSERT_TRUE(f_.sims[1]->fault("silent"));
+    const NativeRun r = run_native_cli(with_all({"get", "poweroff", "--name", "Front Desk", "--json"}));
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_EQ(r.report["printers"].size(), 0u) << r.out;
+    const std::string error = r.report["error"];
+    EXPECT_NE(error.find(f_.devices[1]), std::string::npos) << error;
+}
+
 }  // namespace
