@@ -181,7 +181,9 @@ TEST_F(LinuxCliFleet, ApplyRunsThePrintersAtOnceEachOneExchangeAtATime)
 {
     const std::string profile = std::string(getenv("VX318_WORK")) + "/wanted.json";
     ASSERT_EQ(run_native_cli({"save", f_.devices[0], profile}).exit_code, 0);
-    for (int i = 1; i < 4; ++i)
+    // Every printer has a change to make: one with none ends within a few
+    // milliseconds, maybe before the last worker has begun.
+    for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(f_.sims[i]->set("autosleep", 10 + i));
     clear_logs();
     const NativeRun r = run_native_cli(with_all({"apply", "--any-printer", profile, "--json"}));
@@ -192,7 +194,7 @@ TEST_F(LinuxCliFleet, ApplyRunsThePrintersAtOnceEachOneExchangeAtATime)
         SCOPED_TRACE(i);
         EXPECT_EQ(r.report["printers"][i]["queue"], f_.devices[i]);
         EXPECT_EQ(f_.sims[i]->get_number("autosleep"), 30);
-        EXPECT_EQ(f_.sims[i]->get_number("commits"), i == 0 ? 0 : 1);
+        EXPECT_EQ(f_.sims[i]->get_number("commits"), 1);
         const std::vector<WireChunk> log = f_.sims[i]->log();
         ASSERT_FALSE(log.empty());
         // One exchange at a time: nothing is sent while a reply is coming,
