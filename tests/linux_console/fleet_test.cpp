@@ -249,12 +249,18 @@ TEST_F(LinuxCliFleet, ARunEndedMidFleetReportsThePrintersThatHadEnded)
     EXPECT_EQ(reported, (std::vector<std::string>{f_.devices[1], f_.devices[2], f_.devices[3]})) << r.out;
 }
 
-TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameThatASpreadsheetWouldRunAsText)
+TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameAsTextThatASpreadsheetOrATerminalWouldRun)
 {
-    // What a spreadsheet takes for a formula starts with one of these.
-    const char *names[4] = {"=1+2", "+A1", "-2+3", "@SUM(A1)"};
+    // What a spreadsheet takes for a formula starts with one of the first
+    // three's; a terminal runs what follows an escape byte.
+    const struct {
+        const char *name;
+        const char *cell;
+    } CASES[4] = {
+        {"=1+2", "'=1+2"}, {"+A1,-2", "'+A1,-2"}, {"@SUM(A1)", "'@SUM(A1)"}, {"\x1b]2;X\x07Y", "\\x1b]2;X\\x07Y"},
+    };
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(f_.sims[i]->command(std::string("SET devname ") + names[i]));
+        ASSERT_TRUE(f_.sims[i]->command(std::string("SET devname ") + CASES[i].name));
     const NativeRun r = run_native_cli(with_all({"inventory", "--csv"}));
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::vector<CsvRecord> rows;
@@ -262,7 +268,7 @@ TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameThatASpreadsheetWouldRunAsText)
     for (size_t i = 0; i < 4; ++i) {
         std::string name;
         ASSERT_TRUE(csv_cell(rows, i, "devname", &name)) << r.out;
-        EXPECT_EQ(name, std::string("'") + names[i]);
+        EXPECT_EQ(name, CASES[i].cell);
     }
 }
 
