@@ -67,15 +67,13 @@ bool holds(const Identity &id, const Selector &s)
     return id.code == EXIT_DONE && (s.by_address ? id.address == s.wanted : id.name == s.wanted);
 }
 
-// A device name, unlike an address, is often given to two printers: while
-// one printer could not be asked, one match may be one of two. The first
-// such printer, or ids.size().
-std::size_t unasked_namesake(const std::vector<Identity> &ids, const Selector &s)
+// The first printer that could not be asked, or ids.size().
+std::size_t first_unasked(const std::vector<Identity> &ids)
 {
     std::size_t i = 0;
-    while (!s.by_address && i < ids.size() && ids[i].code == EXIT_DONE)
+    while (i < ids.size() && ids[i].code == EXIT_DONE)
         ++i;
-    return s.by_address ? ids.size() : i;
+    return i;
 }
 
 }  // namespace
@@ -103,14 +101,18 @@ bool printers_of(const Options &options, const std::vector<std::string> &named, 
             if (holds(ids[i], s))
                 matches.push_back(i);
         }
-        const std::size_t unasked = unasked_namesake(ids, s);
-        if (matches.size() == 1 && unasked == ids.size()) {
+        // A printer that could not be asked may hold what is wanted: then
+        // no match is its failure, and so is one match of a device name,
+        // which, unlike an address, is often given to two printers.
+        const std::size_t unasked = first_unasked(ids);
+        const bool unsure = unasked < ids.size();
+        if (matches.size() == 1 && (s.by_address || !unsure)) {
             chosen[matches[0]] = true;
             continue;
         }
-        if (matches.size() == 1) {
+        if (matches.size() < 2 && unsure) {
             report_failure(ids[unasked].code, s.shown + ": " + in_quotes(listed[unasked])
-                                                  + " could not be asked and may hold it too: none is taken; found: "
+                                                  + " could not be asked and may hold it: none is taken; found: "
                                                   + found_text(listed, ids));
         } else if (matches.empty()) {
             report_failure(EXIT_QUEUE, s.shown + ": no printer holds it; found: " + found_text(listed, ids));

@@ -272,15 +272,20 @@ TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameAsTextThatASpreadsheetOrATerminalW
     }
 }
 
-TEST_F(LinuxCliFleet, ANameIsNotTakenWhileAPrinterThatMayHoldItTooCannotBeAsked)
+TEST_F(LinuxCliFleet, ASelectorIsNotDecidedWhileAPrinterThatMayHoldItCannotBeAsked)
 {
-    // Of the two printers named "Front Desk", the second one says nothing.
+    // The second printer says nothing. It may be the other "Front Desk",
+    // or the one with its address: the run fails as that printer does.
     ASSERT_TRUE(f_.sims[1]->fault("silent"));
-    const NativeRun r = run_native_cli(with_all({"get", "poweroff", "--name", "Front Desk", "--json"}));
-    EXPECT_EQ(r.exit_code, 4) << r.err;
-    EXPECT_EQ(r.report["printers"].size(), 0u) << r.out;
-    const std::string error = r.report["error"];
-    EXPECT_NE(error.find(f_.devices[1]), std::string::npos) << error;
+    const std::vector<std::string> selectors[2] = {{"--name", "Front Desk"}, {"--address", shown(f_.addresses[1])}};
+    for (const std::vector<std::string> &selector : selectors) {
+        SCOPED_TRACE(selector[0]);
+        const NativeRun r = run_native_cli(with_all({"get", "poweroff", selector[0], selector[1], "--json"}));
+        EXPECT_EQ(r.exit_code, 4) << r.err;
+        EXPECT_EQ(r.report["printers"].size(), 0u) << r.out;
+        const std::string error = r.report["error"];
+        EXPECT_NE(error.find(f_.devices[1]), std::string::npos) << error;
+    }
 }
 
 }  // namespace
