@@ -67,11 +67,12 @@ bool holds(const Identity &id, const Selector &s)
     return id.code == EXIT_DONE && (s.by_address ? id.address == s.wanted : id.name == s.wanted);
 }
 
-// The first printer that could not be asked, or ids.size().
+// The first printer that did not answer or was busy, or ids.size(). A
+// queue or device that is wrong for the program holds nothing it serves.
 std::size_t first_unasked(const std::vector<Identity> &ids)
 {
     std::size_t i = 0;
-    while (i < ids.size() && ids[i].code == EXIT_DONE)
+    while (i < ids.size() && ids[i].code < EXIT_PRINTER)
         ++i;
     return i;
 }
