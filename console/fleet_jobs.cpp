@@ -56,16 +56,14 @@ void for_each_printer(const Options &options, const std::vector<std::string> &qu
     std::vector<FleetTarget> targets;
     for (const std::string &queue : queues)
         targets.push_back({queue, printer_port_key(queue)});
-    std::vector<PrinterReport> reports(queues.size());
+    report_places_open(queues.size());
     NoProgress progress;
     CaughtThreads threads;
     run_fleet_on(threads, targets, options.jobs,
               [&](std::size_t index, FleetProgress &) {
-                  report_hold(&reports[index]);
+                  report_place_take(index);
                   run_job(job, index, queues[index]);
-                  report_hold(nullptr);
+                  report_place_end(index);
               },
               progress);
-    for (const PrinterReport &report : reports)
-        report_release(report);
 }

@@ -82,13 +82,19 @@ std::string model_text(const json &model_ok)
 }
 
 // A field as RFC 4180 has it: quoted, its quotes doubled, when it holds a
-// comma, a quote or a line break.
+// comma or a quote. A name is anyone's to set: its control bytes are
+// written as the text output writes them, since a terminal would run them,
+// and a spreadsheet runs a cell that starts like a formula, so such a
+// field gets an apostrophe before it, which keeps it text.
 std::string csv_field(const std::string &text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+    std::string cell = without_controls(text);
+    if (!cell.empty() && std::string("=+-@").find(cell[0]) != std::string::npos)
+        cell = "'" + cell;
+    if (cell.find_first_of(",\"") == std::string::npos)
+        return cell;
     std::string quoted = "\"";
-    for (const char c : text)
+    for (const char c : cell)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }

@@ -1,6 +1,7 @@
 #include "console/report.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "console/report_output.h"
 #include "console/text.h"
@@ -20,6 +21,22 @@ public:
     Guard &operator=(const Guard &) = delete;
 };
 
+// What one printer's part of a run in parallel said, held for its turn.
+struct HeldLine {
+    bool is_printer;
+    std::string line;  // a line of standard output
+    json entry;        // a printer's part, its code and error set
+    int code;
+    std::string error;
+};
+
+struct Place {
+    std::vector<HeldLine> held;
+    bool ended = false;
+};
+
+const std::size_t NO_PLACE = static_cast<std::size_t>(-1);
+
 struct RunReport {
     bool as_json = false;
     bool quiet = false;
@@ -28,6 +45,8 @@ struct RunReport {
     std::string error;  // the first failure's message
     json object = json::object();
     json printers = json::array();
+    std::vector<Place> places;
+    std::size_t places_written = 0;
 };
 
 RunReport &run_report()
@@ -36,7 +55,7 @@ RunReport &run_report()
     return report;
 }
 
-thread_local PrinterReport *t_held = nullptr;
+thread_local std::size_t t_place = NO_PLACE;
 
 // Callers count nothing once the report has been written: its code stands.
 void count(int code, const std::string &error)
@@ -76,6 +95,32 @@ void write_report(void)
     put_text(stdout, r.object.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
+// The report's lock is held by the callers of these.
+void put_line(const std::string &line)
+{
+    if (run_report().as_json || run_report().ended)
+        return;
+    put_text(stdout, line + "\n");
+}
+
+void add_printer(const json &entry, int code, const std::string &error)
+{
+    if (run_report().ended)
+        return;
+    run_report().printers.push_back(entry);
+    count(code, error);
+}
+
+void write_place(const Place &place)
+{
+    for (const HeldLine &h : place.held) {
+        if (h.is_printer)
+            add_printer(h.entry, h.code, h.error);
+        else
+            put_line(h.line);
+    }
+}
+
 }  // namespace
 
 void report_start(bool json_wanted, bool quiet)
@@ -109,14 +154,12 @@ void report_complaint(const std::string &line)
 
 void report_line(const std::string &line)
 {
-    if (t_held) {
-        t_held->held.push_back({false, line, nullptr, EXIT_DONE, ""});
+    Guard guard;
+    if (t_place != NO_PLACE) {
+        run_report().places[t_place].held.push_back({false, line, nullptr, EXIT_DONE, ""});
         return;
     }
-    Guard guard;
-    if (run_report().as_json || run_report().ended)
-        return;
-    put_text(stdout, line + "\n");
+    put_line(line);
 }
 
 void report_printer(const std::string &queue, int code, const std::string &error, json entry)
@@ -124,35 +167,34 @@ void report_printer(const std::string &queue, int code, const std::string &error
     entry["queue"] = queue;
     entry["exit_code"] = code;
     entry["error"] = text_or_null(error);
-    if (t_held) {
-        t_held->held.push_back({true, "", entry, code, error});
-        return;
-    }
     Guard guard;
-    if (run_report().ended)
+    if (t_place != NO_PLACE) {
+        run_report().places[t_place].held.push_back({true, "", entry, code, error});
         return;
-    run_report().printers.push_back(entry);
-    count(code, error);
-}
-
-void report_hold(PrinterReport *report)
-{
-    t_held = report;
-}
-
-void report_release(const PrinterReport &report)
-{
-    for (const HeldLine &h : report.held) {
-        if (!h.is_printer) {
-            report_line(h.line);
-            continue;
-        }
-        Guard guard;
-        if (run_report().ended)
-            return;
-        run_report().printers.push_back(h.entry);
-        count(h.code, h.error);
     }
+    add_printer(entry, code, error);
+}
+
+void report_places_open(std::size_t printers)
+{
+    Guard guard;
+    run_report().places.assign(printers, Place());
+    run_report().places_written = 0;
+}
+
+void report_place_take(std::size_t index)
+{
+    t_place = index;
+}
+
+void report_place_end(std::size_t index)
+{
+    t_place = NO_PLACE;
+    Guard guard;
+    RunReport &r = run_report();
+    r.places[index].ended = true;
+    while (r.places_written < r.places.size() && r.places[r.places_written].ended)
+        write_place(r.places[r.places_written++]);
 }
 
 void report_field(const char *name, json value)
@@ -191,6 +233,11 @@ int report_interrupted(const std::string &what, int *code)
     *code = r.code;
     if (r.ended)
         return 0;
+    // The printers that had ended are part of what the run did.
+    for (std::size_t i = r.places_written; i < r.places.size(); ++i) {
+        if (r.places[i].ended)
+            write_place(r.places[i]);
+    }
     const std::string error = "interrupted: " + what;
     complain(error);
     count(EXIT_PRINTER, error);

@@ -7,8 +7,8 @@
 #ifndef VX318UT_CONSOLE_REPORT_H
 #define VX318UT_CONSOLE_REPORT_H
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,23 +41,14 @@ void report_line(const std::string &line);
 // towards the run's.
 void report_printer(const std::string &queue, int code, const std::string &error, nlohmann::json entry);
 
-// What the printers of a run in parallel report, held back so that the
-// report keeps the order of the targets: while a thread holds a
-// PrinterReport, its report_line and report_printer calls go into it, and
-// report_release writes them as if they came then. Progress and complaints
-// go out at once.
-struct HeldLine {
-    bool is_printer;
-    std::string line;       // a line of standard output
-    nlohmann::json entry;   // a printer's part, its code and error set
-    int code;
-    std::string error;
-};
-struct PrinterReport {
-    std::vector<HeldLine> held;
-};
-void report_hold(PrinterReport *report);  // this thread's; null to stop holding
-void report_release(const PrinterReport &report);
+// A run in parallel keeps the report in its printers' order: while a
+// thread works on the printer at INDEX, its report_line and report_printer
+// calls are held in that printer's place, which is written once it and
+// every place before it have ended; a run ended from outside writes the
+// places that had ended too. Progress and complaints go out at once.
+void report_places_open(std::size_t printers);
+void report_place_take(std::size_t index);  // this thread's calls go to the place
+void report_place_end(std::size_t index);   // and no longer
 
 // Something of the JSON report beside the printers.
 void report_field(const char *name, nlohmann::json value);

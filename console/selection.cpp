@@ -67,6 +67,16 @@ bool holds(const Identity &id, const Selector &s)
     return id.code == EXIT_DONE && (s.by_address ? id.address == s.wanted : id.name == s.wanted);
 }
 
+// The first printer that did not answer or was busy, or ids.size(). A
+// queue or device that is wrong for the program holds nothing it serves.
+std::size_t first_unasked(const std::vector<Identity> &ids)
+{
+    std::size_t i = 0;
+    while (i < ids.size() && ids[i].code < EXIT_PRINTER)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 bool printers_of(const Options &options, const std::vector<std::string> &named, std::vector<std::string> *queues)
@@ -92,11 +102,20 @@ bool printers_of(const Options &options, const std::vector<std::string> &named, 
             if (holds(ids[i], s))
                 matches.push_back(i);
         }
-        if (matches.size() == 1) {
+        // A printer that could not be asked may hold what is wanted: then
+        // no match is its failure, and so is one match of a device name,
+        // which, unlike an address, is often given to two printers.
+        const std::size_t unasked = first_unasked(ids);
+        const bool unsure = unasked < ids.size();
+        if (matches.size() == 1 && (s.by_address || !unsure)) {
             chosen[matches[0]] = true;
             continue;
         }
-        if (matches.empty()) {
+        if (matches.size() < 2 && unsure) {
+            report_failure(ids[unasked].code, s.shown + ": " + in_quotes(listed[unasked])
+                                                  + " could not be asked and may hold it: none is taken; found: "
+                                                  + found_text(listed, ids));
+        } else if (matches.empty()) {
             report_failure(EXIT_QUEUE, s.shown + ": no printer holds it; found: " + found_text(listed, ids));
         } else {
             std::string which;

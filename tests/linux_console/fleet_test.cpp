@@ -181,7 +181,9 @@ TEST_F(LinuxCliFleet, ApplyRunsThePrintersAtOnceEachOneExchangeAtATime)
 {
     const std::string profile = std::string(getenv("VX318_WORK")) + "/wanted.json";
     ASSERT_EQ(run_native_cli({"save", f_.devices[0], profile}).exit_code, 0);
-    for (int i = 1; i < 4; ++i)
+    // Every printer has a change to make: one with none ends within a few
+    // milliseconds, maybe before the last worker has begun.
+    for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(f_.sims[i]->set("autosleep", 10 + i));
     clear_logs();
     const NativeRun r = run_native_cli(with_all({"apply", "--any-printer", profile, "--json"}));
@@ -192,7 +194,7 @@ TEST_F(LinuxCliFleet, ApplyRunsThePrintersAtOnceEachOneExchangeAtATime)
         SCOPED_TRACE(i);
         EXPECT_EQ(r.report["printers"][i]["queue"], f_.devices[i]);
         EXPECT_EQ(f_.sims[i]->get_number("autosleep"), 30);
-        EXPECT_EQ(f_.sims[i]->get_number("commits"), i == 0 ? 0 : 1);
+        EXPECT_EQ(f_.sims[i]->get_number("commits"), 1);
         const std::vector<WireChunk> log = f_.sims[i]->log();
         ASSERT_FALSE(log.empty());
         // One exchange at a time: nothing is sent while a reply is coming,
@@ -227,6 +229,62 @@ TEST_F(LinuxCliFleet, ASilentPrinterCostsOnlyItsOwnBudget)
         // Each began before the silent printer's first status budget (2 s)
         // had run out.
         EXPECT_LT(first_sent(f_.sims[i]->log()), silent_start + 2000);
+    }
+}
+
+TEST_F(LinuxCliFleet, ARunEndedMidFleetReportsThePrintersThatHadEnded)
+{
+    ASSERT_TRUE(f_.sims[0]->fault("silent"));
+    // The silent one first: the others have ended while it still waits
+    // for its first status reply, and their parts are kept whole.
+    const NativeRun r = run_native_cli_ended(
+        {"get", "poweroff", f_.devices[0], f_.devices[1], f_.devices[2], f_.devices[3], "--json"}, 1);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    const json &printers = r.report["printers"];
+    std::vector<std::string> reported;
+    for (const json &p : printers) {
+        reported.push_back(p["queue"]);
+        EXPECT_EQ(p["exit_code"], 0) << p.dump();
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{f_.devices[1], f_.devices[2], f_.devices[3]})) << r.out;
+}
+
+TEST_F(LinuxCliFleet, InventoryInCsvKeepsANameAsTextThatASpreadsheetOrATerminalWouldRun)
+{
+    // What a spreadsheet takes for a formula starts with one of the first
+    // three's; a terminal runs what follows an escape byte.
+    const struct {
+        const char *name;
+        const char *cell;
+    } CASES[4] = {
+        {"=1+2", "'=1+2"}, {"+A1,-2", "'+A1,-2"}, {"@SUM(A1)", "'@SUM(A1)"}, {"\x1b]2;X\x07Y", "\\x1b]2;X\\x07Y"},
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(f_.sims[i]->command(std::string("SET devname ") + CASES[i].name));
+    const NativeRun r = run_native_cli(with_all({"inventory", "--csv"}));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<CsvRecord> rows;
+    ASSERT_TRUE(read_csv(r.out, &rows)) << r.out;
+    for (size_t i = 0; i < 4; ++i) {
+        std::string name;
+        ASSERT_TRUE(csv_cell(rows, i, "devname", &name)) << r.out;
+        EXPECT_EQ(name, CASES[i].cell);
+    }
+}
+
+TEST_F(LinuxCliFleet, ASelectorIsNotDecidedWhileAPrinterThatMayHoldItCannotBeAsked)
+{
+    // The second printer says nothing. It may be the other "Front Desk",
+    // or the one with its address: the run fails as that printer does.
+    ASSERT_TRUE(f_.sims[1]->fault("silent"));
+    const std::vector<std::string> selectors[2] = {{"--name", "Front Desk"}, {"--address", shown(f_.addresses[1])}};
+    for (const std::vector<std::string> &selector : selectors) {
+        SCOPED_TRACE(selector[0]);
+        const NativeRun r = run_native_cli(with_all({"get", "poweroff", selector[0], selector[1], "--json"}));
+        EXPECT_EQ(r.exit_code, 4) << r.err;
+        EXPECT_EQ(r.report["printers"].size(), 0u) << r.out;
+        const std::string error = r.report["error"];
+        EXPECT_NE(error.find(f_.devices[1]), std::string::npos) << error;
     }
 }
 

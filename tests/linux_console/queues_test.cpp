@@ -181,4 +181,27 @@ TEST_F(LinuxCliQueues, ARunEndedMidChangeStartsItsQueueAgain)
     cupsd_->remove_queue("Kasse3");
 }
 
+// The same for a run over two queues at once: each worker's stopped queue
+// is started again.
+TEST_F(LinuxCliQueues, ARunEndedWhileTwoQueuesAreStoppedStartsBothAgain)
+{
+    SimPrinter second("USB002");
+    ASSERT_FALSE(second.pty().empty());
+    ASSERT_TRUE(second.reset());
+    ASSERT_TRUE(cupsd_->add_queue("Kasse4", serial_uri(), true));
+    ASSERT_TRUE(cupsd_->add_queue("Kasse5", "serial:" + second.pty() + "?baud=115200", true));
+    ASSERT_TRUE(sim_fault("late poweroff 4000"));
+    ASSERT_TRUE(second.fault("late poweroff 4000"));
+    const NativeRun r = run_native_cli_ended({"get", "Kasse4", "Kasse5", "poweroff", "--json"}, 1);
+    EXPECT_EQ(r.exit_code, 4) << r.err;
+    EXPECT_EQ(r.report["error"], "interrupted: a request to end (SIGTERM)");
+    EXPECT_EQ(cupsd_->queue_state("Kasse4"), "idle");
+    EXPECT_EQ(cupsd_->queue_state("Kasse5"), "idle");
+    // Both were held stopped at the end: the second printer was asked
+    // while the first one's reply was still late.
+    EXPECT_FALSE(second.log().empty());
+    cupsd_->remove_queue("Kasse4");
+    cupsd_->remove_queue("Kasse5");
+}
+
 }  // namespace
