@@ -60,9 +60,16 @@ void dialog_made(ProgressRun &run, HWND dialog)
         SetEvent(run.dialog_made);
 }
 
+// The window's thread may wait here outside any message loop, when the
+// dialog could not be made: what the worker sends it meanwhile (a serial
+// reset's re-read fills the pages) is let through, or each would wait for
+// the other for good.
 void end_worker(ProgressRun &run)
 {
     if (run.worker) {
+        MSG sent;
+        while (MsgWaitForMultipleObjects(1, &run.worker, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+            PeekMessageA(&sent, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         WaitForSingleObject(run.worker, INFINITE);
         CloseHandle(run.worker);
         run.worker = NULL;

@@ -529,4 +529,50 @@ TEST_F(Device, FailedSerialResetShowsOnlyItsErrorAndReadsNothingAgain)
     expect_shows(FACTORY);
 }
 
+// A dialog template that no dialog can be made from: its one control is of
+// a class that no program registered.
+std::vector<WORD> unmakeable_dialog()
+{
+    std::vector<WORD> words = {LOWORD(WS_POPUP | WS_CAPTION), HIWORD(WS_POPUP | WS_CAPTION), 0, 0, 1,
+                               0, 0, 100, 40, 0, 0, 0};
+    const DWORD style = WS_CHILD | WS_VISIBLE;
+    const WORD item[] = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 10, 10, 1};
+    words.insert(words.end(), std::begin(item), std::end(item));
+    for (char c : std::string("NoSuchClass"))
+        words.push_back(static_cast<WORD>(c));
+    // The class name's end, no title, no creation data.
+    words.insert(words.end(), {0, 0, 0});
+    return words;
+}
+
+// A resource module whose reset dialog cannot be made: the serial reset,
+// whose worker had started before the dialog was to be made, runs to its
+// end untold, and its re-read of the pages reaches the window meanwhile.
+TEST_F(Device, SerialResetWithoutItsDialogStillEndsAndGivesThePortBack)
+{
+    gd::TempDir dir;
+    for (const char *file : {"vx318ut.exe", "vx318ut.dll", "tgfilo.dll"})
+        ASSERT_TRUE(gd::copy_file(gd::bin_dir() + "\\" + file, dir.path() + "\\" + file));
+    HANDLE update = BeginUpdateResourceA((dir.path() + "\\vx318ut.dll").c_str(), FALSE);
+    ASSERT_NE(update, nullptr);
+    std::vector<WORD> dialog = unmakeable_dialog();
+    const bool replaced = UpdateResourceA(update, RT_DIALOG, RES_INIT, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                          dialog.data(), static_cast<DWORD>(dialog.size() * sizeof(WORD))) != 0;
+    ASSERT_TRUE(EndUpdateResourceA(update, !replaced) && replaced);
+    ASSERT_NO_FATAL_FAILURE(set_printer(OTHER));
+    keep_opening_log_ = true;
+    start(QUEUE_COM, 0, dir.path() + "\\vx318ut.exe");
+    find_pages();
+
+    ASSERT_NO_FATAL_FAILURE(start_reset(IDYES));
+    const Box done = wait_box();
+    ASSERT_NE(done.window, nullptr) << "the window hangs";
+    EXPECT_EQ(find_dialog_with(IDC_PROGRESS_INIT), nullptr);
+    expect_information(done, IDS_RESET_DONE_SERIAL);
+    expect_queue_restored();
+    close_box(done);
+    EXPECT_EQ(sim_get_number("resets"), 1);
+    expect_shows(FACTORY);
+}
+
 }  // namespace
