@@ -16,10 +16,12 @@ const wchar_t LOCK_PREFIX[] = L"Global\\vx318ut queue ";
 const wchar_t LOCK_SECURITY[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)(A;;0x00100001;;;IU)(A;;0x00100001;;;OW)";
 const DWORD LOCK_ACCESS = SYNCHRONIZE | MUTEX_MODIFY_STATE;
 
-// One queue at a time: both programs work on one printer after another.
-HANDLE s_lock;
-int s_depth;
-std::wstring s_name;
+// One queue at a time on each thread: the console's workers each hold the
+// lock of the queue they work on, as the system ties a mutex to the thread
+// that holds it.
+thread_local HANDLE s_lock;
+thread_local int s_depth;
+thread_local std::wstring s_name;
 
 bool sha256(const void *data, ULONG size, unsigned char out[32])
 {
