@@ -124,10 +124,11 @@ TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
             << line;
     }
     EXPECT_GT(change_lines, 1) << r.err;
-    // The printer's queues all lead to the one simulated printer: the first
-    // queue of the spooler changed it, and said so under its name.
-    EXPECT_NE(r.err.find(names[0] + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n"), std::string::npos)
-        << r.err;
+    // The printer's queues all lead to the one simulated printer, on ports
+    // run side by side: the queue that changed it said so under its name.
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string &name) {
+        return r.err.find(name + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n") != std::string::npos;
+    })) << r.err;
 }
 
 // The read-me's report of an apply is what the program gives: one printer
