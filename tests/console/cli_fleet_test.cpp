@@ -110,7 +110,8 @@ TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
     for (std::string line; std::getline(listed, line);)
         names.push_back(line.substr(0, line.find('\t')));
     const std::string file = profile_file("all.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
-    const CliResult r = run_cli("apply \"" + file + "\" --all");
+    // One printer behind queues on several ports: one at a time, in order.
+    const CliResult r = run_cli("apply \"" + file + "\" --all --jobs 1");
     EXPECT_EQ(r.exit_code, 0u) << r.err;
     ASSERT_EQ(sim_get_number("poweroff"), 30);
     std::istringstream progress(r.err);
@@ -124,11 +125,10 @@ TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
             << line;
     }
     EXPECT_GT(change_lines, 1) << r.err;
-    // The printer's queues all lead to the one simulated printer, on ports
-    // run side by side: the queue that changed it said so under its name.
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string &name) {
-        return r.err.find(name + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n") != std::string::npos;
-    })) << r.err;
+    // The printer's queues all lead to the one simulated printer: the first
+    // queue of the spooler changed it, and said so under its name.
+    EXPECT_NE(r.err.find(names[0] + ": poweroff=30: " + resource_string(IDS_CHANGE_DONE) + "\n"), std::string::npos)
+        << r.err;
 }
 
 // The read-me's report of an apply is what the program gives: one printer
