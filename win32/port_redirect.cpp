@@ -1,6 +1,6 @@
 #include "win32/port_redirect.h"
 
-#include <map>
+#include <vector>
 #include <string>
 
 #include "win32/app_state.h"
@@ -22,7 +22,19 @@ const wchar_t FILE_PORT_WIDE[] = L"FILE:";
 // A system lock rather than std::mutex, whose failure would throw: the
 // window is built without exceptions.
 SRWLOCK s_lock = SRWLOCK_INIT;
-std::map<std::string, std::string> s_switched;
+struct Switched {
+    std::string queue;
+    std::string port;
+};
+std::vector<Switched> s_switched;
+
+std::vector<Switched>::iterator switched_of(const std::string &queue)
+{
+    auto at = s_switched.begin();
+    while (at != s_switched.end() && at->queue != queue)
+        ++at;
+    return at;
+}
 bool s_ending;
 
 class SwitchesHeld {
@@ -138,7 +150,7 @@ int switch_port_to_file(const QueueFacts &queue, DWORD *why)
     if (queue.kind != PORT_COM)
         return 1;
     const SwitchesHeld held;
-    if (s_switched.count(queue.name))
+    if (switched_of(queue.name) != s_switched.end())
         return 1;
     // Once the session ends, no queue may be left on "FILE:" by a switch
     // made after its ports were given back.
@@ -152,7 +164,7 @@ int switch_port_to_file(const QueueFacts &queue, DWORD *why)
         *why = JOURNAL_NOT_WRITABLE;
         return 0;
     }
-    s_switched[queue.name] = queue.port;
+    s_switched.push_back({queue.name, queue.port});
     return 1;
 }
 
@@ -160,9 +172,9 @@ void restore_port(const QueueFacts &queue)
 {
     if (queue.kind == PORT_COM) {
         const SwitchesHeld held;
-        const auto switched = s_switched.find(queue.name);
+        const auto switched = switched_of(queue.name);
         if (switched != s_switched.end()) {
-            give_port_back(switched->first, switched->second);
+            give_port_back(switched->queue, switched->port);
             s_switched.erase(switched);
         }
     }
@@ -173,8 +185,8 @@ void session_may_end(void)
 {
     const SwitchesHeld held;
     s_ending = true;
-    for (const auto &switched : s_switched)
-        give_port_back(switched.first, switched.second);
+    for (const Switched &switched : s_switched)
+        give_port_back(switched.queue, switched.port);
 }
 
 // A note that cannot be written now leaves the queue on its own port: the
@@ -183,8 +195,8 @@ void session_goes_on(void)
 {
     const SwitchesHeld held;
     s_ending = false;
-    for (const auto &switched : s_switched)
-        take_port(switched.first, switched.second);
+    for (const Switched &switched : s_switched)
+        take_port(switched.queue, switched.port);
 }
 
 void restore_queues_left_switched(void)
