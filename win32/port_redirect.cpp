@@ -1,5 +1,6 @@
 #include "win32/port_redirect.h"
 
+#include <vector>
 #include <string>
 
 #include "win32/app_state.h"
@@ -13,25 +14,53 @@ namespace {
 const char FILE_PORT[] = "FILE:";
 const wchar_t FILE_PORT_WIDE[] = L"FILE:";
 
-// An exchange holds the queue's device, whatever the session did meanwhile.
-bool s_switched;
+// The queues switched now, by name, each with its own port: an exchange
+// holds the queue's device, whatever the session did meanwhile. Every
+// switch and restore is made under the one mutex, so that the end of a
+// session, on a thread of its own, finds each queue either switched and
+// listed, or not switched.
+// A system lock rather than std::mutex, whose failure would throw: the
+// window is built without exceptions.
+SRWLOCK s_lock = SRWLOCK_INIT;
+struct Switched {
+    std::string queue;
+    std::string port;
+};
+std::vector<Switched> s_switched;
+
+std::vector<Switched>::iterator switched_of(const std::string &queue)
+{
+    auto at = s_switched.begin();
+    while (at != s_switched.end() && at->queue != queue)
+        ++at;
+    return at;
+}
+bool s_ending;
+
+class SwitchesHeld {
+public:
+    SwitchesHeld() { AcquireSRWLockExclusive(&s_lock); }
+    ~SwitchesHeld() { ReleaseSRWLockExclusive(&s_lock); }
+    SwitchesHeld(const SwitchesHeld &) = delete;
+    SwitchesHeld &operator=(const SwitchesHeld &) = delete;
+};
 
 // The note comes first, so that no moment exists in which the queue is
 // on "FILE:" with nothing to tell; without it, nothing is switched.
-bool take_port(void)
+bool take_port(const std::string &queue, const std::string &port)
 {
-    if (!note_switch(g_app.printer_name, g_app.port_name))
+    if (!note_switch(queue.c_str(), port.c_str()))
         return false;
-    if (!set_queue_port(g_app.printer_name, FILE_PORT))
-        forget_switch(g_app.printer_name);
+    if (!set_queue_port(queue.c_str(), FILE_PORT))
+        forget_switch(queue.c_str());
     return true;
 }
 
 // After a failed restore the note stays for the next start to act on.
-void give_port_back(void)
+void give_port_back(const std::string &queue, const std::string &port)
 {
-    if (set_queue_port(g_app.printer_name, g_app.port_name))
-        forget_switch(g_app.printer_name);
+    if (set_queue_port(queue.c_str(), port.c_str()))
+        forget_switch(queue.c_str());
 }
 
 // The ports of a COM queue as the spooler names them: "COM1:", or a list
@@ -109,47 +138,65 @@ int set_queue_port(const char *printer_name, const char *port_name)
     return SetPrinterW(queue.handle(), 2, reinterpret_cast<BYTE *>(queue.info()), 0) ? 1 : 0;
 }
 
-int switch_port_to_file(DWORD *why)
+int switch_port_to_file(const QueueFacts &queue, DWORD *why)
 {
     // A lock that could not be made at all is tried again later, as a busy
     // one is.
-    if (!take_queue_lock(g_app.printer_name, 0, why)) {
+    if (!take_queue_lock(queue.name.c_str(), 0, why)) {
         if (*why != LOCK_HELD_BY_OTHER_USER)
             *why = ERROR_BUSY;
         return 0;
     }
-    if (g_app.port_kind != PORT_COM || s_switched)
+    if (queue.kind != PORT_COM)
         return 1;
-    if (!take_port()) {
+    const SwitchesHeld held;
+    if (switched_of(queue.name) != s_switched.end())
+        return 1;
+    // Once the session ends, no queue may be left on "FILE:" by a switch
+    // made after its ports were given back.
+    if (s_ending) {
+        release_queue_lock();
+        *why = ERROR_BUSY;
+        return 0;
+    }
+    if (!take_port(queue.name, queue.port)) {
         release_queue_lock();
         *why = JOURNAL_NOT_WRITABLE;
         return 0;
     }
-    s_switched = true;
+    s_switched.push_back({queue.name, queue.port});
     return 1;
 }
 
-void restore_port(void)
+void restore_port(const QueueFacts &queue)
 {
-    if (g_app.port_kind == PORT_COM && s_switched) {
-        give_port_back();
-        s_switched = false;
+    if (queue.kind == PORT_COM) {
+        const SwitchesHeld held;
+        const auto switched = switched_of(queue.name);
+        if (switched != s_switched.end()) {
+            give_port_back(switched->queue, switched->port);
+            s_switched.erase(switched);
+        }
     }
     release_queue_lock();
 }
 
 void session_may_end(void)
 {
-    if (s_switched)
-        give_port_back();
+    const SwitchesHeld held;
+    s_ending = true;
+    for (const Switched &switched : s_switched)
+        give_port_back(switched.queue, switched.port);
 }
 
 // A note that cannot be written now leaves the queue on its own port: the
 // exchange then goes on beside the spooler.
 void session_goes_on(void)
 {
-    if (s_switched)
-        take_port();
+    const SwitchesHeld held;
+    s_ending = false;
+    for (const Switched &switched : s_switched)
+        take_port(switched.queue, switched.port);
 }
 
 void restore_queues_left_switched(void)

@@ -10,25 +10,30 @@
 
 #include <windows.h>
 
+#include "win32/queue_facts.h"
+
 // Both names in UTF-8; the queue is opened by its exact name through the
 // wide calls, so that the switch reaches the very queue it is meant for.
 int set_queue_port(const char *printer_name, const char *port_name);
 
-// Every printer operation runs between the two, on one thread, holding the
-// queue's lock (win32/queue_lock.h) all that time: the switch takes it
-// without waiting. It gives 0 when another run holds the lock, or someone
-// else its object, with *why ERROR_BUSY or LOCK_HELD_BY_OTHER_USER, and
-// JOURNAL_NOT_WRITABLE (win32/switch_journal.h) when the switch could not be
-// noted: then nothing may be sent, and no restore follows. The port itself
-// changes only on PORT_COM queues. A switch inside another holding the
+// Every printer operation on QUEUE runs between the two, on one thread,
+// holding the queue's lock (win32/queue_lock.h) all that time: the switch
+// takes it without waiting. It gives 0 when another run or thread holds the
+// lock, or someone else its object, with *why ERROR_BUSY or
+// LOCK_HELD_BY_OTHER_USER, and JOURNAL_NOT_WRITABLE
+// (win32/switch_journal.h) when the switch could not be noted: then nothing
+// may be sent, and no restore follows. The port itself changes only on
+// PORT_COM queues. A switch inside another of the same queue holding the
 // device changes nothing, and the first restore gives the port back: the
-// queue's own port is always the one start-up found, never "FILE:".
-int switch_port_to_file(DWORD *why);
-void restore_port(void);
+// queue's own port is always the one its session found, never "FILE:".
+// Several queues may be switched at once, each by the thread of its own.
+int switch_port_to_file(const QueueFacts &queue, DWORD *why);
+void restore_port(const QueueFacts &queue);
 
-// The session may end: a switched queue gets its own port back at once. If
-// the session goes on after all, the switch is made again for the exchange
-// that still holds the device.
+// The session may end: every switched queue gets its own port back at
+// once, and no new switch is made until it goes on. If the session goes on
+// after all, the switches are made again for the exchanges that still hold
+// their devices.
 void session_may_end(void);
 void session_goes_on(void);
 

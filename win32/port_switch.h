@@ -7,9 +7,13 @@
 
 #include <windows.h>
 
+#include "win32/queue_facts.h"
+
 class PortSwitch {
 public:
-    PortSwitch() : held_(false), refusal_(0) {}
+    // The window's start-up queue, or the queue given.
+    PortSwitch() : PortSwitch(started_queue()) {}
+    explicit PortSwitch(const QueueFacts &queue) : queue_(queue), held_(false), refusal_(0) {}
     ~PortSwitch() { release(); }
     PortSwitch(const PortSwitch &) = delete;
     PortSwitch &operator=(const PortSwitch &) = delete;
@@ -22,6 +26,7 @@ public:
     DWORD refusal() const { return refusal_; }
 
 private:
+    QueueFacts queue_;
     bool held_;
     DWORD refusal_;
 };

@@ -16,10 +16,36 @@ const wchar_t LOCK_PREFIX[] = L"Global\\vx318ut queue ";
 const wchar_t LOCK_SECURITY[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)(A;;0x00100001;;;IU)(A;;0x00100001;;;OW)";
 const DWORD LOCK_ACCESS = SYNCHRONIZE | MUTEX_MODIFY_STATE;
 
-// One queue at a time: both programs work on one printer after another.
-HANDLE s_lock;
-int s_depth;
-std::wstring s_name;
+// One queue at a time on each thread: the console's workers each hold the
+// lock of the queue they work on, as the system ties a mutex to the thread
+// that holds it. The thread's hold lives in a slot of the system's own
+// rather than in thread_local, whose emulation would bring a thread
+// library into the window; it exists only while the lock is held.
+struct HeldLock {
+    HANDLE lock;
+    int depth;
+    std::wstring name;
+};
+
+INIT_ONCE s_slot_made = INIT_ONCE_STATIC_INIT;
+DWORD s_slot = TLS_OUT_OF_INDEXES;
+
+BOOL CALLBACK make_slot(PINIT_ONCE, PVOID, PVOID *)
+{
+    s_slot = TlsAlloc();
+    return s_slot != TLS_OUT_OF_INDEXES;
+}
+
+bool slot_ready(void)
+{
+    return InitOnceExecuteOnce(&s_slot_made, make_slot, NULL, NULL) != FALSE;
+}
+
+// The calling thread's hold, null when it holds no lock.
+HeldLock *held_here(void)
+{
+    return slot_ready() ? static_cast<HeldLock *>(TlsGetValue(s_slot)) : NULL;
+}
 
 // Whether a lock another made lets anyone but administrators and SYSTEM do
 // more than wait for it and release it, as one made by the programs never
@@ -111,12 +137,17 @@ int take_queue_lock(const char *queue, DWORD wait_ms, DWORD *why)
         *why = ERROR_NO_UNICODE_TRANSLATION;
         return 0;
     }
-    if (s_depth > 0) {
-        if (name != s_name || WaitForSingleObject(s_lock, 0) == WAIT_TIMEOUT) {
+    if (!slot_ready()) {
+        *why = GetLastError();
+        return 0;
+    }
+    HeldLock *held = held_here();
+    if (held != NULL) {
+        if (name != held->name || WaitForSingleObject(held->lock, 0) == WAIT_TIMEOUT) {
             *why = ERROR_BUSY;
             return 0;
         }
-        ++s_depth;
+        ++held->depth;
         return 1;
     }
     const DWORD start = GetTickCount();
@@ -130,19 +161,19 @@ int take_queue_lock(const char *queue, DWORD wait_ms, DWORD *why)
         *why = ERROR_BUSY;
         return 0;
     }
-    s_lock = lock;
-    s_depth = 1;
-    s_name.swap(name);
+    TlsSetValue(s_slot, new HeldLock{lock, 1, name});
     return 1;
 }
 
 void release_queue_lock(void)
 {
-    if (s_depth == 0)
+    HeldLock *held = held_here();
+    if (held == NULL)
         return;
-    ReleaseMutex(s_lock);
-    if (--s_depth == 0) {
-        CloseHandle(s_lock);
-        s_lock = NULL;
+    ReleaseMutex(held->lock);
+    if (--held->depth == 0) {
+        CloseHandle(held->lock);
+        TlsSetValue(s_slot, NULL);
+        delete held;
     }
 }

@@ -33,10 +33,11 @@ const DWORD LOCK_HELD_BY_OTHER_USER = 0x20000001;
 // upper-cased.
 bool queue_lock_name(const char *queue, std::wstring &out);
 
-// Takes the queue's lock, waiting up to wait_ms. 1 when taken; a thread that
-// holds it already takes it again at once, and lets go as often. 0 when
-// another holds it all that time (or the lock of another queue is held
-// here), with *why, when given, ERROR_BUSY or LOCK_HELD_BY_OTHER_USER (or
+// Takes the queue's lock for the calling thread, waiting up to wait_ms. 1
+// when taken; a thread that holds it already takes it again at once, and
+// lets go as often, on that thread. 0 when another holds it all that time
+// (another thread of this process too, or the lock of another queue is
+// held by this thread), with *why, when given, ERROR_BUSY or LOCK_HELD_BY_OTHER_USER (or
 // the system's code when the lock could not be made at all). A run that
 // ended while holding it leaves it free.
 int take_queue_lock(const char *queue, DWORD wait_ms, DWORD *why = nullptr);

@@ -198,6 +198,32 @@ std::string ansi_of_utf8(const char *utf8)
 
 } // namespace
 
+namespace {
+
+// The driver's information module named under its key, and the model code
+// it gives for the queue PRINTER.
+QueueVerdict learn_model_code(const char *driver, const char *printer, char info_dll_path[TEXT_MAX],
+                              DWORD *model_code)
+{
+    char key[TEXT_MAX * 2];
+    wsprintfA(key, "%s\\%s", DRIVER_KEY, driver);
+    switch (read_module_path(HKEY_LOCAL_MACHINE, key, "Info Dll", info_dll_path)) {
+    case MODULE_PATH_MISSING:
+        return QUEUE_NO_INFO_PATH;
+    case MODULE_PATH_NOT_TEXT:
+        return QUEUE_NOT_INSTALLED;
+    case MODULE_PATH_READ:
+        break;
+    }
+    if (!query_model_code(info_dll_path, ansi_of_utf8(printer).c_str(), model_code)) {
+        *model_code = 0xFFFF;
+        return QUEUE_NO_INFO_MODULE;
+    }
+    return QUEUE_OK;
+}
+
+}  // namespace
+
 QueueVerdict learn_queue(const SpoolerQueue *queue)
 {
     // A whole queue's texts fit.
@@ -207,20 +233,19 @@ QueueVerdict learn_queue(const SpoolerQueue *queue)
         lstrcpynA(g_app.driver_name, queue->driver.c_str(), sizeof g_app.driver_name);
     }
     g_app.port_kind = classify_port(g_app.port_name);
+    return learn_model_code(g_app.driver_name, g_app.printer_name, g_app.info_dll_path, &g_app.model_code);
+}
 
-    char key[TEXT_MAX * 2];
-    wsprintfA(key, "%s\\%s", DRIVER_KEY, g_app.driver_name);
-    switch (read_module_path(HKEY_LOCAL_MACHINE, key, "Info Dll", g_app.info_dll_path)) {
-    case MODULE_PATH_MISSING:
-        return QUEUE_NO_INFO_PATH;
-    case MODULE_PATH_NOT_TEXT:
-        return QUEUE_NOT_INSTALLED;
-    case MODULE_PATH_READ:
-        break;
-    }
-    if (!query_model_code(g_app.info_dll_path, ansi_of_utf8(g_app.printer_name).c_str(), &g_app.model_code)) {
-        g_app.model_code = 0xFFFF;
-        return QUEUE_NO_INFO_MODULE;
-    }
-    return QUEUE_OK;
+QueueVerdict learn_queue_facts(const SpoolerQueue &queue, QueueFacts *facts)
+{
+    facts->name = queue.name;
+    facts->port = queue.port;
+    facts->kind = classify_port(queue.port.c_str());
+    char info_dll_path[TEXT_MAX];
+    return learn_model_code(queue.driver.c_str(), queue.name.c_str(), info_dll_path, &facts->model_code);
+}
+
+QueueFacts started_queue(void)
+{
+    return QueueFacts{g_app.printer_name, g_app.port_name, g_app.port_kind, g_app.model_code};
 }

@@ -12,6 +12,7 @@
 
 #include "win32/app_state.h"
 #include "win32/modules.h"
+#include "win32/queue_facts.h"
 #include "win32/queue_info.h"
 
 // The three messages that cannot come from the resource module.
@@ -102,5 +103,8 @@ enum QueueVerdict {
 // and model code for the queue the caller has settled on from a QueueList;
 // null for a name that matched no queue (SELECT's OK on an empty list).
 QueueVerdict learn_queue(const SpoolerQueue *queue);
+
+// The same into *facts alone, for a queue of a run that opens several.
+QueueVerdict learn_queue_facts(const SpoolerQueue &queue, QueueFacts *facts);
 
 #endif

@@ -58,7 +58,7 @@ const char USAGE_AFTER_SETTINGS[] =
     "             matches no printer or two is an error naming what was found\n"
     "--any-printer  apply: a profile saved from another printer's address too\n"
     "--jobs N     several printers: at most N at once (default: all, one per port);\n"
-    "             the queues of this version still take turns\n"
+    "             COM ports side by side, USB queues one after another\n"
     "--csv        inventory: one RFC 4180 row per printer, with a header\n"
     "--           the words after it are neither options nor settings: queue\n"
     "             names, or files (get -- poweroff reads the queue poweroff)\n"

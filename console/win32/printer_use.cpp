@@ -1,5 +1,6 @@
 #include "console/printer_use.h"
 
+#include "console/win32/open_queue.h"
 #include "win32/port_redirect.h"
 #include "win32/port_switch.h"
 #include "win32/queue_lock.h"
@@ -23,16 +24,23 @@ Failure refusal_failure(DWORD why)
 
 }  // namespace
 
-// The printer is made once the switch is taken.
+// The printer is made once the switch of the session's queue is taken.
 struct PrinterUse::Held {
-    PortSwitch port;
+    std::unique_ptr<PortSwitch> port;
     std::unique_ptr<QueuePrinter> printer;
+    Target target;
 };
 
 PrinterUse::PrinterUse() : held_(new Held)
 {
-    if (held_->port.take())
-        held_->printer.reset(new QueuePrinter);
+    const QueueFacts *queue = open_queue_facts();
+    if (queue == nullptr)
+        return;
+    held_->port.reset(new PortSwitch(*queue));
+    if (!held_->port->take())
+        return;
+    held_->printer.reset(new QueuePrinter(queue->kind, queue->port.c_str()));
+    held_->target = queue_target(queue->kind, queue->model_code);
 }
 
 PrinterUse::~PrinterUse() = default;
@@ -44,12 +52,12 @@ bool PrinterUse::taken() const
 
 Failure PrinterUse::refusal() const
 {
-    return refusal_failure(held_->port.refusal());
+    return refusal_failure(refusal_error());
 }
 
 std::uint32_t PrinterUse::refusal_error() const
 {
-    return held_->port.refusal();
+    return held_->port ? held_->port->refusal() : ERROR_BUSY;
 }
 
 PrinterPlatform &PrinterUse::printer()
@@ -59,5 +67,5 @@ PrinterPlatform &PrinterUse::printer()
 
 Target PrinterUse::target() const
 {
-    return started_queue_target();
+    return held_->target;
 }

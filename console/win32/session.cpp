@@ -5,10 +5,13 @@
 #include "console/message_table.h"
 #include "console/report.h"
 #include "console/text.h"
+#include "console/win32/open_queue.h"
 #include "console/win32/port_library.h"
+#include "session/fleet_run.h"
 #include "win32/link.h"
 #include "win32/port_redirect.h"
 #include "win32/queue_lock.h"
+#include "win32/queue_printer.h"
 #include "win32/queues.h"
 #include "win32/switch_journal.h"
 
@@ -22,8 +25,8 @@ std::string queue_list_failure(DWORD error)
 }
 
 // The start-up checks of the windows, for the queue named: everything the
-// operations need goes to g_app.
-int open_queue(const std::string &queue, PrinterPort *port, std::string *error)
+// operations need goes to *facts.
+int open_queue(const std::string &queue, QueueFacts *facts, PrinterPort *port, std::string *error)
 {
     if (!driver_key_present()) {
         *error = console_message(MESSAGE_NO_DRIVER);
@@ -47,7 +50,7 @@ int open_queue(const std::string &queue, PrinterPort *port, std::string *error)
     }
     port->port = found->port;
     port->kind = port_kind_name(classify_port(found->port.c_str()));
-    switch (learn_queue(found)) {
+    switch (learn_queue_facts(*found, facts)) {
     case QUEUE_NO_INFO_PATH:
         *error = TEXT_NO_INFO_PATH;
         return EXIT_QUEUE;
@@ -62,19 +65,19 @@ int open_queue(const std::string &queue, PrinterPort *port, std::string *error)
     }
     // The lock is held: no run of the programs has the queue on "FILE:"
     // now, and a note of one that had is acted on already.
-    if (is_file_port(g_app.port_name)) {
+    if (is_file_port(facts->port.c_str())) {
         *error = "queue \"" + without_controls(queue) + "\" was left on FILE: by another run: " + console_message(MESSAGE_LEFT_ON_FILE);
         return EXIT_QUEUE;
     }
-    if (g_app.port_kind == PORT_UNSUPPORTED) {
+    if (facts->kind == PORT_UNSUPPORTED) {
         *error = failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_PORT_UNSUPPORTED, 0);
         return EXIT_QUEUE;
     }
-    if (g_app.port_kind == PORT_COM && !journal_writable()) {
+    if (facts->kind == PORT_COM && !journal_writable()) {
         *error = failure_message(OPERATION_READ, SETTING_POWEROFF, FAILURE_JOURNAL_UNWRITABLE, 0);
         return EXIT_QUEUE;
     }
-    return g_app.port_kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
+    return facts->kind == PORT_USB ? load_port_library(error) : EXIT_DONE;
 }
 
 // COM and a number, a colon or not, in any case: a COM port to Windows,
@@ -91,15 +94,18 @@ bool windows_takes_for_com(const std::string &port)
 
 }  // namespace
 
-// The queue's lock, given back when the session ends.
+// The queue's lock, given back when the session ends, and what the
+// session's operations learn of its queue.
 struct QueueSession::Held {
     bool locked = false;
     PrinterPort port;
+    QueueFacts facts = {std::string(), std::string(), PORT_UNSUPPORTED, 0};
     Held() = default;
     Held(const Held &) = delete;
     Held &operator=(const Held &) = delete;
     ~Held()
     {
+        set_open_queue_facts(nullptr);
         if (locked)
             release_queue_lock();
     }
@@ -127,7 +133,9 @@ QueueSession::QueueSession(const std::string &queue, const Options &options)
         return;
     }
     restore_queue_left_switched(queue.c_str());
-    code_ = open_queue(queue, &held_->port, &error_);
+    code_ = open_queue(queue, &held_->facts, &held_->port, &error_);
+    if (code_ == EXIT_DONE)
+        set_open_queue_facts(&held_->facts);
 }
 
 QueueSession::~QueueSession() = default;
@@ -137,12 +145,18 @@ PrinterPort QueueSession::port() const
     return held_->port;
 }
 
-// The Windows glue keeps the queue a session opened in the application
-// record, one queue at a time, and the queue lock is one per process: the
-// queues of a run take turns.
-std::string printer_port_key(const std::string &)
+// A COM queue and the alias of its port reach one device; every USB
+// queue goes through the port library.
+std::string printer_port_key(const std::string &queue)
 {
-    return "spooler queue";
+    const QueueList queues;
+    const SpoolerQueue *found = nullptr;
+    if (!queues.listed() || queues.driver_queue(queue, &found) != MATCH_ONE)
+        return fleet_target(queue, TARGET_UNSUPPORTED, std::string()).port_key;
+    const PortKind kind = classify_port(found->port.c_str());
+    char device[TEXT_MAX];
+    serial_device_name(kind, found->port.c_str(), device);
+    return fleet_target(queue, queue_target(kind, 0).kind, device).port_key;
 }
 
 bool driver_queues(std::vector<QueueEntry> *queues, std::string *error)

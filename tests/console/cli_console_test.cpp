@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,40 @@ TEST(CliConsole, CtrlCGivesThePortBackAndEndsWithTheReport)
     EXPECT_NE(r.err.find("vx318cli: interrupted: Ctrl+C\n"), std::string::npos) << r.err;
     EXPECT_EQ(queue_port(QUEUE_COM), COM_QUEUE_PORT);
     EXPECT_EQ(e2e::journal_note(QUEUE_COM), "");
+}
+
+// Ctrl+C while two COM queues of a fleet run are on "FILE:" at once, each
+// switched by its own worker: both get their own ports back and lose
+// their notes, and the run ends with its report.
+TEST(CliConsole, CtrlCMidFleetGivesEveryComQueueItsPortBack)
+{
+    const char *prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    const char *queues[] = {"Fleet COM11", "Fleet COM12"};
+    const char *ports[] = {"COM11:", "COM12:"};
+    SimPrinter eleven("COM11", {std::string(prefix) + "/dosdevices/com11"});
+    SimPrinter twelve("COM12", {std::string(prefix) + "/dosdevices/com12"});
+    ASSERT_TRUE(eleven.reset() && twelve.reset());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(e2e::add_driver_queue(queues[i], ports[i])) << queues[i];
+    const auto both_on_file = [&] { return queue_port(queues[0]) == "FILE:" && queue_port(queues[1]) == "FILE:"; };
+    CliProcess run;
+    const std::string profile = scratch_dir("interrupted-fleet") + "\\autosleep.json";
+    ASSERT_TRUE(write_text_file(profile, R"({"format_version": 1, "settings": {"autosleep": 5}})"));
+    const std::string both = quoted(queues[0]) + " " + quoted(queues[1]);
+    ASSERT_TRUE(run.start(cli_exe(), "apply " + quoted(profile) + " " + both + " --json", "", nullptr, nullptr,
+                          CREATE_NEW_CONSOLE));
+    ASSERT_TRUE(guidriver::wait_until(both_on_file, 20000, 10));
+    EXPECT_TRUE(press_ctrl_c(run));
+    const CliResult r = run.finish(0);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exit_code, 4u) << r.out << r.err;
+    EXPECT_EQ(report_of(r)["error"], "interrupted: Ctrl+C") << r.out;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(queues[i]);
+        EXPECT_EQ(queue_port(queues[i]), ports[i]);
+        EXPECT_EQ(e2e::journal_note(queues[i]), "");
+    }
 }
 
 struct SaveInterrupted {

@@ -412,7 +412,7 @@ TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
     const std::string backups = scratch_dir("cli-backups") + "\\fleet\\today";
 
     const CliResult r = run_cli("apply \"" + file + "\" " + quoted(QUEUE_USB) + " " + quoted(nowhere) + " "
-                                + quoted(QUEUE_ALIAS) + " --json --backup \"" + backups + "\"");
+                                + quoted(QUEUE_ALIAS) + " --json --jobs 1 --backup \"" + backups + "\"");
     EXPECT_EQ(r.exit_code, 4u) << r.err;
     const nlohmann::json report = report_of(r);
     ASSERT_EQ(report["printers"].size(), 3u);
@@ -422,8 +422,9 @@ TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
     EXPECT_EQ(report["printers"][1]["exit_code"], 4);
     const std::string error = report["printers"][1]["error"].get<std::string>();
     EXPECT_EQ(error.rfind("poweroff: " + resource_string(IDS_READ_FAILED).substr(0, 30), 0), 0u) << error;
-    // The same simulated printer stands behind the third queue: changed by
-    // the first, it is read and found to match.
+    // The same simulated printer stands behind the third queue, on a port
+    // of its own, one job at a time: changed by the first, it is read and
+    // found to match.
     EXPECT_EQ(report["printers"][2]["exit_code"], 0);
     EXPECT_EQ(report["printers"][2]["changed"], nlohmann::json::array());
     EXPECT_EQ(report["error"], error);

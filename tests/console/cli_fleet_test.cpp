@@ -110,7 +110,8 @@ TEST(CliFleet, ProgressLinesOfSeveralQueuesNameTheirQueue)
     for (std::string line; std::getline(listed, line);)
         names.push_back(line.substr(0, line.find('\t')));
     const std::string file = profile_file("all.json", {{"format_version", 1}, {"settings", {{"poweroff", 30}}}});
-    const CliResult r = run_cli("apply \"" + file + "\" --all");
+    // One printer behind queues on several ports: one at a time, in order.
+    const CliResult r = run_cli("apply \"" + file + "\" --all --jobs 1");
     EXPECT_EQ(r.exit_code, 0u) << r.err;
     ASSERT_EQ(sim_get_number("poweroff"), 30);
     std::istringstream progress(r.err);

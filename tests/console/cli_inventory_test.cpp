@@ -3,6 +3,7 @@
 // chosen by address and by name, and a profile kept to its printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -195,3 +196,80 @@ TEST_F(CliInventory, AProfileFromOneAddressIsRefusedOnAnotherUnlessAnyPrinterIsG
 }
 
 }  // namespace
+
+namespace {
+
+bool is_usb(const Member &m)
+{
+    return m.usb;
+}
+
+// The first and last moment the printer's wire was used.
+struct WireSpan {
+    long first;
+    long last;
+};
+WireSpan span_of(const std::vector<WireChunk> &log)
+{
+    return {log.front().time_ms, log.back().time_ms};
+}
+
+}  // namespace
+
+// The fleet run in parallel: each printer is asked as if it were alone,
+// so one exchange never mixes with another on its wire, and the serial
+// printers, each on a port of its own, are worked on at the same time.
+TEST_F(CliInventory, ApplyToAllRunsTheSerialPortsSideBySideAndEachPrinterAsAlone)
+{
+    const std::string profile = scratch_dir("inventory") + "\\poweroff.json";
+    ASSERT_TRUE(write_text_file(profile, R"({"format_version": 1, "settings": {"poweroff": 30}})"));
+    for (const auto &p : sims())
+        ASSERT_TRUE(p->log_clear());
+    const CliResult r = run_cli("apply " + ::quoted(profile) + all_queues() + " --any-printer --json");
+    ASSERT_EQ(r.exit_code, 0u) << r.err;
+    std::vector<std::vector<WireChunk>> logs;
+    for (const auto &p : sims()) {
+        logs.push_back(p->log());
+        EXPECT_EQ(p->get_number("poweroff"), 30);
+    }
+    // Alike printers of one kind were sent the very same bytes.
+    for (size_t i = 1; i < fleet_.size(); ++i) {
+        const size_t first = is_usb(fleet_[i]) ? 0 : 8;
+        SCOPED_TRACE(fleet_[i].queue);
+        ASSERT_FALSE(logs[i].empty());
+        EXPECT_EQ(sim_hex_to_printer(logs[i]), sim_hex_to_printer(logs[first]));
+        EXPECT_EQ(sim_hex_from_printer(logs[i]), sim_hex_from_printer(logs[first]));
+    }
+    // Every serial printer's wire was busy while each other's was.
+    for (size_t i = 8; i < fleet_.size(); ++i)
+        for (size_t j = i + 1; j < fleet_.size(); ++j) {
+            const WireSpan a = span_of(logs[i]), b = span_of(logs[j]);
+            EXPECT_LT(std::max(a.first, b.first), std::min(a.last, b.last)) << fleet_[i].queue << " and "
+                                                                               << fleet_[j].queue;
+        }
+}
+
+// A silent serial printer is waited for on its own port: every other
+// printer has been read before the run stops asking it.
+TEST_F(CliInventory, ASilentSerialPrinterCostsOnlyItsOwnBudget)
+{
+    for (const auto &p : sims())
+        ASSERT_TRUE(p->log_clear());
+    ASSERT_TRUE(sims()[9]->fault("silent"));
+    const CliResult r = run_cli("get poweroff" + all_queues() + " --json");
+    EXPECT_EQ(r.exit_code, 4u) << r.err;
+    const json printers = report_of(r)["printers"];
+    ASSERT_EQ(printers.size(), fleet_.size()) << r.out;
+    const std::vector<WireChunk> silent = sims()[9]->log();
+    ASSERT_FALSE(silent.empty());
+    const long gave_up = span_of(silent).last;
+    for (size_t i = 0; i < fleet_.size(); ++i) {
+        if (i == 9)
+            continue;
+        SCOPED_TRACE(fleet_[i].queue);
+        EXPECT_EQ(printers[i]["exit_code"], 0);
+        const std::vector<WireChunk> log = sims()[i]->log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_LT(span_of(log).last, gave_up);
+    }
+}

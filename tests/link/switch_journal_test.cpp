@@ -60,9 +60,9 @@ TEST(SwitchJournal, SwitchThatFailsLeavesNoNote)
 {
     serve("VX-318 never installed", "COM6:");
     DWORD why = 0;
-    switch_port_to_file(&why);
+    switch_port_to_file(started_queue(), &why);
     EXPECT_EQ(e2e::journal_note("VX-318 never installed"), "");
-    restore_port();
+    restore_port(started_queue());
     EXPECT_EQ(e2e::journal_note("VX-318 never installed"), "");
 }
 
@@ -72,12 +72,12 @@ TEST(SwitchJournal, RestoreThatFailsKeepsTheNote)
     ASSERT_TRUE(e2e::add_driver_queue(queue, "COM6:"));
     serve(queue, "COM6:");
     DWORD why = 0;
-    ASSERT_EQ(switch_port_to_file(&why), 1);
+    ASSERT_EQ(switch_port_to_file(started_queue(), &why), 1);
     ASSERT_EQ(port_of(queue), "FILE:");
     ASSERT_EQ(e2e::journal_note(queue), "COM6:");
 
     ASSERT_TRUE(delete_queue(queue));
-    restore_port();
+    restore_port(started_queue());
     EXPECT_EQ(e2e::journal_note(queue), "COM6:") << "nothing left for the next start to act on";
 }
 
@@ -203,9 +203,9 @@ TEST(SwitchJournal, TheKeyIsMadeSoThatOnlyAdministratorsAndSystemMayWriteIt)
     ASSERT_TRUE(e2e::add_driver_queue(queue, "COM6:"));
     serve(queue, "COM6:");
     DWORD why = 0;
-    ASSERT_EQ(switch_port_to_file(&why), 1);
+    ASSERT_EQ(switch_port_to_file(started_queue(), &why), 1);
     const std::string noted = e2e::journal_note(queue);
-    restore_port();
+    restore_port(started_queue());
     EXPECT_EQ(noted, "COM6:");
 
     const KeySecurity security = security_of_journal();
@@ -247,10 +247,10 @@ TEST(SwitchJournal, NoSwitchWithoutANoteOnlyAdministratorsAndSystemMayWrite)
         EXPECT_EQ(port_of(left), c.notes_acted_on ? "COM6:" : "FILE:");
         serve(queue, "COM6:");
         DWORD why = 0;
-        const int switched = switch_port_to_file(&why);
+        const int switched = switch_port_to_file(started_queue(), &why);
         const std::string port_then = port_of(queue);
         if (switched)
-            restore_port();
+            restore_port(started_queue());
         EXPECT_EQ(switched, 0);
         EXPECT_EQ(why, JOURNAL_NOT_WRITABLE);
         EXPECT_EQ(port_then, "COM6:");
