@@ -145,6 +145,21 @@ PrinterPort QueueSession::port() const
     return held_->port;
 }
 
+namespace {
+
+// A COM queue on "FILE:" has its own port in the note of the run that
+// switched it, and reaches that port's device once the port is back.
+std::string own_port(const SpoolerQueue &queue)
+{
+    if (is_file_port(queue.port.c_str()))
+        for (const SwitchNote &note : journal_notes_of(queue.name.c_str()))
+            if (!note.port.empty())
+                return note.port;
+    return queue.port;
+}
+
+}  // namespace
+
 // A COM queue and the alias of its port reach one device; every USB
 // queue goes through the port library.
 std::string printer_port_key(const std::string &queue)
@@ -153,9 +168,10 @@ std::string printer_port_key(const std::string &queue)
     const SpoolerQueue *found = nullptr;
     if (!queues.listed() || queues.driver_queue(queue, &found) != MATCH_ONE)
         return fleet_target(queue, TARGET_UNSUPPORTED, std::string()).port_key;
-    const PortKind kind = classify_port(found->port.c_str());
+    const std::string port = own_port(*found);
+    const PortKind kind = classify_port(port.c_str());
     char device[TEXT_MAX];
-    serial_device_name(kind, found->port.c_str(), device);
+    serial_device_name(kind, port.c_str(), device);
     return fleet_target(queue, queue_target(kind, 0).kind, device).port_key;
 }
 

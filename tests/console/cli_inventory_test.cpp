@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "tests/app/e2e_support.h"
 #include "tests/console/cli_run.h"
 #include "tests/console/csv_reader.h"
+#include "tests/settings/page_e2e.h"
 #include "tests/simctl/simctl.h"
 
 using nlohmann::json;
@@ -272,4 +274,37 @@ TEST_F(CliInventory, ASilentSerialPrinterCostsOnlyItsOwnBudget)
         ASSERT_FALSE(log.empty());
         EXPECT_LT(span_of(log).last, gave_up);
     }
+}
+
+// A COM queue on "FILE:" while another run changes its printer is still
+// the device of its port's alias: a run over both waits for the queue and
+// then takes the alias in its turn, rather than finding the device held.
+TEST_F(CliInventory, AComQueueOnFileForAnotherRunTakesTurnsWithItsPortsAlias)
+{
+    const char alias[] = "Inventory TGCOM7";
+    const std::string queue = fleet_[8].queue;
+    struct Undo {
+        const char *alias;
+        ~Undo() { e2e::delete_queue(alias); }
+    } undo{alias};
+    ASSERT_TRUE(e2e::add_driver_queue(alias, "TGCOM7:"));
+    ASSERT_TRUE(sims()[8]->log_clear());
+    CliResult first;
+    std::thread changing([&] { first = run_cli("set " + ::quoted(queue) + " autosleep_off=1 --quiet"); });
+    for (int i = 0; i < 100 && sim_count(sims()[8]->log(), page_e2e::COMMIT) == 0; ++i)
+        Sleep(50);
+    const CliResult r = run_cli("get poweroff " + ::quoted(queue) + " " + ::quoted(alias) + " --wait 30 --json");
+    changing.join();
+    EXPECT_EQ(first.exit_code, 0u) << first.err;
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    const json printers = report_of(r)["printers"];
+    ASSERT_EQ(printers.size(), 2u) << r.out;
+    for (const json &p : printers)
+        EXPECT_EQ(p["exit_code"], 0) << p.dump();
+    EXPECT_EQ(page_e2e::queue_port(queue.c_str()), "COM7:");
+    // Neither queue of the waiting run spoke before the change had ended.
+    const std::vector<WireChunk> log = sims()[8]->log();
+    EXPECT_EQ(sim_count(log, page_e2e::STATUS), 3);
+    EXPECT_GT(sim_time_of(log, page_e2e::STATUS, 1),
+              sim_time_of(log, page_e2e::COMMIT) + page_e2e::COMMIT_WAIT - page_e2e::EARLY);
 }
