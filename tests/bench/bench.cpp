@@ -205,22 +205,28 @@ struct Floor {
     double cpu_ms_per_s = 0;       // looked at every CPU_POLL_MS
 };
 
+struct WindowSearch {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+// A named callback, not a lambda: on x86 EnumWindows calls it stdcall.
+BOOL CALLBACK note_window_of_pid(HWND window, LPARAM param)
+{
+    WindowSearch &s = *reinterpret_cast<WindowSearch *>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == s.pid)
+        s.found.push_back(window);
+    return TRUE;
+}
+
 // The top-level windows of PID, hidden ones too: a dialog is made hidden
 // and shown once its WM_INITDIALOG has returned.
 std::vector<HWND> made_windows(DWORD pid)
 {
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search = {pid, {}};
-    EnumWindows([](HWND window, LPARAM param) -> BOOL {
-        Search &s = *reinterpret_cast<Search *>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.pid)
-            s.found.push_back(window);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {pid, {}};
+    EnumWindows(note_window_of_pid, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
