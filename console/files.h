@@ -13,6 +13,13 @@ enum { PROFILE_SIZE_MAX = 64 * 1024 };
 // The whole file, refused unread when it is larger than most bytes.
 int read_small_file(const std::string &path, unsigned long most, std::string *text, std::string *fault);
 
+// One read of the program's standard input, as bytes: *got is 0 at its
+// end.
+int read_input_part(char *buffer, unsigned long size, unsigned long *got, std::string *fault);
+
+// The whole of standard input, refused once it is larger than most bytes.
+int read_small_input(unsigned long most, std::string *text, std::string *fault);
+
 // Opens path for writing without changing it, creating it when it is not
 // there (*created says so), so that a file that cannot be written is found
 // before anything else is done.

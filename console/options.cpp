@@ -140,7 +140,7 @@ std::string parse_options(const std::vector<std::string> &args, Options *out)
     bool options_ended = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
-        if (options_ended || word.empty() || (word[0] != '-' && word != "/?")) {
+        if (options_ended || word.empty() || word == "-" || (word[0] != '-' && word != "/?")) {
             options.words.push_back(word);
             continue;
         }

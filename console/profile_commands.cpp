@@ -116,18 +116,21 @@ std::string names_text(const std::vector<int> &settings)
     return text.empty() ? "nothing" : text;
 }
 
-// A profile file, checked before anything is sent.
+// A profile file, or standard input for "-", so that a fleet tool needs no
+// file on the host; checked before anything is sent.
 int load_profile(const std::string &path, Profile *profile)
 {
+    const bool from_input = path == "-";
     std::string bytes;
     std::string fault;
-    if (!read_small_file(path, PROFILE_SIZE_MAX, &bytes, &fault)) {
+    if (!(from_input ? read_small_input(PROFILE_SIZE_MAX, &bytes, &fault)
+                     : read_small_file(path, PROFILE_SIZE_MAX, &bytes, &fault))) {
         report_failure(EXIT_USAGE, fault);
         return 0;
     }
     fault = parse_profile(bytes, profile);
     if (!fault.empty()) {
-        report_failure(EXIT_USAGE, path + ": " + fault);
+        report_failure(EXIT_USAGE, (from_input ? "standard input" : path) + ": " + fault);
         return 0;
     }
     return 1;

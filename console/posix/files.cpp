@@ -100,6 +100,21 @@ int read_small_file(const std::string &path, unsigned long most, std::string *te
     return 1;
 }
 
+int read_input_part(char *buffer, unsigned long size, unsigned long *got, std::string *fault)
+{
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, size);
+        if (n >= 0) {
+            *got = static_cast<unsigned long>(n);
+            return 1;
+        }
+        if (errno != EINTR) {
+            *fault = error_text("standard input", "cannot be read", errno);
+            return 0;
+        }
+    }
+}
+
 int check_writable(const std::string &path, bool *created, std::string *fault)
 {
     File made(open_file(path, O_WRONLY | O_CREAT | O_EXCL));

@@ -45,6 +45,7 @@ const char USAGE_AFTER_SETTINGS[] =
     "printer's settings, its device name only with --with-name. diff lists the\n"
     "settings of the profile that differ; apply changes only those, on every\n"
     "printer at once (see --jobs), reads them back and reports per printer.\n"
+    "For FILE, diff and apply take - to read the profile from standard input.\n"
     "\n"
     "--json       one JSON object on standard output, whatever happens\n"
     "--quiet      no progress lines on standard error\n"

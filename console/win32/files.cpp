@@ -107,6 +107,25 @@ int read_small_file(const std::string &path, unsigned long most, std::string *te
     return 1;
 }
 
+int read_input_part(char *buffer, unsigned long size, unsigned long *got, std::string *fault)
+{
+    *got = 0;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    // No standard input at all reads as an empty one, as a closed pipe does.
+    if (input == NULL || input == INVALID_HANDLE_VALUE)
+        return 1;
+    DWORD n = 0;
+    if (ReadFile(input, buffer, static_cast<DWORD>(size), &n, NULL)) {
+        *got = n;
+        return 1;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE)
+        return 1;
+    *fault = error_text("standard input", "cannot be read", error);
+    return 0;
+}
+
 int check_writable(const std::string &path, bool *created, std::string *fault)
 {
     File file(create_file(path, GENERIC_WRITE, 0, OPEN_ALWAYS));

@@ -393,6 +393,27 @@ TEST(CliProfile, SaveDiffAndApplyChangeOnlyWhatDiffers)
     EXPECT_EQ(set_commands_sent(log), 1) << sim_hex_to_printer(log);
 }
 
+TEST(CliProfile, AProfileOnStandardInputIsTakenAsItsBytes)
+{
+    store_known_values();
+    // UTF-16 with its mark and CR LF line ends, as PowerShell writes it:
+    // read as bytes, not as text the C runtime would translate.
+    const std::string text = "{\r\n\"format_version\": 1,\r\n\"settings\": {\"poweroff\": 26}\r\n}\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : text)
+        utf16 += std::string(1, c) + '\0';
+    const CliResult applied = run_cli("apply - " + quoted(QUEUE_USB) + " --json", utf16);
+    EXPECT_EQ(applied.exit_code, 0u) << applied.err;
+    EXPECT_EQ(first_printer(applied)["changed"], nlohmann::json::array({"poweroff"}));
+    EXPECT_EQ(sim_get_number("poweroff"), 26);
+
+    ASSERT_TRUE(sim_log_clear());
+    const CliResult large = run_cli("diff " + quoted(QUEUE_USB) + " - --json", text + std::string(64 * 1024, ' '));
+    EXPECT_EQ(large.exit_code, 2u) << large.err;
+    EXPECT_EQ(report_of(large)["error"], "standard input is larger than 64 KB");
+    EXPECT_TRUE(sim_log().empty());
+}
+
 TEST(CliProfile, ApplyGoesOnPastAFailingPrinterAndNamesIt)
 {
     store_known_values();

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <climits>
+#include <fstream>
 
 #include "tests/cups/program_run.h"
 
@@ -33,6 +34,16 @@ NativeRun run_native_cli(const std::vector<std::string> &args)
 NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args)
 {
     std::vector<std::string> line = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", VX318_CLI};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_line(line);
+}
+
+NativeRun run_native_cli_fed(const std::vector<std::string> &args, const std::string &input)
+{
+    const std::string file = std::string(getenv("VX318_WORK")) + "/standard-input";
+    std::ofstream(file, std::ios::binary) << input;
+    // cat makes it a pipe, which has no size to look at first.
+    std::vector<std::string> line = {"sh", "-c", "f=$1; shift; cat \"$f\" | \"$@\"", "sh", file, VX318_CLI};
     line.insert(line.end(), args.begin(), args.end());
     return run_line(line);
 }

@@ -21,6 +21,9 @@ NativeRun run_native_cli(const std::vector<std::string> &args);
 // The same as the account nobody, with none of its groups.
 NativeRun run_native_cli_as_nobody(const std::vector<std::string> &args);
 
+// The same with INPUT on its standard input, through a pipe.
+NativeRun run_native_cli_fed(const std::vector<std::string> &args, const std::string &input);
+
 // The same, sent SIGTERM after SECONDS.
 NativeRun run_native_cli_ended(const std::vector<std::string> &args, int seconds);
 

@@ -65,6 +65,18 @@ TEST_P(LinuxCliDevices, AProfileSavedDiffersAndIsApplied)
     EXPECT_EQ(before["settings"]["poweroff"], 90) << backup;
 }
 
+TEST_P(LinuxCliDevices, AProfileOnStandardInputIsDiffedAndApplied)
+{
+    const std::string profile = R"({"format_version": 1, "settings": {"poweroff": 25, "devname": "Kasse 4"}})";
+    const NativeRun diff = run_native_cli_fed({"diff", device_, "-", "--json"}, profile);
+    EXPECT_EQ(diff.exit_code, 1) << diff.err;
+    EXPECT_EQ(diff.report["printers"][0]["differences"]["poweroff"]["profile"], 25) << diff.out;
+    const NativeRun apply = run_native_cli_fed({"apply", "-", device_, "--json"}, profile);
+    ASSERT_EQ(apply.exit_code, 0) << apply.err;
+    EXPECT_EQ(sim_get_number("poweroff"), 25);
+    EXPECT_EQ(sim_get("devname"), "Kasse 4");
+}
+
 TEST_P(LinuxCliDevices, AnotherModelIsRefusedUnlessItsCodeIsGiven)
 {
     ASSERT_TRUE(sim_set("model", 0x0999));

@@ -124,6 +124,33 @@ TEST_F(LinuxCliRefused, APinCodeThatIsNotThereIsRefused)
     EXPECT_TRUE(nothing_sent());
 }
 
+TEST_F(LinuxCliRefused, AProfileOnStandardInputIsCheckedAsAFileIs)
+{
+    struct Case {
+        std::string input;
+        const char *error;
+    };
+    const std::string settings = R"({"format_version": 1, "settings": {"poweroff": 25}})";
+    const Case cases[] = {
+        {settings + std::string(64 * 1024, ' '), "standard input is larger than 64 KB"},
+        {"{", "standard input: line 1, column 2: not valid JSON"},
+        {R"({"format_version": 1, "settings": {"poweroff": 300}})",
+         "standard input: settings.poweroff: 300 is not a whole number from 0 to 255"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(sim_log_clear());
+        const NativeRun r = run_native_cli_fed({"apply", "-", sim_serial_device(), "--json"}, c.input);
+        EXPECT_EQ(r.exit_code, 2) << c.error << ": " << r.err;
+        EXPECT_EQ(r.report["error"], c.error) << r.out;
+        EXPECT_TRUE(nothing_sent()) << c.error;
+    }
+    // At the limit it is taken, as a file of that size is.
+    const std::string whole = settings + std::string(64 * 1024 - settings.size(), ' ');
+    const NativeRun r = run_native_cli_fed({"diff", sim_serial_device(), "-", "--json"}, whole);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.report["printers"][0]["differences"]["poweroff"]["profile"], 25) << r.out;
+}
+
 // A process of the account nobody holds the device's lock until told to
 // let go.
 class OtherUsersLock {
