@@ -1,6 +1,6 @@
 # -*- coding: utf-8 -*-
-# Copyright: (c) 2027, the vx318ut developers
-# GNU General Public License v3.0+ (see https://www.gnu.org/licenses/gpl-3.0.txt)
+# Copyright: (c) 2026, The vx318ut authors
+# MIT License (see LICENSE at the top of the repository)
 """What vx318_info and vx318_settings do, over the console's JSON reports.
 
 Nothing here starts a program or touches a file: every console run goes
