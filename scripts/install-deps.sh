@@ -5,7 +5,8 @@ packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 xvfb imagemagick googletest nlohmann-json3-dev xdotool python3 clang libclang-rt-14-dev
   wixl msitools osslsigncode openssl universal-ctags
   cups cups-daemon cups-client libcups2-dev
-  lintian dpkg-dev bash-completion man-db"
+  lintian dpkg-dev bash-completion man-db
+  ansible-core python3-pytest python3-pytest-xdist python3-pytest-forked python3-pytest-mock python3-mock"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 missing=""
