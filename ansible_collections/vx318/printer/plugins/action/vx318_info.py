@@ -15,9 +15,7 @@ from ansible_collections.vx318.printer.plugins.plugin_utils.windows_console impo
 class ActionModule(ConsoleAction):
 
     MODULE = 'vx318.printer.vx318_info'
-
-    def argument_spec(self):
-        return INFO_ARGUMENT_SPEC
+    ARGUMENT_SPEC = INFO_ARGUMENT_SPEC
 
     def outcome(self, run, program, params):
         return gather_info(run, program, params)

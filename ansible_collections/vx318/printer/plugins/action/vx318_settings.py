@@ -15,9 +15,7 @@ from ansible_collections.vx318.printer.plugins.plugin_utils.windows_console impo
 class ActionModule(ConsoleAction):
 
     MODULE = 'vx318.printer.vx318_settings'
-
-    def argument_spec(self):
-        return SETTINGS_ARGUMENT_SPEC
+    ARGUMENT_SPEC = SETTINGS_ARGUMENT_SPEC
 
     def outcome(self, run, program, params):
         return ensure_settings(run, program, params, self._task.check_mode, self._task.diff)

@@ -52,9 +52,7 @@ class ConsoleAction(ActionBase):
     """Runs MODULE on a POSIX host, the logic with win_command on Windows."""
 
     MODULE = None
-
-    def argument_spec(self):
-        raise NotImplementedError
+    ARGUMENT_SPEC = None
 
     def outcome(self, run, program, params):
         """The module's result, from the shared logic."""
@@ -74,7 +72,7 @@ class ConsoleAction(ActionBase):
                 self._remove_tmp_path(self._connection._shell.tmpdir)
             return result
         try:
-            params = self.validate_argument_spec(argument_spec=self.argument_spec())[1]
+            params = self.validate_argument_spec(argument_spec=self.ARGUMENT_SPEC)[1]
             result.update(self.outcome(WindowsRun(self, task_vars, params), self.program(params), params))
         except AnsibleAction as failure:
             result.update(failure.result)
