@@ -98,10 +98,10 @@ class Host:
         return [c['argv'][1] + (' --dry-run' if '--dry-run' in c['argv'] else '') for c in self.calls]
 
 
-def replay(name, check_mode=None, **host):
+def replay(name, check_mode=None):
     case = fixture(name)
     action = plugin(case['module'], case['args'], check_mode=case['check_mode'] if check_mode is None else check_mode)
-    windows = Host(action, case['calls'], **host)
+    windows = Host(action, case['calls'])
     result = action.run(task_vars={})
     secret = case['args'].get('pin')
     for call in windows.calls:
@@ -118,25 +118,25 @@ def settings_of(result, setting):
     return dict((p['queue'], (p['before'].get(setting), p['after'].get(setting))) for p in result['printers'])
 
 
-# name, check mode, changed, failed, rc, the commands sent, poweroff before/after per queue
+# name, changed, failed, rc, the commands sent, poweroff before/after per queue
 CASES = [
-    ('info_two_queues', False, False, False, None, ['inventory'], None),
-    ('settings_check_differs', True, True, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
+    ('info_two_queues', False, False, None, ['inventory'], None),
+    ('settings_check_differs', True, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
      {FIRST: (60, 30), SECOND: (60, 30)}),
-    ('settings_change', False, True, False, None, ['inventory', 'apply', 'apply'],
+    ('settings_change', True, False, None, ['inventory', 'apply', 'apply'],
      {FIRST: (60, 30), SECOND: (60, 30)}),
-    ('settings_after', False, False, False, None, ['inventory', 'apply', 'apply'],
+    ('settings_after', False, False, None, ['inventory', 'apply', 'apply'],
      {FIRST: (30, 30), SECOND: (30, 30)}),
-    ('settings_check_same', True, False, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
+    ('settings_check_same', False, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
      {FIRST: (30, 30), SECOND: (30, 30)}),
-    ('pin_on', False, True, False, None, ['inventory', 'set'], None),
-    ('silent_printer', False, True, True, 4, ['inventory', 'apply'], {FIRST: (60, 30), SECOND: (None, None)}),
-    ('wrong_queue', False, False, True, 3, ['inventory'], None),
+    ('pin_on', True, False, None, ['inventory', 'set'], None),
+    ('silent_printer', True, True, 4, ['inventory', 'apply'], {FIRST: (60, 30), SECOND: (None, None)}),
+    ('wrong_queue', False, True, 3, ['inventory'], None),
 ]
 
 
-@pytest.mark.parametrize('name, check_mode, changed, failed, rc, commands, poweroff', CASES)
-def test_recorded_replies(name, check_mode, changed, failed, rc, commands, poweroff):
+@pytest.mark.parametrize('name, changed, failed, rc, commands, poweroff', CASES)
+def test_recorded_replies(name, changed, failed, rc, commands, poweroff):
     result, windows = replay(name)
     assert windows.commands() == commands
     assert result['changed'] is changed
@@ -146,12 +146,13 @@ def test_recorded_replies(name, check_mode, changed, failed, rc, commands, power
         assert settings_of(result, 'poweroff') == poweroff
         assert dict((d['before_header'], (d['before'].get('poweroff'), d['after'].get('poweroff')))
                     for d in result['diff']) == dict((q, v) for q, v in poweroff.items() if v != (None, None))
-    if check_mode:
+    if fixture(name)['check_mode']:
         assert all(only_reads(c['argv']) for c in windows.calls)
 
 
-def test_info_gives_the_printers_as_facts():
-    result, _ = replay('info_two_queues')
+@pytest.mark.parametrize('check_mode', [False, True])
+def test_info_gives_the_printers_as_facts(check_mode):
+    result, _ = replay('info_two_queues', check_mode)
     assert [p['queue'] for p in result['printers']] == [FIRST, SECOND]
     assert [p['address'] for p in result['printers']] == ['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']
     assert result['ansible_facts']['vx318_printers'] == result['printers']
