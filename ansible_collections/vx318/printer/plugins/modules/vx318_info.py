@@ -54,7 +54,7 @@ notes:
 seealso:
   - module: vx318.printer.vx318_settings
 author:
-  - The vx318ut authors
+  - The vx318ut authors (@vx318ut)
 '''
 
 EXAMPLES = r'''

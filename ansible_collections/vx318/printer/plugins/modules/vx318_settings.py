@@ -106,7 +106,7 @@ notes:
 seealso:
   - module: vx318.printer.vx318_info
 author:
-  - The vx318ut authors
+  - The vx318ut authors (@vx318ut)
 '''
 
 EXAMPLES = r'''
