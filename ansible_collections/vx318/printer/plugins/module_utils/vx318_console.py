@@ -116,8 +116,33 @@ def _fault_result(fault, extra=None):
     return result
 
 
+def _logged(run, function, *args):
+    """function's result with the console runs it made, each as its argv:
+    what a -vvv log shows of them, and never a PIN code, which goes on
+    standard input."""
+    commands = []
+
+    def logging_run(argv, stdin):
+        commands.append(list(argv))
+        return run(argv, stdin)
+    result = function(logging_run, *args)
+    result['commands'] = commands
+    return result
+
+
 def gather_info(run, program, params):
     """vx318_info: every printer's inventory row, as facts too."""
+    return _logged(run, _gather_info, program, params)
+
+
+def ensure_settings(run, program, params, check_mode, diff):
+    """vx318_settings: the printers' settings, device names and PIN state
+    made as asked; the console changes only what differs, reads back, and
+    writes the backup before a printer's first change."""
+    return _logged(run, _ensure_settings, program, params, check_mode, diff)
+
+
+def _gather_info(run, program, params):
     try:
         rows = _inventory(run, program, params)
     except ConsoleFault as fault:
@@ -277,10 +302,7 @@ def _diff(printers):
             for p in printers if p['exit_code'] in (EXIT_DONE, EXIT_DIFFERS)]
 
 
-def ensure_settings(run, program, params, check_mode, diff):
-    """vx318_settings: the printers' settings, device names and PIN state
-    made as asked; the console changes only what differs, reads back, and
-    writes the backup before a printer's first change."""
+def _ensure_settings(run, program, params, check_mode, diff):
     try:
         settings = _wanted_settings(params)
         _checked_pin(params)

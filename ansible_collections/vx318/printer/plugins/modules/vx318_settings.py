@@ -156,6 +156,13 @@ printers:
     error:
       description: What went wrong with this printer, or null.
       type: str
+commands:
+  description: The console runs made, each as its argument vector; a PIN code is never in one, as it goes on the
+    console's standard input.
+  returned: always
+  type: list
+  elements: list
+  sample: [[/usr/bin/vx318cli, inventory, --json, --quiet, --wait, '30', --, /dev/ttyUSB0]]
 msg:
   description: On failure, each failed printer with the console's error text.
   returned: failed

@@ -147,6 +147,7 @@ def test_the_pin_code_goes_on_standard_input_only(name):
     sets = run.runs_of('set')
     assert sets and all(stdin == PIN + '\n' for argv, stdin in sets)
     assert all(PIN not in ' '.join(argv) for argv, stdin in run.asked)
+    assert result['commands'] == [argv for argv, stdin in run.asked]
     assert PIN not in json.dumps(result)
 
 
