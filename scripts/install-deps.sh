@@ -6,7 +6,8 @@ packages="cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wixl msitools osslsigncode openssl universal-ctags
   cups cups-daemon cups-client libcups2-dev
   lintian dpkg-dev bash-completion man-db
-  ansible-core python3-pytest python3-pytest-xdist python3-pytest-forked python3-pytest-mock python3-mock"
+  ansible-core python3-pytest python3-pytest-xdist python3-pytest-forked python3-pytest-mock python3-mock
+  python3-voluptuous python3-pycodestyle pylint yamllint"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 missing=""

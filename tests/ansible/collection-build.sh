@@ -15,7 +15,8 @@ ansible-galaxy collection build "$source" --output-path "$out" --force
 tarball=$out/vx318-printer-1.0.0.tar.gz
 tar -tzf "$tarball" >"$work/files"
 for f in MANIFEST.json README.md CHANGELOG.md meta/runtime.yml plugins/modules/vx318_info.py \
-  plugins/modules/vx318_settings.py plugins/module_utils/vx318_console.py plugins/module_utils/vx318_host.py; do
+  plugins/modules/vx318_settings.py plugins/module_utils/vx318_console.py plugins/module_utils/vx318_host.py \
+  plugins/doc_fragments/vx318_printers.py; do
   grep -qx "$f" "$work/files" || { echo "the tarball lacks $f" >&2; exit 1; }
 done
 if grep -q '^tests/output' "$work/files"; then echo "the tarball holds test output" >&2; exit 1; fi

@@ -56,7 +56,7 @@ class ConsoleFault(Exception):
 
 
 def _report(run, argv, stdin=None):
-    """The console's one JSON object, and its exit code."""
+    """The console's one JSON object, with its exit code."""
     rc, out, err = run(argv, stdin)
     try:
         report = json.loads(out)
@@ -65,7 +65,8 @@ def _report(run, argv, stdin=None):
     if not isinstance(report, dict) or not isinstance(report.get('printers'), list):
         text = (err or out or '').strip()
         raise ConsoleFault('%s gave no report (exit code %s): %s' % (argv[0], rc, text), rc)
-    return rc, report
+    report['exit_code'] = rc
+    return report
 
 
 def _common_options(params):
@@ -92,9 +93,9 @@ def _selection(params):
 
 
 def _inventory(run, program, params):
-    rc, report = _report(run, [program, 'inventory'] + _common_options(params) + _selection(params))
-    if not report['printers'] and rc != EXIT_DONE:
-        raise ConsoleFault(report.get('error') or 'the console failed', rc)
+    report = _report(run, [program, 'inventory'] + _common_options(params) + _selection(params))
+    if not report['printers'] and report['exit_code'] != EXIT_DONE:
+        raise ConsoleFault(report.get('error') or 'the console failed', report['exit_code'])
     return report['printers']
 
 
@@ -115,8 +116,33 @@ def _fault_result(fault, extra=None):
     return result
 
 
+def _logged(run, function, *args):
+    """function's result with the console runs it made, each as its argv:
+    what a -vvv log shows of them, and never a PIN code, which goes on
+    standard input."""
+    commands = []
+
+    def logging_run(argv, stdin):
+        commands.append(list(argv))
+        return run(argv, stdin)
+    result = function(logging_run, *args)
+    result['commands'] = commands
+    return result
+
+
 def gather_info(run, program, params):
     """vx318_info: every printer's inventory row, as facts too."""
+    return _logged(run, _gather_info, program, params)
+
+
+def ensure_settings(run, program, params, check_mode, diff):
+    """vx318_settings: the printers' settings, device names and PIN state
+    made as asked; the console changes only what differs, reads back, and
+    writes the backup before a printer's first change."""
+    return _logged(run, _ensure_settings, program, params, check_mode, diff)
+
+
+def _gather_info(run, program, params):
     try:
         rows = _inventory(run, program, params)
     except ConsoleFault as fault:
@@ -188,21 +214,21 @@ def _apply(run, program, params, queues, profile, check_mode):
         argv.append('--dry-run')
     elif params.get('backup_dir'):
         argv += ['--backup', params['backup_dir']]
-    _, report = _report(run, argv + ['--', '-'] + queues, profile)
+    report = _report(run, argv + ['--', '-'] + queues, profile)
     entries = dict((e.get('queue'), e) for e in report['printers'])
     if not entries:
-        raise ConsoleFault(report.get('error') or 'the console failed', report.get('exit_code', EXIT_USAGE))
+        raise ConsoleFault(report.get('error') or 'the console failed', report['exit_code'])
     return entries
 
 
 def _set_pin(run, program, params, queue, state):
     """The PIN state set on its own run, the code on standard input only."""
     stdin = params['pin'] + '\n' if state == 'on' else None
-    _, report = _report(run, [program, 'set', queue, 'pin=' + state] + _common_options(params), stdin)
+    report = _report(run, [program, 'set', queue, 'pin=' + state] + _common_options(params), stdin)
     for entry in report['printers']:
         if entry.get('queue') == queue:
             return entry
-    return dict(queue=queue, exit_code=report.get('exit_code', EXIT_USAGE), error=report.get('error'), changes=[])
+    return dict(queue=queue, exit_code=report['exit_code'], error=report.get('error'), changes=[])
 
 
 def _pin_wanted(params, before):
@@ -276,10 +302,7 @@ def _diff(printers):
             for p in printers if p['exit_code'] in (EXIT_DONE, EXIT_DIFFERS)]
 
 
-def ensure_settings(run, program, params, check_mode, diff):
-    """vx318_settings: the printers' settings, device names and PIN state
-    made as asked; the console changes only what differs, reads back, and
-    writes the backup before a printer's first change."""
+def _ensure_settings(run, program, params, check_mode, diff):
     try:
         settings = _wanted_settings(params)
         _checked_pin(params)

@@ -19,42 +19,14 @@ description:
   - On Linux hosts it runs C(vx318cli) of the Debian package; on Windows hosts the collection's action plugin runs
     C(vx318cli.exe) through M(ansible.windows.win_command) with the same options.
   - A printer that cannot be read keeps its entry, with its C(error) and C(exit_code), and fails the task.
-options:
-  printers:
-    description:
-      - The printers to read, as the console names them. On Linux a serial device (C(/dev/ttyUSB0)), a USB
-        printer-class device (C(/dev/usb/lp0) or C(usb:PATH)) or a CUPS queue; on Windows a printer queue.
-      - C(all) alone takes every printer the console finds (its C(--all)).
-      - With C(address) or C(name) and no C(printers), all printers are searched.
-    type: list
-    elements: str
-  address:
-    description:
-      - Only the printers whose device address is one of these (C(AA:BB:CC:DD:EE:FF), either case).
-      - An address that no printer holds, or that two hold, fails the task with the console's message.
-    type: list
-    elements: str
-  name:
-    description:
-      - Only the printer whose device name is this, as the printer holds it.
-    type: str
-  executable:
-    description:
-      - The console program. Default on Linux C(vx318cli) found on the path, or C(/usr/bin/vx318cli); on Windows
-        C(C:\Program Files\VX-318 Utility\vx318cli.exe).
-    type: str
-  wait:
-    description:
-      - Seconds to wait for a printer that another run is using (the console's C(--wait)); then that printer
-        fails with exit code 5.
-    type: int
-    default: 30
+extends_documentation_fragment:
+  - vx318.printer.vx318_printers
 notes:
   - Supports C(check_mode); it reads only.
 seealso:
   - module: vx318.printer.vx318_settings
 author:
-  - The vx318ut authors
+  - The vx318ut authors (@vx318ut)
 '''
 
 EXAMPLES = r'''
@@ -134,6 +106,13 @@ ansible_facts:
       description: As C(printers).
       type: list
       elements: dict
+commands:
+  description: The console runs made, each as its argument vector; a PIN code is never in one, as it goes on the
+    console's standard input.
+  returned: always
+  type: list
+  elements: list
+  sample: [[/usr/bin/vx318cli, inventory, --json, --quiet, --wait, '30', --, /dev/ttyUSB0]]
 msg:
   description: On failure, each failed printer with the console's error text.
   returned: failed

@@ -28,26 +28,9 @@ description:
     C(vx318cli.exe) through M(ansible.windows.win_command) with the same options and reads the same reports.
   - A printer that fails (no answer, busy, wrong model...) fails the task with the console's error text and exit
     code; the other printers are still worked on and their results returned.
+extends_documentation_fragment:
+  - vx318.printer.vx318_printers
 options:
-  printers:
-    description:
-      - The printers to set, as the console names them. On Linux a serial device (C(/dev/ttyUSB0)), a USB
-        printer-class device (C(/dev/usb/lp0) or C(usb:PATH)) or a CUPS queue; on Windows a printer queue.
-      - C(all) alone takes every printer the console finds (its C(--all)).
-      - With C(address) or C(name) and no C(printers), all printers are searched.
-    type: list
-    elements: str
-  address:
-    description:
-      - Only the printers whose device address is one of these (C(AA:BB:CC:DD:EE:FF), either case).
-      - An address that no printer holds, or that two hold, fails the task with the console's message and changes
-        nothing.
-    type: list
-    elements: str
-  name:
-    description:
-      - Only the printer whose device name is this, as the printer holds it.
-    type: str
   settings:
     description:
       - The settings wanted, by the console's names, with whole numbers as the printer stores them.
@@ -89,24 +72,13 @@ options:
       - A backup holds what a profile can hold, which is not the PIN state, so a change of the PIN state alone
         writes none.
     type: str
-  executable:
-    description:
-      - The console program. Default on Linux C(vx318cli) found on the path, or C(/usr/bin/vx318cli); on Windows
-        C(C:\Program Files\VX-318 Utility\vx318cli.exe).
-    type: str
-  wait:
-    description:
-      - Seconds to wait for a printer that another run is using (the console's C(--wait)); then that printer
-        fails with exit code 5.
-    type: int
-    default: 30
 notes:
   - Supports C(check_mode) and C(diff_mode).
   - A printer whose firmware cannot be confirmed for a change is not changed.
 seealso:
   - module: vx318.printer.vx318_info
 author:
-  - The vx318ut authors
+  - The vx318ut authors (@vx318ut)
 '''
 
 EXAMPLES = r'''
@@ -184,6 +156,13 @@ printers:
     error:
       description: What went wrong with this printer, or null.
       type: str
+commands:
+  description: The console runs made, each as its argument vector; a PIN code is never in one, as it goes on the
+    console's standard input.
+  returned: always
+  type: list
+  elements: list
+  sample: [[/usr/bin/vx318cli, inventory, --json, --quiet, --wait, '30', --, /dev/ttyUSB0]]
 msg:
   description: On failure, each failed printer with the console's error text.
   returned: failed

@@ -28,6 +28,12 @@ class Replay:
         self.recorded = list(calls)
         self.asked = []
 
+    def commands(self):
+        return [argv[1] for argv, stdin in self.asked]
+
+    def runs_of(self, command):
+        return [(argv, stdin) for argv, stdin in self.asked if argv[1] == command]
+
     def __call__(self, argv, stdin):
         self.asked.append((argv, stdin))
         assert self.recorded, 'a console run beyond those recorded: %r' % (argv,)
@@ -55,6 +61,14 @@ def replayed(name, **changed_params):
     return result, run
 
 
+def result_of(name):
+    return replayed(name)[0]
+
+
+def runs_of(name):
+    return replayed(name)[1]
+
+
 # scenario: changed, rc (None: not failed), per printer (changed settings, sent)
 CASES = [
     ('change', True, None, [(['poweroff', 'autosleep'], {'poweroff': 30, 'autosleep': 12})] * 2),
@@ -72,7 +86,7 @@ CASES = [
 
 @pytest.mark.parametrize('name, changed, rc, printers', CASES, ids=[c[0] for c in CASES])
 def test_settings_results(name, changed, rc, printers):
-    result, _ = replayed(name)
+    result = result_of(name)
     assert result['changed'] is changed
     assert result.get('rc') == rc
     assert result.get('failed', False) is (rc is not None)
@@ -82,7 +96,7 @@ def test_settings_results(name, changed, rc, printers):
 
 
 def test_a_change_shows_before_and_after_per_printer():
-    result, _ = replayed('change')
+    result = result_of('change')
     queues = RECORDED['change']['params']['printers']
     assert result['diff'] == [dict(before_header=q, after_header=q, before={'poweroff': 60, 'autosleep': 30},
                                    after={'poweroff': 30, 'autosleep': 12}) for q in queues]
@@ -91,26 +105,24 @@ def test_a_change_shows_before_and_after_per_printer():
 
 def test_check_mode_runs_the_dry_run_and_shows_what_would_be():
     result, run = replayed('check_mode')
-    applies = [argv for argv, _ in run.asked if argv[1] == 'apply']
+    applies = [argv for argv, stdin in run.runs_of('apply')]
     assert applies and all('--dry-run' in argv and '--backup' not in argv for argv in applies)
     assert [p['after'] for p in result['printers']] == [{'poweroff': 30}] * 2
     assert [p['before'] for p in result['printers']] == [{'poweroff': 60}] * 2
 
 
 def test_a_second_run_asks_only_reads():
-    _, run = replayed('unchanged')
-    assert [argv[1] for argv, _ in run.asked] == ['inventory', 'apply']
+    assert runs_of('unchanged').commands() == ['inventory', 'apply']
 
 
 def test_the_settings_go_as_a_profile_on_standard_input():
-    _, run = replayed('change')
-    argv, stdin = [call for call in run.asked if call[0][1] == 'apply'][0]
+    argv, stdin = runs_of('change').runs_of('apply')[0]
     assert argv[argv.index('--') + 1] == '-'
     assert json.loads(stdin) == {'format_version': 1, 'settings': {'poweroff': 30, 'autosleep': 12}}
 
 
 def test_a_failed_printer_fails_with_its_error_and_the_other_stays():
-    result, _ = replayed('silent')
+    result = result_of('silent')
     ok, silent = result['printers']
     assert ok['exit_code'] == 0 and ok['after'] == {'poweroff': 30}
     assert silent['exit_code'] == 4
@@ -120,26 +132,27 @@ def test_a_failed_printer_fails_with_its_error_and_the_other_stays():
 
 
 def test_a_value_the_console_refuses_fails_with_its_text():
-    result, _ = replayed('bad_value')
+    result = result_of('bad_value')
     assert result['msg'] == 'standard input: settings.poweroff: 300 is not a whole number from 0 to 255'
 
 
 def test_a_selector_that_matches_nothing_fails_with_the_console_text():
-    result, _ = replayed('no_match')
+    result = result_of('no_match')
     assert result['msg'].startswith('--address 0A:0B:0C:0D:0E:0F: no printer holds it')
 
 
 @pytest.mark.parametrize('name', ['pin_on', 'pin_always'])
 def test_the_pin_code_goes_on_standard_input_only(name):
     result, run = replayed(name)
-    sets = [(argv, stdin) for argv, stdin in run.asked if argv[1] == 'set']
-    assert sets and all(stdin == PIN + '\n' for _, stdin in sets)
-    assert all(PIN not in ' '.join(argv) for argv, _ in run.asked)
+    sets = run.runs_of('set')
+    assert sets and all(stdin == PIN + '\n' for argv, stdin in sets)
+    assert all(PIN not in ' '.join(argv) for argv, stdin in run.asked)
+    assert result['commands'] == [argv for argv, stdin in run.asked]
     assert PIN not in json.dumps(result)
 
 
 def test_the_facts_are_the_inventory_rows():
-    result, _ = replayed('info')
+    result = result_of('info')
     rows = result['ansible_facts']['vx318_printers']
     assert result['printers'] == rows and result['changed'] is False and 'failed' not in result
     assert [r['address'] for r in rows] == ['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']
@@ -179,7 +192,7 @@ def test_device_names_that_fit_no_printer_are_refused(device_name, msg):
     run = Replay(scenario['calls'])
     params = params_of(dict(scenario['params'], device_name=device_name))
     result = console.ensure_settings(run, 'vx318cli', params, False, False)
-    assert (result['failed'], result['msg'], [argv[1] for argv, _ in run.asked]) == (True, msg, ['inventory'])
+    assert (result['failed'], result['msg'], run.commands()) == (True, msg, ['inventory'])
 
 
 def test_a_report_that_is_no_json_fails_with_what_the_console_said():
