@@ -152,14 +152,14 @@ def test_recorded_replies(name, changed, failed, rc, commands, poweroff):
 
 @pytest.mark.parametrize('check_mode', [False, True])
 def test_info_gives_the_printers_as_facts(check_mode):
-    result, _ = replay('info_two_queues', check_mode)
+    result = replay('info_two_queues', check_mode)[0]
     assert [p['queue'] for p in result['printers']] == [FIRST, SECOND]
     assert [p['address'] for p in result['printers']] == ['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']
     assert result['ansible_facts']['vx318_printers'] == result['printers']
 
 
 def test_a_failed_printer_fails_the_task_and_the_other_is_still_reported():
-    result, _ = replay('silent_printer')
+    result = replay('silent_printer')[0]
     assert SECOND in result['msg'] and SILENT in result['msg']
     by_queue = dict((p['queue'], p) for p in result['printers'])
     assert by_queue[FIRST]['changed'] and by_queue[FIRST]['exit_code'] == 0
@@ -167,7 +167,7 @@ def test_a_failed_printer_fails_the_task_and_the_other_is_still_reported():
 
 
 def test_a_wrong_queue_gives_the_console_error():
-    result, _ = replay('wrong_queue')
+    result = replay('wrong_queue')[0]
     assert result['msg'] == 'VX-318 Nowhere: no printer queue named "VX-318 Nowhere" uses the Quillon VX-318 driver'
 
 
