@@ -34,7 +34,8 @@ options:
   executable:
     description:
       - The console program. Default on Linux C(vx318cli) found on the path, or C(/usr/bin/vx318cli); on Windows
-        C(C:\Program Files\VX-318 Utility\vx318cli.exe).
+        C(C:\Program Files\VX-318 Utility\vx318cli.exe), or where that holds none the same in the folder
+        Program Files (x86), where the x86 package goes on 64-bit Windows.
     type: str
   wait:
     description:
