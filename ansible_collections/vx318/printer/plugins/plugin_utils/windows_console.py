@@ -73,7 +73,9 @@ class ConsoleAction(ActionBase):
             return result
         try:
             params = self.validate_argument_spec(argument_spec=self.ARGUMENT_SPEC)[1]
-            result.update(self.outcome(WindowsRun(self, task_vars, params), self.program(params), params))
+            run = WindowsRun(self, task_vars, params)
+            result.update(self.outcome(run, self.program(params), params))
+            run.name_program(result.get('commands') or [])
         except AnsibleAction as failure:
             result.update(failure.result)
         finally:
@@ -134,3 +136,10 @@ class WindowsRun:
                 return reply.get('rc', 0), reply['stdout'], reply.get('stderr', '')
             tried.append('%s: %s' % (program, reply.get('msg', 'not started')))
         return reply.get('rc', 2), '', '; '.join(tried)
+
+    def name_program(self, commands):
+        """The result's console runs with the program they ran, once it
+        was found in the package's other folder."""
+        if len(self.programs) == 1:
+            for argv in commands:
+                argv[0] = self.programs[0]

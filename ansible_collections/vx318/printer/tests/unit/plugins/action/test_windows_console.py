@@ -213,6 +213,7 @@ def test_the_console_is_found_where_the_package_puts_it(executable, missing, pro
     result = action.run(task_vars={})
     assert not result.get('failed') and len(result['printers']) == 2
     assert [c['argv'][0] for c in windows.calls] == list(missing) + [program]
+    assert [argv[0] for argv in result['commands']] == [program]
 
 
 def test_no_console_in_either_folder_names_both():
