@@ -70,7 +70,8 @@ def _report(run, argv, stdin=None):
 
 
 def _common_options(params):
-    return ['--json', '--quiet', '--wait', str(params.get('wait', 30))]
+    wait = params.get('wait')
+    return ['--json', '--quiet', '--wait', str(30 if wait is None else wait)]
 
 
 def _selection(params):
