@@ -2,7 +2,8 @@
 makes on a Windows host, each one run by the Windows console under Wine
 against the simulated printers. Started by record-windows-replies.sh, which
 sets up the world: the Wine prefix, the simulator (VX318SIM_CONTROL) and the
-queue of its second printer.
+queue of its second printer. A case that must change nothing is checked on
+the printers' wire logs: no set command reached them.
 
     record_windows_replies.py VX318CLI_EXE FIXTURE_DIR
 """
@@ -10,11 +11,12 @@ queue of its second printer.
 import importlib.util
 import json
 import os
-import socket
 import subprocess
 import sys
 
 from ansible.module_utils.common.arg_spec import ArgumentSpecValidator
+
+from simulated_printers import Printer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLUGINS = os.path.join(HERE, '..', '..', 'ansible_collections', 'vx318', 'printer', 'plugins')
@@ -34,28 +36,6 @@ FIRST = 'VX-318 USB'
 SECOND = 'Kasse Büro'
 BOTH = dict(printers=[FIRST, SECOND], settings=dict(poweroff=30, autosleep=20),
             device_name={SECOND: 'Back Counter'})
-
-
-class Printer:
-    """One simulated printer's control connection."""
-
-    def __init__(self, port):
-        self.sock = socket.create_connection(('127.0.0.1', port))
-        self.buffer = b''
-
-    def command(self, line):
-        self.sock.sendall(line.encode() + b'\n')
-        lines = []
-        while True:
-            while b'\n' not in self.buffer:
-                self.buffer += self.sock.recv(4096)
-            text, self.buffer = self.buffer.split(b'\n', 1)
-            text = text.decode()
-            if text == 'OK':
-                return lines
-            if text.startswith('ERR'):
-                raise RuntimeError('%s: %s' % (line, text))
-            lines.append(text)
 
 
 def wine_chatter(line):
@@ -85,13 +65,18 @@ def validated(spec, args):
     return result.validated_parameters
 
 
-def record(exe, folder, name, module, args, check_mode=False):
+def record(exe, folder, name, module, args, check_mode=False, printers=()):
+    """Records one case; PRINTERS are those it must send no set command to."""
+    for printer in printers:
+        printer.command('LOGCLEAR')
     recorder = Recorder(exe)
     if module == 'vx318_info':
         result = logic.gather_info(recorder, WINDOWS_PROGRAM, validated(logic.INFO_ARGUMENT_SPEC, args))
     else:
         result = logic.ensure_settings(recorder, WINDOWS_PROGRAM, validated(logic.SETTINGS_ARGUMENT_SPEC, args),
                                        check_mode, True)
+    if any(printer.sets_sent() for printer in printers):
+        raise RuntimeError('%s sent a set command' % name)
     with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as out:
         json.dump(dict(module=module, args=args, check_mode=check_mode, calls=recorder.calls),
                   out, indent=1, ensure_ascii=False, sort_keys=True)
@@ -101,23 +86,24 @@ def record(exe, folder, name, module, args, check_mode=False):
 
 
 def main(exe, folder):
-    first = Printer(int(os.environ['VX318SIM_CONTROL'].rsplit(':', 1)[1]))
+    first = Printer(int(os.environ['VX318SIM_CONTROL'].rsplit(':', 1)[1]), None, None)
     added = dict(line.split('=', 1) for line in first.command('ADD USB002'))
-    second = Printer(int(added['control']))
+    second = Printer(int(added['control']), None, None)
+    both = (first, second)
 
     def factory():
-        for printer in (first, second):
+        for printer in both:
             printer.command('RESET')
         second.command('SET address 00:1B:2C:3D:4E:60')
         second.command('SET devname Back Office')
 
     os.makedirs(folder, exist_ok=True)
     factory()
-    record(exe, folder, 'info_two_queues', 'vx318_info', dict(printers=[FIRST, SECOND]))
-    record(exe, folder, 'settings_check_differs', 'vx318_settings', BOTH, check_mode=True)
+    record(exe, folder, 'info_two_queues', 'vx318_info', dict(printers=[FIRST, SECOND]), printers=both)
+    record(exe, folder, 'settings_check_differs', 'vx318_settings', BOTH, check_mode=True, printers=both)
     record(exe, folder, 'settings_change', 'vx318_settings', BOTH)
-    record(exe, folder, 'settings_after', 'vx318_settings', BOTH)
-    record(exe, folder, 'settings_check_same', 'vx318_settings', BOTH, check_mode=True)
+    record(exe, folder, 'settings_after', 'vx318_settings', BOTH, printers=both)
+    record(exe, folder, 'settings_check_same', 'vx318_settings', BOTH, check_mode=True, printers=both)
     factory()
     record(exe, folder, 'pin_on', 'vx318_settings', dict(printers=[FIRST], pin_state='on', pin='4321'))
     factory()
