@@ -18,21 +18,36 @@ PortlibEntry s_read;
 
 // The library takes one call at a time, whichever thread makes it: a run
 // over several USB printers has a worker for each, whose calls take turns
-// here while each waits for its own printer between them.
-SRWLOCK s_turn = SRWLOCK_INIT;
+// here in the order they came. A lock alone would let the thread that has
+// just left take the library again at once, and a printer whose replies
+// come late would keep the others out until its last call.
+SRWLOCK s_turn_lock = SRWLOCK_INIT;
+CONDITION_VARIABLE s_turn_passed = CONDITION_VARIABLE_INIT;
+unsigned long s_next_turn = 0;
+unsigned long s_turn_now = 0;
 
 // Held for one call; *waited_ms, when asked for, gets how long it waited
-// for another thread's call to leave the library.
+// for the calls before it to leave the library.
 class LibraryTurn {
 public:
     explicit LibraryTurn(DWORD *waited_ms = nullptr)
     {
         const DWORD asked = GetTickCount();
-        AcquireSRWLockExclusive(&s_turn);
+        AcquireSRWLockExclusive(&s_turn_lock);
+        const unsigned long mine = s_next_turn++;
+        while (s_turn_now != mine)
+            SleepConditionVariableSRW(&s_turn_passed, &s_turn_lock, INFINITE, 0);
+        ReleaseSRWLockExclusive(&s_turn_lock);
         if (waited_ms)
             *waited_ms = GetTickCount() - asked;
     }
-    ~LibraryTurn() { ReleaseSRWLockExclusive(&s_turn); }
+    ~LibraryTurn()
+    {
+        AcquireSRWLockExclusive(&s_turn_lock);
+        ++s_turn_now;
+        ReleaseSRWLockExclusive(&s_turn_lock);
+        WakeAllConditionVariable(&s_turn_passed);
+    }
     LibraryTurn(const LibraryTurn &) = delete;
     LibraryTurn &operator=(const LibraryTurn &) = delete;
 };
