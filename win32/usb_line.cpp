@@ -1,7 +1,3 @@
-#include <map>
-#include <memory>
-#include <string>
-
 #include "win32/link.h"
 
 namespace {
@@ -24,12 +20,16 @@ private:
 // waits in it goes by the line's drain.
 class PortLibrary : public LinkTransport {
 public:
-    PortLibrary(const char *port_name, PortClock &clock) : port_name_(port_name), clock_(clock) {}
+    PortLibrary(const char *port_name, PortClock &clock) : clock_(clock)
+    {
+        lstrcpynA(port_name_, port_name, QUEUE_NAME_MAX);
+    }
+    const char *port_name() const { return port_name_; }
 
     int write(const unsigned char *bytes, std::uint32_t len, std::uint32_t timeout_ms) override
     {
         DWORD waited = 0;
-        const int ok = portlib_write(port_name_.c_str(), bytes, len, timeout_ms, &waited);
+        const int ok = portlib_write(port_name_, bytes, len, timeout_ms, &waited);
         clock_.add_wait(waited);
         return ok;
     }
@@ -37,7 +37,7 @@ public:
     {
         DWORD n = 0;
         DWORD waited = 0;
-        const int ok = portlib_read(port_name_.c_str(), dst, want, &n, budget_ms, &waited);
+        const int ok = portlib_read(port_name_, dst, want, &n, budget_ms, &waited);
         clock_.add_wait(waited);
         *count = n;
         return ok;
@@ -45,39 +45,44 @@ public:
     void discard() override {}
 
 private:
-    std::string port_name_;
+    char port_name_[QUEUE_NAME_MAX];
     PortClock &clock_;
 };
 
+// The line of one port, kept for the rest of the run in a list of those
+// used so far.
 struct PortLine {
     PortClock clock;
     PortLibrary library;
     Line line;
-    explicit PortLine(const char *port_name) : library(port_name, clock), line(line_on(library, clock)) {}
+    PortLine *next;
+    PortLine(const char *port_name, PortLine *after)
+        : library(port_name, clock), line(line_on(library, clock)), next(after)
+    {
+    }
     PortLine(const PortLine &) = delete;
     PortLine &operator=(const PortLine &) = delete;
 };
 
 // Port names are told apart without regard to case, as the system does.
-struct IgnoringCase {
-    bool operator()(const std::string &a, const std::string &b) const
-    {
-        return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
-    }
-};
+bool same_port(const char *a, const char *b)
+{
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
+}
 
 SRWLOCK s_lines_lock = SRWLOCK_INIT;
-std::map<std::string, std::unique_ptr<PortLine>, IgnoringCase> s_lines;
+PortLine *s_lines = nullptr;
 
 }  // namespace
 
 Line &usb_line(const char *port_name)
 {
     AcquireSRWLockExclusive(&s_lines_lock);
-    std::unique_ptr<PortLine> &found = s_lines[port_name];
+    PortLine *found = s_lines;
+    while (found && !same_port(found->library.port_name(), port_name))
+        found = found->next;
     if (!found)
-        found.reset(new PortLine(port_name));
-    Line &line = found->line;
+        found = s_lines = new PortLine(port_name, s_lines);
     ReleaseSRWLockExclusive(&s_lines_lock);
-    return line;
+    return found->line;
 }
