@@ -22,9 +22,12 @@ PortlibEntry s_read;
 // just left take the library again at once, and a printer whose replies
 // come late would keep the others out until its last call.
 SRWLOCK s_turn_lock = SRWLOCK_INIT;
-CONDITION_VARIABLE s_turn_passed = CONDITION_VARIABLE_INIT;
 unsigned long s_next_turn = 0;
 unsigned long s_turn_now = 0;
+// The turns wait on a condition each, by their number, so that a call
+// that leaves wakes the next one rather than every waiting thread.
+const unsigned long TURN_CONDITIONS = 16;
+CONDITION_VARIABLE s_turn_passed[TURN_CONDITIONS];
 
 // Held for one call; *waited_ms, when asked for, gets how long it waited
 // for the calls before it to leave the library.
@@ -36,7 +39,7 @@ public:
         AcquireSRWLockExclusive(&s_turn_lock);
         const unsigned long mine = s_next_turn++;
         while (s_turn_now != mine)
-            SleepConditionVariableSRW(&s_turn_passed, &s_turn_lock, INFINITE, 0);
+            SleepConditionVariableSRW(&s_turn_passed[mine % TURN_CONDITIONS], &s_turn_lock, INFINITE, 0);
         ReleaseSRWLockExclusive(&s_turn_lock);
         if (waited_ms)
             *waited_ms = GetTickCount() - asked;
@@ -44,9 +47,9 @@ public:
     ~LibraryTurn()
     {
         AcquireSRWLockExclusive(&s_turn_lock);
-        ++s_turn_now;
+        const unsigned long next = ++s_turn_now;
         ReleaseSRWLockExclusive(&s_turn_lock);
-        WakeAllConditionVariable(&s_turn_passed);
+        WakeAllConditionVariable(&s_turn_passed[next % TURN_CONDITIONS]);
     }
     LibraryTurn(const LibraryTurn &) = delete;
     LibraryTurn &operator=(const LibraryTurn &) = delete;
