@@ -53,9 +53,10 @@ void for_each_printer(const Options &options, const std::vector<std::string> &qu
             job(i);
         return;
     }
+    const std::vector<std::string> keys = printer_port_keys(queues);
     std::vector<FleetTarget> targets;
-    for (const std::string &queue : queues)
-        targets.push_back({queue, printer_port_key(queue)});
+    for (std::size_t i = 0; i < queues.size(); ++i)
+        targets.push_back({queues[i], keys[i]});
     report_places_open(queues.size());
     NoProgress progress;
     CaughtThreads threads;

@@ -54,10 +54,10 @@ bool queues_of(const Options &options, const std::vector<std::string> &named, st
 // left out reported. False once a failed listing has been reported.
 bool served_queues(std::vector<std::string> *queues);
 
-// What the printer of a queue or device is reached through, as the fleet
-// runner keys its jobs: printers of one key take turns. A name that
+// What the printer of each queue or device is reached through, as the
+// fleet runner keys its jobs: printers of one key take turns. A name that
 // reaches nothing keeps to itself; its session says why.
-std::string printer_port_key(const std::string &queue);
+std::vector<std::string> printer_port_keys(const std::vector<std::string> &queues);
 
 // Whether a printer may have this name, or the system cannot say: then the
 // session's own look-up reports why.

@@ -1,8 +1,8 @@
 // Runs one job per printer of a fleet, several at a time: never two jobs
-// on one port key at once (a serial port has a key of its own; every
-// printer behind the port library shares one, as the library takes one
-// call at a time), at most a given number of workers, and the results in
-// the order the targets were given.
+// on one port key at once (a serial port has a key of its own, and so has
+// a USB port: the port library's calls each name their port, and the
+// platform lets one call at a time into the library), at most a given
+// number of workers, and the results in the order the targets were given.
 #ifndef VX318UT_SESSION_FLEET_RUN_H
 #define VX318UT_SESSION_FLEET_RUN_H
 
@@ -20,9 +20,10 @@ struct FleetTarget {
     std::string port_key;  // jobs of one key take turns
 };
 
-// The target of the queue NAME reached as KIND: through the port library,
-// or on the serial DEVICE (the one name of the device, so that two queues
-// of one port share its key); a kind that reaches nothing keeps to itself.
+// The target of the queue NAME reached as KIND on DEVICE: the USB port the
+// port library is called with, or the one name of the serial device, so
+// that two queues of one port share its key; a kind that reaches nothing
+// keeps to itself.
 FleetTarget fleet_target(const std::string &name, TargetKind kind, const std::string &device);
 
 // Where the run's progress goes: one line at a time, whichever worker

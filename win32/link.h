@@ -77,14 +77,17 @@ int serial_line_settings(DWORD baud, DCB *dcb);
 // the program's folder or the system folder; 0 when it is in neither (the
 // system's error code says why). Reads and writes load it themselves, and
 // fail as the library would when it cannot be loaded. A read whose count
-// is more than was asked for fails, with the count 0.
+// is more than was asked for fails, with the count 0. The library takes
+// one call at a time: a call from another thread waits for its turn, and
+// *turn_ms, when given, gets how long it waited; the timeout runs from then.
 extern const char PORTLIB_FILE[];
 int portlib_load(void);
 // As portlib_load, from the system folder alone: for a run that may not
 // take it from the program's folder.
 int portlib_load_from_system_folder(void);
-int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms);
-int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms);
+int portlib_write(const char *port_name, const void *buf, DWORD len, DWORD timeout_ms, DWORD *turn_ms = nullptr);
+int portlib_read(const char *port_name, void *buf, DWORD len, DWORD *count, DWORD timeout_ms,
+                 DWORD *turn_ms = nullptr);
 
 // An open serial connection as a transport: its reads end within the port
 // time-outs of serial_open, whatever the budget, but a read with none takes
@@ -108,9 +111,10 @@ public:
 };
 TickClock &tick_clock();
 
-// The port library's line. The library keeps what came late for whichever
-// port name asks next, so the program has one such line, whose state lasts
-// from one operation to the next; each use names the port.
+// The port library's line to the printer of one port name. What a printer
+// sent late waits for the next read of its own port, so each port has one
+// such line, whose state lasts from one operation to the next; workers on
+// different ports may use theirs at once, the library's calls taking turns.
 Line &usb_line(const char *port_name);
 
 // The serial connection of one operation, with its line.

@@ -307,6 +307,8 @@ PrinterPort QueueSession::port() const
     return held_->port;
 }
 
+namespace {
+
 // There is no port library on POSIX: every device is a port of its own,
 // known by its device number so that a link and a queue on it share it.
 std::string printer_port_key(const std::string &name)
@@ -318,6 +320,16 @@ std::string printer_port_key(const std::string &name)
     if (find_device(name, &target, &cups_answered, &error) != EXIT_DONE || stat(target.path.c_str(), &st) != 0)
         return "name " + name;
     return "device " + std::to_string(static_cast<unsigned long long>(st.st_rdev));
+}
+
+}  // namespace
+
+std::vector<std::string> printer_port_keys(const std::vector<std::string> &names)
+{
+    std::vector<std::string> keys;
+    for (const std::string &name : names)
+        keys.push_back(printer_port_key(name));
+    return keys;
 }
 
 void session_may_end(void)

@@ -158,13 +158,10 @@ std::string own_port(const SpoolerQueue &queue)
     return queue.port;
 }
 
-}  // namespace
-
-// A COM queue and the alias of its port reach one device; every USB
-// queue goes through the port library.
-std::string printer_port_key(const std::string &queue)
+// A COM queue and the alias of its port reach one device; a USB queue
+// reaches the printer of its port through the port library.
+std::string port_key_in(const QueueList &queues, const std::string &queue)
 {
-    const QueueList queues;
     const SpoolerQueue *found = nullptr;
     if (!queues.listed() || queues.driver_queue(queue, &found) != MATCH_ONE)
         return fleet_target(queue, TARGET_UNSUPPORTED, std::string()).port_key;
@@ -172,7 +169,20 @@ std::string printer_port_key(const std::string &queue)
     const PortKind kind = classify_port(port.c_str());
     char device[TEXT_MAX];
     serial_device_name(kind, port.c_str(), device);
-    return fleet_target(queue, queue_target(kind, 0).kind, device).port_key;
+    return fleet_target(queue, queue_target(kind, 0).kind, kind == PORT_USB ? port : device).port_key;
+}
+
+}  // namespace
+
+// One listing for the whole run: each listing costs the spooler a round
+// of its own.
+std::vector<std::string> printer_port_keys(const std::vector<std::string> &queues)
+{
+    const QueueList listed;
+    std::vector<std::string> keys;
+    for (const std::string &queue : queues)
+        keys.push_back(port_key_in(listed, queue));
+    return keys;
 }
 
 bool driver_queues(std::vector<QueueEntry> *queues, std::string *error)

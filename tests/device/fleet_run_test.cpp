@@ -188,21 +188,24 @@ long longest_key(const std::vector<FleetTarget> &targets, const std::vector<long
     return longest;
 }
 
-TEST(FleetRun, KeepsThePortLibraryToOneCallerAndSerialPortsToTheirOwn)
+TEST(FleetRun, KeepsEachPortToOneJob)
 {
     const FleetTarget usb1 = fleet_target("Front", TARGET_USB, "USB001");
     const FleetTarget usb2 = fleet_target("Back", TARGET_USB, "USB002");
+    const FleetTarget usb1_again = fleet_target("Front again", TARGET_USB, "usb001");
     const FleetTarget com6 = fleet_target("Counter", TARGET_SERIAL, "COM6");
     const FleetTarget alias = fleet_target("Counter alias", TARGET_SERIAL, "COM6");
     const FleetTarget com7 = fleet_target("Till", TARGET_SERIAL, "COM7");
     const FleetTarget none = fleet_target("Parallel", TARGET_UNSUPPORTED, "LPT1:");
     EXPECT_EQ(usb1.name, "Front");
-    EXPECT_EQ(usb1.port_key, usb2.port_key);
+    EXPECT_NE(usb1.port_key, usb2.port_key);
+    EXPECT_EQ(usb1.port_key, usb1_again.port_key);
     EXPECT_EQ(com6.port_key, alias.port_key);
     EXPECT_NE(com6.port_key, com7.port_key);
     EXPECT_NE(com6.port_key, usb1.port_key);
-    const std::set<std::string> keys = {usb1.port_key, com6.port_key, com7.port_key, none.port_key};
-    EXPECT_EQ(keys.size(), 4u);
+    EXPECT_NE(fleet_target("COM6 on USB", TARGET_USB, "COM6").port_key, com6.port_key);
+    const std::set<std::string> keys = {usb1.port_key, usb2.port_key, com6.port_key, com7.port_key, none.port_key};
+    EXPECT_EQ(keys.size(), 5u);
     EXPECT_NE(fleet_target("Parallel 2", TARGET_UNSUPPORTED, "LPT1:").port_key, none.port_key);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simctl.h"
@@ -294,6 +295,30 @@ TEST_F(UsbLink, SilentPrinterFailsWithinTheBudget)
     const DWORD took = GetTickCount() - start;
     EXPECT_GE(took, 480u);
     EXPECT_LT(took, 2000u);
+}
+
+// Another port's call holds the library for a silent printer's whole
+// timeout while this printer's status request waits for its turn: the
+// printer has answered at once, and the wait is none of its budget.
+TEST_F(UsbLink, AWaitForAnotherPortsCallIsNotTakenFromTheBudget)
+{
+    SimPrinter silent("USB007");
+    ASSERT_TRUE(silent.reset());
+    ASSERT_TRUE(silent.fault("silent"));
+    // A line left out of step by an earlier request would drain first.
+    unsigned char first[STATUS_REPLY_SIZE] = {0};
+    ASSERT_EQ(1, request_status_usb(USB_PORT, first, 2000));
+    std::thread other([] {
+        unsigned char nothing[STATUS_REPLY_SIZE];
+        DWORD count = 0;
+        portlib_read("USB007", nothing, sizeof nothing, &count, 2000);
+    });
+    // The other call is in the library well before its timeout has passed.
+    Sleep(300);
+    unsigned char reply[STATUS_REPLY_SIZE] = {0};
+    EXPECT_EQ(1, request_status_usb(USB_PORT, reply, 500));
+    EXPECT_EQ(1, check_model(reply, MODEL));
+    other.join();
 }
 
 // --- firmware check (USB) ---

@@ -19,6 +19,11 @@
 // does the waiting: it answers a read when the length is there, when the
 // line has been quiet for a moment after some bytes (as a USB bulk transfer
 // ends on a short packet), or at the timeout.
+//
+// With VX318_TGFILO_CALLS=PATH set, every call is written to that file as
+// it comes in and as it goes, outside the stand-in's own lock, so that a
+// test sees whether two calls were in the library at once: a line
+// "> PORT THREAD" when it comes and "< PORT THREAD" when it goes.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -40,6 +45,27 @@ const size_t MAX_PORT_NAME = 256;
 CRITICAL_SECTION g_lock;
 std::map<std::string, SOCKET> g_socks;   // by port name
 bool g_winsock_up = false;
+CRITICAL_SECTION g_calls_lock;
+HANDLE g_calls = INVALID_HANDLE_VALUE;
+bool g_calls_tried = false;
+
+// One line of the call file, when there is one.
+void note_call(char way, const char *port) {
+  EnterCriticalSection(&g_calls_lock);
+  if (!g_calls_tried) {
+    g_calls_tried = true;
+    const char *path = std::getenv("VX318_TGFILO_CALLS");
+    if (path)
+      g_calls = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (g_calls != INVALID_HANDLE_VALUE) {
+    std::string line = std::string(1, way) + " " + (port ? port : "") + " " + std::to_string(GetCurrentThreadId()) + "\n";
+    DWORD written = 0;
+    WriteFile(g_calls, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+  LeaveCriticalSection(&g_calls_lock);
+}
 
 void drop_connection(SOCKET &sock) {
   if (sock != INVALID_SOCKET) closesocket(sock);
@@ -201,24 +227,33 @@ int port_read(const char *port, void *buf, DWORD len, DWORD *count, DWORD timeou
 extern "C" {
 
 int WINAPI tgfilo_write(DWORD, const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
+  note_call('>', port);
   EnterCriticalSection(&g_lock);
   int result = port_write(port, buf, len, count, timeout_ms);
   LeaveCriticalSection(&g_lock);
+  note_call('<', port);
   return result;
 }
 
 int WINAPI tgfilo_read(DWORD, const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
+  note_call('>', port);
   EnterCriticalSection(&g_lock);
   int result = port_read(port, buf, len, count, timeout_ms);
   LeaveCriticalSection(&g_lock);
+  note_call('<', port);
   return result;
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) InitializeCriticalSection(&g_lock);
+  if (reason == DLL_PROCESS_ATTACH) {
+    InitializeCriticalSection(&g_lock);
+    InitializeCriticalSection(&g_calls_lock);
+  }
   if (reason == DLL_PROCESS_DETACH) {
     for (auto &port : g_socks) drop_connection(port.second);
     if (g_winsock_up) WSACleanup();
+    if (g_calls != INVALID_HANDLE_VALUE) CloseHandle(g_calls);
+    DeleteCriticalSection(&g_calls_lock);
     DeleteCriticalSection(&g_lock);
   }
   return TRUE;
