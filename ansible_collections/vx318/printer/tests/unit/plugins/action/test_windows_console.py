@@ -27,6 +27,9 @@ FIRST = 'VX-318 USB'
 SECOND = u'Kasse B\u00fcro'
 # The console's words for a printer that does not answer.
 SILENT = 'cannot be read from the printer'
+# Why CreateProcess started no program, by its Win32 error code.
+NOT_STARTED = {2: 'The system cannot find the file specified', 3: 'The system cannot find the path specified',
+               5: 'Access is denied'}
 
 
 class Shell:
@@ -64,10 +67,10 @@ class Host:
     and stdin the recording holds, as win_command reports it, and keeps
     each call with the check mode and no_log it reached the host with."""
 
-    def __init__(self, action, calls, program=WINDOWS_PROGRAMS[0], missing=()):
+    def __init__(self, action, calls, program=WINDOWS_PROGRAMS[0], unstarted=None):
         self.action = action
         self.replies = dict((self.key([program] + c['argv'][1:], c['stdin']), c) for c in calls)
-        self.missing = missing
+        self.unstarted = unstarted or {}
         self.calls = []
         action._execute_module = self
 
@@ -84,9 +87,11 @@ class Host:
         assert module_name == 'ansible.windows.win_command'
         # The console writes UTF-8 to a pipe, whatever the host's code page.
         assert args['output_encoding_override'] == 'utf-8'
-        if call['argv'][0] in self.missing:
-            return dict(failed=True, rc=2, msg="Failed to run: '%s': The system cannot find the file specified"
-                        % call['argv'][0])
+        code = self.unstarted.get(call['argv'][0])
+        if code:
+            msg = "Failed to run: '\"%s\" %s': CreateProcessW() failed (%s, Win32ErrorCode %d - 0x%08X)" % (
+                call['argv'][0], ' '.join(call['argv'][1:]), NOT_STARTED[code], code, code)
+            return dict(failed=True, rc=code, msg=msg)
         reply = self.replies.get(self.key(call['argv'], call['stdin']))
         assert reply is not None, 'a call the recording does not hold: %r' % call
         result = dict(rc=reply['rc'], stdout=reply['stdout'], stderr=reply['stderr'], changed=True)
@@ -200,28 +205,38 @@ def test_only_reads(argv, reads):
     assert only_reads(argv) is reads
 
 
-@pytest.mark.parametrize('executable, missing, program', [
-    (None, (), WINDOWS_PROGRAMS[0]),
-    (None, (WINDOWS_PROGRAMS[0],), WINDOWS_PROGRAMS[1]),
-    ('D:\\Tools\\vx318cli.exe', (), 'D:\\Tools\\vx318cli.exe'),
+@pytest.mark.parametrize('executable, unstarted, program', [
+    (None, {}, WINDOWS_PROGRAMS[0]),
+    (None, {WINDOWS_PROGRAMS[0]: 2}, WINDOWS_PROGRAMS[1]),
+    (None, {WINDOWS_PROGRAMS[0]: 3}, WINDOWS_PROGRAMS[1]),
+    ('D:\\Tools\\vx318cli.exe', {}, 'D:\\Tools\\vx318cli.exe'),
 ])
-def test_the_console_is_found_where_the_package_puts_it(executable, missing, program):
+def test_the_console_is_found_where_the_package_puts_it(executable, unstarted, program):
     case = fixture('info_two_queues')
     args = dict(case['args'], executable=executable) if executable else case['args']
     action = plugin('vx318_info', args)
-    windows = Host(action, case['calls'], program=program, missing=missing)
+    windows = Host(action, case['calls'], program=program, unstarted=unstarted)
     result = action.run(task_vars={})
     assert not result.get('failed') and len(result['printers']) == 2
-    assert [c['argv'][0] for c in windows.calls] == list(missing) + [program]
+    assert [c['argv'][0] for c in windows.calls] == list(unstarted) + [program]
     assert [argv[0] for argv in result['commands']] == [program]
 
 
-def test_no_console_in_either_folder_names_both():
+@pytest.mark.parametrize('unstarted, rc', [
+    ({WINDOWS_PROGRAMS[0]: 2, WINDOWS_PROGRAMS[1]: 3}, 3),
+    ({WINDOWS_PROGRAMS[0]: 5}, 5),
+])
+def test_a_console_that_does_not_start_fails_with_why(unstarted, rc):
+    """Only a console that is not there sends the run to the other
+    folder: one that is there and does not start fails the task, rather
+    than leave it to another console that happens to be installed."""
     case = fixture('info_two_queues')
     action = plugin('vx318_info', case['args'])
-    Host(action, case['calls'], missing=WINDOWS_PROGRAMS)
+    windows = Host(action, case['calls'], program=WINDOWS_PROGRAMS[1], unstarted=unstarted)
     result = action.run(task_vars={})
-    assert result['failed'] and all(p in result['msg'] for p in WINDOWS_PROGRAMS)
+    assert result['failed'] and result['rc'] == rc
+    assert [c['argv'][0] for c in windows.calls] == list(unstarted)
+    assert all(p in result['msg'] and NOT_STARTED[code] in result['msg'] for p, code in unstarted.items())
 
 
 def test_bad_arguments_fail_before_any_call():
