@@ -64,8 +64,10 @@ def plugin(module, args, family='powershell', check_mode=False, diff=True):
 
 class Host:
     """The Windows host as recorded: answers a win_command call whose argv
-    and stdin the recording holds, as win_command reports it, and keeps
-    each call with the check mode and no_log it reached the host with."""
+    and stdin the recording holds, as win_command reports it (its
+    arguments, standard input included, come back in invocation whatever
+    no_log says), and keeps each call with the check mode and no_log it
+    reached the host with."""
 
     def __init__(self, action, calls, program=WINDOWS_PROGRAMS[0], unstarted=None):
         self.action = action
@@ -87,14 +89,16 @@ class Host:
         assert module_name == 'ansible.windows.win_command'
         # The console writes UTF-8 to a pipe, whatever the host's code page.
         assert args['output_encoding_override'] == 'utf-8'
+        invocation = dict(module_args=dict(module_args))
         code = self.unstarted.get(call['argv'][0])
         if code:
             msg = "Failed to run: '\"%s\" %s': CreateProcessW() failed (%s, Win32ErrorCode %d - 0x%08X)" % (
                 call['argv'][0], ' '.join(call['argv'][1:]), NOT_STARTED[code], code, code)
-            return dict(failed=True, rc=code, msg=msg)
+            return dict(failed=True, rc=code, invocation=invocation, msg=msg)
         reply = self.replies.get(self.key(call['argv'], call['stdin']))
         assert reply is not None, 'a call the recording does not hold: %r' % call
-        result = dict(rc=reply['rc'], stdout=reply['stdout'], stderr=reply['stderr'], changed=True)
+        result = dict(rc=reply['rc'], stdout=reply['stdout'], stderr=reply['stderr'], changed=True,
+                      invocation=invocation)
         if reply['rc']:
             result.update(failed=True, msg='non-zero return code')
         return result
