@@ -69,7 +69,9 @@ class ConsoleAction(ActionBase):
         raise NotImplementedError
 
     def run(self, tmp=None, task_vars=None):
-        windows = self._connection._shell.SHELL_FAMILY == 'powershell'
+        # Both Windows shells, powershell and cmd (the default of Windows'
+        # own SSH server), run PowerShell modules such as win_command.
+        windows = getattr(self._connection._shell, '_IS_WINDOWS', False)
         self._supports_check_mode = True
         self._supports_async = not windows
         result = super(ConsoleAction, self).run(tmp, task_vars)

@@ -17,6 +17,7 @@ import pytest
 from ansible.playbook.play_context import PlayContext
 from ansible.playbook.task import Task
 from ansible.plugins.action import ActionBase
+from ansible.plugins.loader import shell_loader
 
 from ansible_collections.vx318.printer.plugins.action import vx318_info, vx318_settings
 from ansible_collections.vx318.printer.plugins.plugin_utils.windows_console import WINDOWS_PROGRAMS, WindowsRun, only_reads
@@ -32,19 +33,13 @@ NOT_STARTED = {2: 'The system cannot find the file specified', 3: 'The system ca
                5: 'Access is denied'}
 
 
-class Shell:
-    def __init__(self, family):
-        self.SHELL_FAMILY = family
-        self.tmpdir = None
-
-
 class Connection:
     has_native_async = False
     socket_path = None
     become = None
 
-    def __init__(self, family):
-        self._shell = Shell(family)
+    def __init__(self, shell):
+        self._shell = shell_loader.get(shell)
 
 
 def fixture(name):
@@ -52,13 +47,13 @@ def fixture(name):
         return json.load(f)
 
 
-def plugin(module, args, family='powershell', check_mode=False, diff=True):
+def plugin(module, args, shell='powershell', check_mode=False, diff=True):
     task = Task()
     task.action = 'vx318.printer.' + module
     task.args = dict(args)
     task.check_mode = check_mode
     task.diff = diff
-    return PLUGINS[module](task, Connection(family), PlayContext(), loader=None, templar=None,
+    return PLUGINS[module](task, Connection(shell), PlayContext(), loader=None, templar=None,
                            shared_loader_obj=None)
 
 
@@ -107,9 +102,10 @@ class Host:
         return [c['argv'][1] + (' --dry-run' if '--dry-run' in c['argv'] else '') for c in self.calls]
 
 
-def replay(name, check_mode=None):
+def replay(name, check_mode=None, shell='powershell'):
     case = fixture(name)
-    action = plugin(case['module'], case['args'], check_mode=case['check_mode'] if check_mode is None else check_mode)
+    action = plugin(case['module'], case['args'], shell,
+                    case['check_mode'] if check_mode is None else check_mode)
     windows = Host(action, case['calls'])
     result = action.run(task_vars={})
     secret = case['args'].get('pin')
@@ -159,9 +155,9 @@ def test_recorded_replies(name, changed, failed, rc, commands, poweroff):
         assert all(only_reads(c['argv']) for c in windows.calls)
 
 
-@pytest.mark.parametrize('check_mode', [False, True])
-def test_info_gives_the_printers_as_facts(check_mode):
-    result = replay('info_two_queues', check_mode)[0]
+@pytest.mark.parametrize('check_mode, shell', [(False, 'powershell'), (True, 'powershell'), (False, 'cmd')])
+def test_info_gives_the_printers_as_facts(check_mode, shell):
+    result = replay('info_two_queues', check_mode, shell)[0]
     assert [p['queue'] for p in result['printers']] == [FIRST, SECOND]
     assert [p['address'] for p in result['printers']] == ['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']
     assert result['ansible_facts']['vx318_printers'] == result['printers']
@@ -253,7 +249,7 @@ def test_bad_arguments_fail_before_any_call():
 @pytest.mark.parametrize('module', sorted(PLUGINS))
 def test_other_hosts_run_the_module(module):
     args = dict(printers=['all'], pin='4321') if module == 'vx318_settings' else dict(printers=['all'])
-    action = plugin(module, args, family='sh')
+    action = plugin(module, args, shell='sh')
     calls = []
 
     def module_run(module_name=None, module_args=None, task_vars=None, wrap_async=False):
