@@ -135,6 +135,7 @@ CASES = [
     ('settings_check_same', False, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
      {FIRST: (30, 30), SECOND: (30, 30)}),
     ('pin_on', True, False, None, ['inventory', 'set'], None),
+    ('pin_on_dashed_queue', True, False, None, ['inventory', 'set'], None),
     ('silent_printer', True, True, 4, ['inventory', 'apply'], {FIRST: (60, 30), SECOND: (None, None)}),
     ('wrong_queue', False, True, 3, ['inventory'], None),
 ]
@@ -179,7 +180,8 @@ def test_a_wrong_queue_gives_the_console_error():
 def test_the_pin_code_goes_on_standard_input_with_no_log():
     result, windows = replay('pin_on')
     pin_call = windows.calls[-1]
-    assert pin_call['argv'][1:3] == ['set', FIRST] and pin_call['stdin'] == '4321\n' and pin_call['no_log']
+    assert pin_call['argv'][1] == 'set' and pin_call['argv'][-3:] == ['--', FIRST, 'pin=on']
+    assert pin_call['stdin'] == '4321\n' and pin_call['no_log']
     assert not windows.calls[0]['no_log']
     assert result['printers'][0]['after']['pin'] is True
 
