@@ -43,8 +43,9 @@ for _ in $(seq 100); do [ -s "$work/sim.ready" ] && break; sleep 0.1; done
 export VX318SIM_CONTROL="127.0.0.1:$control" VX318SIM_USB="127.0.0.1:$usb"
 
 # The second printer's queue, on the port the simulator's second printer
-# answers.
+# answers, and a queue of the first whose name reads like an option.
 (cd "$work" && wine "$build/bin/vx318prefix.exe" queue "Kasse Büro" "Quillon VX-318" "USB002" >/dev/null 2>&1)
+(cd "$work" && wine "$build/bin/vx318prefix.exe" queue "-Lager" "Quillon VX-318" "USB001" >/dev/null 2>&1)
 
 /usr/bin/python3 "$repo/tests/ansible/record_windows_replies.py" \
   "$build/bin/vx318cli.exe" \

@@ -34,6 +34,7 @@ WINDOWS_PROGRAM = load('windows_console', 'plugin_utils/windows_console.py').WIN
 
 FIRST = 'VX-318 USB'
 SECOND = 'Kasse Büro'
+DASHED = '-Lager'
 BOTH = dict(printers=[FIRST, SECOND], settings=dict(poweroff=30, autosleep=20),
             device_name={SECOND: 'Back Counter'})
 
@@ -106,6 +107,8 @@ def main(exe, folder):
     record(exe, folder, 'settings_check_same', 'vx318_settings', BOTH, check_mode=True, printers=both)
     factory()
     record(exe, folder, 'pin_on', 'vx318_settings', dict(printers=[FIRST], pin_state='on', pin='4321'))
+    factory()
+    record(exe, folder, 'pin_on_dashed_queue', 'vx318_settings', dict(printers=[DASHED], pin_state='on', pin='4321'))
     factory()
     second.command('FAULT silent')
     record(exe, folder, 'silent_printer', 'vx318_settings', BOTH)

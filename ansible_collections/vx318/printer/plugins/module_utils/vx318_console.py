@@ -225,7 +225,9 @@ def _apply(run, program, params, queues, profile, check_mode):
 def _set_pin(run, program, params, queue, state):
     """The PIN state set on its own run, the code on standard input only."""
     stdin = params['pin'] + '\n' if state == 'on' else None
-    report = _report(run, [program, 'set', queue, 'pin=' + state] + _common_options(params), stdin)
+    # After '--' a queue named like an option is still the queue.
+    argv = [program, 'set'] + _common_options(params) + ['--', queue, 'pin=' + state]
+    report = _report(run, argv, stdin)
     for entry in report['printers']:
         if entry.get('queue') == queue:
             return entry

@@ -19,7 +19,7 @@ description:
     the console reads the printer, changes only the settings that differ, reads them back, and with C(backup_dir)
     writes a backup before the printer's first change. A second run with the same options sends no change and
     reports C(changed=false).
-  - The PIN state is set by a run of its own (C(vx318cli set PRINTER pin=on)), the PIN code on its standard input,
+  - The PIN state is set by a run of its own (C(vx318cli set -- PRINTER pin=on)), the PIN code on its standard input,
     never on a command line, in the result or in a log.
   - In check mode the console's dry run (C(apply --dry-run)) reads the printers and nothing is sent;
     C(changed) says what would change.

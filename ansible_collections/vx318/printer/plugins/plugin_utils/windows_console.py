@@ -43,9 +43,19 @@ def only_reads(argv):
     return words[0] in READING_COMMANDS or (words[0] == 'apply' and DRY_RUN in words)
 
 
+# The Win32 errors with which CreateProcess finds no program at a path.
+NOT_THERE = (2, 3)
+
+
 def started(reply):
     """win_command reports stdout only for a program it could start."""
     return 'stdout' in reply
+
+
+def not_there(reply):
+    """Whether win_command found no program to start, rather than one it
+    could not start."""
+    return not started(reply) and reply.get('rc') in NOT_THERE
 
 
 class ConsoleAction(ActionBase):
@@ -59,7 +69,9 @@ class ConsoleAction(ActionBase):
         raise NotImplementedError
 
     def run(self, tmp=None, task_vars=None):
-        windows = self._connection._shell.SHELL_FAMILY == 'powershell'
+        # Both Windows shells, powershell and cmd (the default of Windows'
+        # own SSH server), run PowerShell modules such as win_command.
+        windows = getattr(self._connection._shell, '_IS_WINDOWS', False)
         self._supports_check_mode = True
         self._supports_async = not windows
         result = super(ConsoleAction, self).run(tmp, task_vars)
@@ -115,7 +127,7 @@ class WindowsRun:
     refused here, so that check mode can never change a printer. A run whose
     standard input holds the PIN code goes with no_log. Without an
     executable given, a package's other folder is tried when the first
-    holds no console."""
+    holds no console; a console there that does not start fails the run."""
 
     def __init__(self, action, task_vars, params):
         self.action = action
@@ -135,6 +147,8 @@ class WindowsRun:
                 self.programs = [program]
                 return reply.get('rc', 0), reply['stdout'], reply.get('stderr', '')
             tried.append('%s: %s' % (program, reply.get('msg', 'not started')))
+            if not not_there(reply):
+                break
         return reply.get('rc', 2), '', '; '.join(tried)
 
     def name_program(self, commands):

@@ -17,6 +17,7 @@ import pytest
 from ansible.playbook.play_context import PlayContext
 from ansible.playbook.task import Task
 from ansible.plugins.action import ActionBase
+from ansible.plugins.loader import shell_loader
 
 from ansible_collections.vx318.printer.plugins.action import vx318_info, vx318_settings
 from ansible_collections.vx318.printer.plugins.plugin_utils.windows_console import WINDOWS_PROGRAMS, WindowsRun, only_reads
@@ -27,12 +28,9 @@ FIRST = 'VX-318 USB'
 SECOND = u'Kasse B\u00fcro'
 # The console's words for a printer that does not answer.
 SILENT = 'cannot be read from the printer'
-
-
-class Shell:
-    def __init__(self, family):
-        self.SHELL_FAMILY = family
-        self.tmpdir = None
+# Why CreateProcess started no program, by its Win32 error code.
+NOT_STARTED = {2: 'The system cannot find the file specified', 3: 'The system cannot find the path specified',
+               5: 'Access is denied'}
 
 
 class Connection:
@@ -40,8 +38,8 @@ class Connection:
     socket_path = None
     become = None
 
-    def __init__(self, family):
-        self._shell = Shell(family)
+    def __init__(self, shell):
+        self._shell = shell_loader.get(shell)
 
 
 def fixture(name):
@@ -49,25 +47,27 @@ def fixture(name):
         return json.load(f)
 
 
-def plugin(module, args, family='powershell', check_mode=False, diff=True):
+def plugin(module, args, shell='powershell', check_mode=False, diff=True):
     task = Task()
     task.action = 'vx318.printer.' + module
     task.args = dict(args)
     task.check_mode = check_mode
     task.diff = diff
-    return PLUGINS[module](task, Connection(family), PlayContext(), loader=None, templar=None,
+    return PLUGINS[module](task, Connection(shell), PlayContext(), loader=None, templar=None,
                            shared_loader_obj=None)
 
 
 class Host:
     """The Windows host as recorded: answers a win_command call whose argv
-    and stdin the recording holds, as win_command reports it, and keeps
-    each call with the check mode and no_log it reached the host with."""
+    and stdin the recording holds, as win_command reports it (its
+    arguments, standard input included, come back in invocation whatever
+    no_log says), and keeps each call with the check mode and no_log it
+    reached the host with."""
 
-    def __init__(self, action, calls, program=WINDOWS_PROGRAMS[0], missing=()):
+    def __init__(self, action, calls, program=WINDOWS_PROGRAMS[0], unstarted=None):
         self.action = action
         self.replies = dict((self.key([program] + c['argv'][1:], c['stdin']), c) for c in calls)
-        self.missing = missing
+        self.unstarted = unstarted or {}
         self.calls = []
         action._execute_module = self
 
@@ -84,12 +84,16 @@ class Host:
         assert module_name == 'ansible.windows.win_command'
         # The console writes UTF-8 to a pipe, whatever the host's code page.
         assert args['output_encoding_override'] == 'utf-8'
-        if call['argv'][0] in self.missing:
-            return dict(failed=True, rc=2, msg="Failed to run: '%s': The system cannot find the file specified"
-                        % call['argv'][0])
+        invocation = dict(module_args=dict(module_args))
+        code = self.unstarted.get(call['argv'][0])
+        if code:
+            msg = "Failed to run: '\"%s\" %s': CreateProcessW() failed (%s, Win32ErrorCode %d - 0x%08X)" % (
+                call['argv'][0], ' '.join(call['argv'][1:]), NOT_STARTED[code], code, code)
+            return dict(failed=True, rc=code, invocation=invocation, msg=msg)
         reply = self.replies.get(self.key(call['argv'], call['stdin']))
         assert reply is not None, 'a call the recording does not hold: %r' % call
-        result = dict(rc=reply['rc'], stdout=reply['stdout'], stderr=reply['stderr'], changed=True)
+        result = dict(rc=reply['rc'], stdout=reply['stdout'], stderr=reply['stderr'], changed=True,
+                      invocation=invocation)
         if reply['rc']:
             result.update(failed=True, msg='non-zero return code')
         return result
@@ -98,9 +102,10 @@ class Host:
         return [c['argv'][1] + (' --dry-run' if '--dry-run' in c['argv'] else '') for c in self.calls]
 
 
-def replay(name, check_mode=None):
+def replay(name, check_mode=None, shell='powershell'):
     case = fixture(name)
-    action = plugin(case['module'], case['args'], check_mode=case['check_mode'] if check_mode is None else check_mode)
+    action = plugin(case['module'], case['args'], shell,
+                    case['check_mode'] if check_mode is None else check_mode)
     windows = Host(action, case['calls'])
     result = action.run(task_vars={})
     secret = case['args'].get('pin')
@@ -130,6 +135,7 @@ CASES = [
     ('settings_check_same', False, False, None, ['inventory', 'apply --dry-run', 'apply --dry-run'],
      {FIRST: (30, 30), SECOND: (30, 30)}),
     ('pin_on', True, False, None, ['inventory', 'set'], None),
+    ('pin_on_dashed_queue', True, False, None, ['inventory', 'set'], None),
     ('silent_printer', True, True, 4, ['inventory', 'apply'], {FIRST: (60, 30), SECOND: (None, None)}),
     ('wrong_queue', False, True, 3, ['inventory'], None),
 ]
@@ -150,9 +156,9 @@ def test_recorded_replies(name, changed, failed, rc, commands, poweroff):
         assert all(only_reads(c['argv']) for c in windows.calls)
 
 
-@pytest.mark.parametrize('check_mode', [False, True])
-def test_info_gives_the_printers_as_facts(check_mode):
-    result = replay('info_two_queues', check_mode)[0]
+@pytest.mark.parametrize('check_mode, shell', [(False, 'powershell'), (True, 'powershell'), (False, 'cmd')])
+def test_info_gives_the_printers_as_facts(check_mode, shell):
+    result = replay('info_two_queues', check_mode, shell)[0]
     assert [p['queue'] for p in result['printers']] == [FIRST, SECOND]
     assert [p['address'] for p in result['printers']] == ['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']
     assert result['ansible_facts']['vx318_printers'] == result['printers']
@@ -174,7 +180,8 @@ def test_a_wrong_queue_gives_the_console_error():
 def test_the_pin_code_goes_on_standard_input_with_no_log():
     result, windows = replay('pin_on')
     pin_call = windows.calls[-1]
-    assert pin_call['argv'][1:3] == ['set', FIRST] and pin_call['stdin'] == '4321\n' and pin_call['no_log']
+    assert pin_call['argv'][1] == 'set' and pin_call['argv'][-3:] == ['--', FIRST, 'pin=on']
+    assert pin_call['stdin'] == '4321\n' and pin_call['no_log']
     assert not windows.calls[0]['no_log']
     assert result['printers'][0]['after']['pin'] is True
 
@@ -200,28 +207,38 @@ def test_only_reads(argv, reads):
     assert only_reads(argv) is reads
 
 
-@pytest.mark.parametrize('executable, missing, program', [
-    (None, (), WINDOWS_PROGRAMS[0]),
-    (None, (WINDOWS_PROGRAMS[0],), WINDOWS_PROGRAMS[1]),
-    ('D:\\Tools\\vx318cli.exe', (), 'D:\\Tools\\vx318cli.exe'),
+@pytest.mark.parametrize('executable, unstarted, program', [
+    (None, {}, WINDOWS_PROGRAMS[0]),
+    (None, {WINDOWS_PROGRAMS[0]: 2}, WINDOWS_PROGRAMS[1]),
+    (None, {WINDOWS_PROGRAMS[0]: 3}, WINDOWS_PROGRAMS[1]),
+    ('D:\\Tools\\vx318cli.exe', {}, 'D:\\Tools\\vx318cli.exe'),
 ])
-def test_the_console_is_found_where_the_package_puts_it(executable, missing, program):
+def test_the_console_is_found_where_the_package_puts_it(executable, unstarted, program):
     case = fixture('info_two_queues')
     args = dict(case['args'], executable=executable) if executable else case['args']
     action = plugin('vx318_info', args)
-    windows = Host(action, case['calls'], program=program, missing=missing)
+    windows = Host(action, case['calls'], program=program, unstarted=unstarted)
     result = action.run(task_vars={})
     assert not result.get('failed') and len(result['printers']) == 2
-    assert [c['argv'][0] for c in windows.calls] == list(missing) + [program]
+    assert [c['argv'][0] for c in windows.calls] == list(unstarted) + [program]
     assert [argv[0] for argv in result['commands']] == [program]
 
 
-def test_no_console_in_either_folder_names_both():
+@pytest.mark.parametrize('unstarted, rc', [
+    ({WINDOWS_PROGRAMS[0]: 2, WINDOWS_PROGRAMS[1]: 3}, 3),
+    ({WINDOWS_PROGRAMS[0]: 5}, 5),
+])
+def test_a_console_that_does_not_start_fails_with_why(unstarted, rc):
+    """Only a console that is not there sends the run to the other
+    folder: one that is there and does not start fails the task, rather
+    than leave it to another console that happens to be installed."""
     case = fixture('info_two_queues')
     action = plugin('vx318_info', case['args'])
-    Host(action, case['calls'], missing=WINDOWS_PROGRAMS)
+    windows = Host(action, case['calls'], program=WINDOWS_PROGRAMS[1], unstarted=unstarted)
     result = action.run(task_vars={})
-    assert result['failed'] and all(p in result['msg'] for p in WINDOWS_PROGRAMS)
+    assert result['failed'] and result['rc'] == rc
+    assert [c['argv'][0] for c in windows.calls] == list(unstarted)
+    assert all(p in result['msg'] and NOT_STARTED[code] in result['msg'] for p, code in unstarted.items())
 
 
 def test_bad_arguments_fail_before_any_call():
@@ -234,7 +251,7 @@ def test_bad_arguments_fail_before_any_call():
 @pytest.mark.parametrize('module', sorted(PLUGINS))
 def test_other_hosts_run_the_module(module):
     args = dict(printers=['all'], pin='4321') if module == 'vx318_settings' else dict(printers=['all'])
-    action = plugin(module, args, family='sh')
+    action = plugin(module, args, shell='sh')
     calls = []
 
     def module_run(module_name=None, module_args=None, task_vars=None, wrap_async=False):
