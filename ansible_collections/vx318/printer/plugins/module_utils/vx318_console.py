@@ -174,12 +174,21 @@ def _wanted_settings(params):
     return wanted
 
 
+_ASCII_LETTERS_AND_DIGITS = frozenset('0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ')
+
+
 def _checked_pin(params):
+    """The PIN code is checked before any printer is changed: the console
+    would refuse it only after the settings' apply, and check mode would
+    report a change that cannot be made. The message never holds the code."""
     state = params.get('pin_state')
-    if params.get('pin') is not None and state != 'on':
+    pin = params.get('pin')
+    if pin is not None and state != 'on':
         raise ConsoleFault('pin is given only with pin_state on', EXIT_USAGE)
-    if state == 'on' and not params.get('pin'):
+    if state == 'on' and not pin:
         raise ConsoleFault('pin_state on needs the PIN code in pin', EXIT_USAGE)
+    if state == 'on' and not (4 <= len(pin) <= 8 and set(pin) <= _ASCII_LETTERS_AND_DIGITS):
+        raise ConsoleFault('pin: a PIN code is 4 to 8 ASCII letters or digits', EXIT_USAGE)
 
 
 def _device_names(params, rows):

@@ -54,7 +54,8 @@ options:
     choices: [ 'on', 'off' ]
   pin:
     description:
-      - The PIN code, with C(pin_state=on) only, and needed then.
+      - The PIN code, with C(pin_state=on) only, and needed then; 4 to 8 ASCII letters or digits, checked before any
+        printer is changed (in check mode too).
       - It reaches the console on standard input only.
     type: str
   update_pin:

@@ -173,13 +173,20 @@ REFUSED = [
     (dict(settings={'poweroff': 'soon'}), 'settings.poweroff: give a whole number'),
     (dict(pin=PIN), 'pin is given only with pin_state on'),
     (dict(pin_state='on'), 'pin_state on needs the PIN code in pin'),
+    (dict(pin_state='on', pin='123'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='123456789'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12 34'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12\n34'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12é4'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
 ]
 
 
 @pytest.mark.parametrize('given, msg', REFUSED)
-def test_refused_before_the_console_runs(given, msg):
+@pytest.mark.parametrize('check_mode', [False, True])
+def test_refused_before_the_console_runs(given, msg, check_mode):
     run = Replay([])
-    result = console.ensure_settings(run, 'vx318cli', params_of(dict(dict(printers=['a']), **given)), False, False)
+    result = console.ensure_settings(run, 'vx318cli', params_of(dict(dict(printers=['a']), **given)), check_mode,
+                                     False)
     assert (result['failed'], result['msg'], result['rc'], run.asked) == (True, msg, 2, [])
 
 
