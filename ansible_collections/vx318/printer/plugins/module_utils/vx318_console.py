@@ -152,13 +152,18 @@ def _gather_info(run, program, params):
     return _failure(result, rows)
 
 
+_DECIMAL_DIGITS = frozenset('0123456789')
+
+
 def _whole_number(name, value):
     if isinstance(value, bool):
         raise ConsoleFault('settings.%s: give a number, not true or false' % name, EXIT_USAGE)
     if isinstance(value, int):
         return value
     text = str(value).strip()
-    if text.isdigit():
+    # isdigit() takes other scripts' digits too, which int() refuses or reads
+    # as a number the user did not write.
+    if text and set(text) <= _DECIMAL_DIGITS:
         return int(text)
     raise ConsoleFault('settings.%s: give a whole number' % name, EXIT_USAGE)
 
@@ -174,7 +179,7 @@ def _wanted_settings(params):
     return wanted
 
 
-_ASCII_LETTERS_AND_DIGITS = frozenset('0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ')
+_ASCII_LETTERS_AND_DIGITS = _DECIMAL_DIGITS | frozenset('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ')
 
 
 def _checked_pin(params):

@@ -171,6 +171,8 @@ REFUSED = [
                                       + PROFILE_HOLDS),
     (dict(settings={'poweroff': True}), 'settings.poweroff: give a number, not true or false'),
     (dict(settings={'poweroff': 'soon'}), 'settings.poweroff: give a whole number'),
+    (dict(settings={'poweroff': '\u00b2'}), 'settings.poweroff: give a whole number'),
+    (dict(settings={'poweroff': '\u0663'}), 'settings.poweroff: give a whole number'),
     (dict(pin=PIN), 'pin is given only with pin_state on'),
     (dict(pin_state='on'), 'pin_state on needs the PIN code in pin'),
     (dict(pin_state='on', pin='123'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
