@@ -208,11 +208,24 @@ def _device_names(params, rows):
         unknown = sorted(str(q) for q in given if q not in queues)
         if unknown:
             raise ConsoleFault('device_name: no printer selected is %s' % ', '.join(unknown), EXIT_USAGE)
-        return dict((q, str(n)) for q, n in given.items())
+        return dict((q, _checked_device_name(q, n)) for q, n in given.items())
     if len(rows) != 1:
         raise ConsoleFault('device_name: a plain name is for one printer, and %d are selected; '
                            'give a dict of printer to name' % len(rows), EXIT_USAGE)
-    return {queues[0]: str(given)}
+    return {queues[0]: _checked_device_name(queues[0], given)}
+
+
+def _checked_device_name(queue, name):
+    """Each printer's name is checked before any printer is changed: the
+    console would refuse a bad one only in that printer's own apply, after
+    the printers before it were changed."""
+    if isinstance(name, bool) or not isinstance(name, (str, int)):
+        raise ConsoleFault('device_name for %s: give a name' % queue, EXIT_USAGE)
+    text = str(name)
+    if not (1 <= len(text) <= 12 and all(' ' <= c <= '~' for c in text)):
+        raise ConsoleFault('device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one'
+                           % queue, EXIT_USAGE)
+    return text
 
 
 def _profile_text(settings, devname):

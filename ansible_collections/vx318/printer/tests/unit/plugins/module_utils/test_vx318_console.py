@@ -192,9 +192,21 @@ def test_refused_before_the_console_runs(given, msg, check_mode):
     assert (result['failed'], result['msg'], result['rc'], run.asked) == (True, msg, 2, [])
 
 
+USB_QUEUE = RECORDED['info']['params']['printers'][1]
+
+
 @pytest.mark.parametrize('device_name, msg', [
     ('Kasse', 'device_name: a plain name is for one printer, and 2 are selected; give a dict of printer to name'),
     ({'/dev/nowhere': 'Kasse'}, 'device_name: no printer selected is /dev/nowhere'),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Thirteen char'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': '', USB_QUEUE: 'Good'},
+     'device_name for /dev/pts/3: a device name is 1 to 12 characters, each a printable ASCII one'),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Kasse\x1b[2J'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Kass\u00e9'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: None}, 'device_name for %s: give a name' % USB_QUEUE),
 ])
 def test_device_names_that_fit_no_printer_are_refused(device_name, msg):
     scenario = RECORDED['info']
