@@ -325,6 +325,12 @@ def _groups(rows, settings, names):
     return groups
 
 
+def _changed(printers):
+    for printer in printers:
+        printer['changed'] = bool(printer['changed_settings'])
+    return any(p['changed'] for p in printers)
+
+
 def _diff(printers):
     return [dict(before_header=p['queue'], after_header=p['queue'], before=p['before'], after=p['after'])
             for p in printers if p['exit_code'] in (EXIT_DONE, EXIT_DIFFERS)]
@@ -360,10 +366,10 @@ def _ensure_settings(run, program, params, check_mode, diff):
             else:
                 _take_pin(printer, _set_pin(run, program, params, row['queue'], state), state)
     except ConsoleFault as fault:
-        return _fault_result(fault, dict(printers=printers))
-    for printer in printers:
-        printer['changed'] = bool(printer['changed_settings'])
-    result = dict(changed=any(p['changed'] for p in printers), printers=printers)
+        # The printers worked on before the console failed keep their
+        # changes, and the task says so.
+        return _fault_result(fault, dict(printers=printers, changed=_changed(printers)))
+    result = dict(changed=_changed(printers), printers=printers)
     if diff:
         result['diff'] = _diff(printers)
     return _failure(result, printers)

@@ -131,6 +131,14 @@ def test_a_failed_printer_fails_with_its_error_and_the_other_stays():
     assert [d['before_header'] for d in result['diff']] == [ok['queue']]
 
 
+def test_a_console_run_that_fails_midway_keeps_the_changes_made_before():
+    calls = [dict(c) for c in RECORDED['names']['calls']]
+    calls[-1].update(rc=139, stdout='')
+    result = console.ensure_settings(Replay(calls), 'vx318cli', params_of(RECORDED['names']['params']), False, False)
+    assert (result['failed'], result['rc'], result['changed']) == (True, 139, True)
+    assert [p['changed'] for p in result['printers']] == [True, False]
+
+
 def test_a_value_the_console_refuses_fails_with_its_text():
     result = result_of('bad_value')
     assert result['msg'] == 'standard input: settings.poweroff: 300 is not a whole number from 0 to 255'
