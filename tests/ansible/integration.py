@@ -23,6 +23,8 @@ SOURCE = os.path.normpath(os.path.join(HERE, '..', '..'))
 PIN = '8642'
 FIRST = dict(poweroff=30, autosleep=12)
 SECOND = dict(poweroff=45, autosleep=12)
+# A device name may begin as an option does.
+DASHED_NAME = '-- Till 2 --'
 
 failures = []
 
@@ -99,6 +101,10 @@ def main():
         rc, out, _ = books.run('info.yml', dict(printers=names, addresses=['00:1B:2C:3D:4E:5F', '00:1B:2C:3D:4E:60']),
                                '--check', '-v')
         check(rc == 0, 'vx318_info returns both printers as facts in check mode', out)
+
+        second.command('SET devname ' + DASHED_NAME)
+        rc, out, _ = books.run('by_name.yml', dict(printers=names, device_name=DASHED_NAME, found=second.usb), '-v')
+        check(rc == 0, 'vx318_info finds a printer by a device name that begins with dashes', out)
 
         wanted = settings_vars(names, FIRST, backups, device_names={first.serial: 'Kasse 1'}, pin_state='on', pin=PIN)
         rc, log, results = books.run('settings.yml', wanted, '-vvv')

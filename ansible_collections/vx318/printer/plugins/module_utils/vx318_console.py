@@ -87,7 +87,8 @@ def _selection(params):
     for address in addresses:
         words += ['--address', address]
     if name is not None:
-        words += ['--name', name]
+        # Joined to its option, as a device name may begin with dashes.
+        words.append('--name=' + name)
     if not printers or printers == ['all']:
         return words + ['--all']
     return words + ['--'] + list(printers)
