@@ -118,7 +118,8 @@ def main():
         check(PIN not in log and '"pin": "VALUE_SPECIFIED_IN_NO_LOG_PARAMETER"' in log,
               'the PIN code is nowhere in the -vvv log, its option shown as hidden', log)
         check(results and PIN not in json.dumps(results[-1])
-              and [c[1:4] for c in results[-1]['commands'] if c[1] == 'set'] == [['set', name, 'pin=on'] for name in names],
+              and [c[1:2] + c[-3:] for c in results[-1]['commands'] if c[1] == 'set']
+              == [['set', '--', name, 'pin=on'] for name in names],
               'the PIN code is not in the result, nor in the console runs it shows', log)
         saved = backups_of(backups)
         check(len(saved) == 2, 'one backup per printer before its first change: %s' % sorted(saved))

@@ -253,7 +253,10 @@ def _apply(run, program, params, queues, profile, check_mode):
 def _set_pin(run, program, params, queue, state):
     """The PIN state set on its own run, the code on standard input only."""
     stdin = params['pin'] + '\n' if state == 'on' else None
-    report = _report(run, [program, 'set', queue, 'pin=' + state] + _common_options(params), stdin)
+    # The queue after the end of the options, as a queue may be named
+    # like one (--name=X would set another printer's PIN code).
+    argv = [program, 'set'] + _common_options(params) + ['--', queue, 'pin=' + state]
+    report = _report(run, argv, stdin)
     for entry in report['printers']:
         if entry.get('queue') == queue:
             return entry

@@ -159,6 +159,14 @@ def test_the_pin_code_goes_on_standard_input_only(name):
     assert PIN not in json.dumps(result)
 
 
+def test_a_queue_named_like_an_option_stays_a_queue():
+    queue = '--name=Front'
+    scenario = json.loads(json.dumps(RECORDED['pin_on']).replace('/dev/pts/3', queue))
+    result = console.ensure_settings(Replay(scenario['calls']), 'vx318cli', params_of(scenario['params']), False, False)
+    assert result['commands'][-1][-3:] == ['--', queue, 'pin=on']
+    assert result['printers'][0]['after'] == {'pin': True}
+
+
 def test_the_facts_are_the_inventory_rows():
     result = result_of('info')
     rows = result['ansible_facts']['vx318_printers']
