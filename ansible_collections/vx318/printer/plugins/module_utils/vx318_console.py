@@ -83,6 +83,11 @@ def _selection(params):
         raise ConsoleFault("printers: 'all' stands alone", EXIT_USAGE)
     if not printers and not addresses and name is None:
         raise ConsoleFault('printers, address or name is needed', EXIT_USAGE)
+    # The console works on a printer named twice twice, and its second
+    # entry, with nothing left to change, would hide the first's change.
+    twice = sorted(set(p for p in printers if printers.count(p) > 1))
+    if twice:
+        raise ConsoleFault('printers: named twice: %s' % ', '.join(twice), EXIT_USAGE)
     words = []
     for address in addresses:
         words += ['--address', address]

@@ -181,6 +181,7 @@ PROFILE_HOLDS = '; these are: poweroff, autosleep, cmdsys, autosleep_off, powers
 REFUSED = [
     (dict(printers=['all', 'x']), "printers: 'all' stands alone"),
     (dict(printers=None), 'printers, address or name is needed'),
+    (dict(printers=['a', 'b', 'a']), 'printers: named twice: a'),
     (dict(settings={'pin': 'on'}), 'settings: pin is not a setting a profile may hold (use pin_state and pin)'
                                    + PROFILE_HOLDS),
     (dict(settings={'devname': 'x'}), 'settings: devname is not a setting a profile may hold (use device_name)'
