@@ -308,11 +308,15 @@ def _take_apply(printer, entry, wanted, check_mode):
 
 
 def _take_pin(printer, entry, state):
-    printer['sent']['pin'] = state
     printer['exit_code'] = entry.get('exit_code')
     printer['error'] = entry.get('error')
     for change in entry.get('changes') or []:
-        if change.get('setting') == 'pin' and change.get('ok'):
+        if change.get('setting') != 'pin':
+            continue
+        # A change the console tried was sent, taken or not; a busy or
+        # refused run sent nothing.
+        printer['sent']['pin'] = state
+        if change.get('ok'):
             printer['after']['pin'] = change.get('value')
             printer['changed_settings'].append('pin')
 

@@ -139,6 +139,16 @@ def test_a_console_run_that_fails_midway_keeps_the_changes_made_before():
     assert [p['changed'] for p in result['printers']] == [True, False]
 
 
+def test_a_pin_state_that_finds_its_printer_busy_was_not_sent():
+    calls = [dict(c) for c in RECORDED['pin_on']['calls']]
+    queue = RECORDED['pin_on']['params']['printers'][0]
+    busy = dict(queue=queue, exit_code=5, error='busy', changes=[])
+    calls[-1].update(rc=5, stdout=json.dumps(dict(command='set', error=None, exit_code=5, printers=[busy])))
+    result = console.ensure_settings(Replay(calls), 'vx318cli', params_of(RECORDED['pin_on']['params']), False, False)
+    assert (result['failed'], result['rc'], result['changed']) == (True, 5, False)
+    assert result['printers'][0]['sent'] == {}
+
+
 def test_a_value_the_console_refuses_fails_with_its_text():
     result = result_of('bad_value')
     assert result['msg'] == 'standard input: settings.poweroff: 300 is not a whole number from 0 to 255'
