@@ -8,21 +8,26 @@ A serial printer and a USB one take the fleet's settings: changed the first
 time, unchanged (no set command on the wire) the second; check mode and
 --diff send no set command and show the change; a silent printer fails the
 host with its error while the other's result is returned; the PIN code
-reaches the printers but no -vvv log; backups are written once and kept."""
+reaches the printers but no -vvv log; backups are written once and kept;
+the read-me's fleet playbook and inventory run on this host."""
 
 import json
 import os
 import subprocess
 import sys
+import re
 import tempfile
 
 import simulated_printers
+import yaml
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, '..', '..'))
 PIN = '8642'
 FIRST = dict(poweroff=30, autosleep=12)
 SECOND = dict(poweroff=45, autosleep=12)
+# A device name may begin as an option does.
+DASHED_NAME = '-- Till 2 --'
 
 failures = []
 
@@ -72,6 +77,29 @@ def task_results(output):
     return [r for _, r in sorted(results, key=lambda r: r[0])]
 
 
+def readme_fleet(work, devices, backups):
+    """The read-me's inventory and playbook for many PCs, their Linux group
+    made this host over the simulated devices, and the playbook run after a
+    vx318_info of the same printers, as a play that reads first would."""
+    text = open(os.path.join(SOURCE, 'README.md'), encoding='utf-8').read()
+    inventory, playbook = [yaml.safe_load(b) for b in
+                           re.findall(r'```yaml\n(.*?)```', text[text.index('### Many PCs'):], re.S)[:2]]
+    linux = inventory['printers']['children']['pos_linux']
+    linux['hosts'] = {'pos1': {'ansible_connection': 'local', 'ansible_python_interpreter': sys.executable}}
+    for name, value in linux['vars'].items():
+        linux['vars'][name] = devices if isinstance(value, list) else backups
+    del inventory['printers']['children']['pos_windows']
+    task = playbook[0]['tasks'][0]
+    reads = dict(name='Read first', **{'vx318.printer.vx318_info': dict(printers=task[
+        'vx318.printer.vx318_settings']['printers'])})
+    playbook[0]['tasks'].insert(0, reads)
+    paths = [os.path.join(work, 'readme-inventory.yml'), os.path.join(work, 'readme-fleet.yml')]
+    for path, content in zip(paths, (inventory, playbook)):
+        with open(path, 'w') as f:
+            yaml.safe_dump(content, f)
+    return paths
+
+
 def settings_vars(printers, settings, backups, **more):
     return dict(dict(printers=printers, fleet_settings=settings, backup_dir=backups), **more)
 
@@ -100,6 +128,10 @@ def main():
                                '--check', '-v')
         check(rc == 0, 'vx318_info returns both printers as facts in check mode', out)
 
+        second.command('SET devname ' + DASHED_NAME)
+        rc, out, _ = books.run('by_name.yml', dict(printers=names, device_name=DASHED_NAME, found=second.usb), '-v')
+        check(rc == 0, 'vx318_info finds a printer by a device name that begins with dashes', out)
+
         wanted = settings_vars(names, FIRST, backups, device_names={first.serial: 'Kasse 1'}, pin_state='on', pin=PIN)
         rc, log, results = books.run('settings.yml', wanted, '-vvv')
         check(rc == 0 and results and results[-1]['changed'], 'the first run changes the printers', log)
@@ -112,8 +144,8 @@ def main():
         check(PIN not in log and '"pin": "VALUE_SPECIFIED_IN_NO_LOG_PARAMETER"' in log,
               'the PIN code is nowhere in the -vvv log, its option shown as hidden', log)
         check(results and PIN not in json.dumps(results[-1])
-              and [c[c.index('--') + 1:] for c in results[-1]['commands'] if c[1] == 'set']
-              == [[name, 'pin=on'] for name in names],
+              and [c[1:2] + c[-3:] for c in results[-1]['commands'] if c[1] == 'set']
+              == [['set', '--', name, 'pin=on'] for name in names],
               'the PIN code is not in the result, nor in the console runs it shows', log)
         saved = backups_of(backups)
         check(len(saved) == 2, 'one backup per printer before its first change: %s' % sorted(saved))
@@ -150,6 +182,13 @@ def main():
               ' the printer. Check that it is switched on and connected.', 'with the console\'s error and exit code')
         check(printers[0].get('exit_code') == 0 and printers[0].get('changed') and first.get('poweroff') == '30',
               'the other printer is changed and its result returned')
+
+        inventory, playbook = readme_fleet(work, names, backups)
+        env = dict(books.env, PATH=os.path.dirname(cli) + os.pathsep + os.environ['PATH'])
+        done = subprocess.run(['ansible-playbook', '-i', inventory, playbook, '-e', 'vault_vx318_pin=' + PIN],
+                              env=env, capture_output=True, text=True, check=False)
+        check(done.returncode == 0 and [p.get('powersave') for p in both] == ['2', '2'],
+              "the read-me's fleet playbook and inventory take this host's printers", done.stdout + done.stderr)
     if failures:
         print('%d check(s) failed' % len(failures))
         return 1

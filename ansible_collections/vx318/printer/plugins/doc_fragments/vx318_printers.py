@@ -16,7 +16,7 @@ options:
     description:
       - The printers, as the console names them. On Linux a serial device (C(/dev/ttyUSB0)), a USB
         printer-class device (C(/dev/usb/lp0) or C(usb:PATH)) or a CUPS queue; on Windows a printer queue.
-      - C(all) alone takes every printer the console finds (its C(--all)).
+      - C(all) alone takes every printer the console finds (its C(--all)). A printer named twice fails the task.
       - With C(address) or C(name) and no C(printers), all printers are searched.
     type: list
     elements: str

@@ -83,11 +83,17 @@ def _selection(params):
         raise ConsoleFault("printers: 'all' stands alone", EXIT_USAGE)
     if not printers and not addresses and name is None:
         raise ConsoleFault('printers, address or name is needed', EXIT_USAGE)
+    # The console works on a printer named twice twice, and its second
+    # entry, with nothing left to change, would hide the first's change.
+    twice = sorted(set(p for p in printers if printers.count(p) > 1))
+    if twice:
+        raise ConsoleFault('printers: named twice: %s' % ', '.join(twice), EXIT_USAGE)
     words = []
     for address in addresses:
         words += ['--address', address]
     if name is not None:
-        words += ['--name', name]
+        # Joined to its option, as a device name may begin with dashes.
+        words.append('--name=' + name)
     if not printers or printers == ['all']:
         return words + ['--all']
     return words + ['--'] + list(printers)
@@ -152,13 +158,18 @@ def _gather_info(run, program, params):
     return _failure(result, rows)
 
 
+_DECIMAL_DIGITS = frozenset('0123456789')
+
+
 def _whole_number(name, value):
     if isinstance(value, bool):
         raise ConsoleFault('settings.%s: give a number, not true or false' % name, EXIT_USAGE)
     if isinstance(value, int):
         return value
     text = str(value).strip()
-    if text.isdigit():
+    # isdigit() takes other scripts' digits too, which int() refuses or reads
+    # as a number the user did not write.
+    if text and set(text) <= _DECIMAL_DIGITS:
         return int(text)
     raise ConsoleFault('settings.%s: give a whole number' % name, EXIT_USAGE)
 
@@ -174,12 +185,21 @@ def _wanted_settings(params):
     return wanted
 
 
+_ASCII_LETTERS_AND_DIGITS = _DECIMAL_DIGITS | frozenset('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ')
+
+
 def _checked_pin(params):
+    """The PIN code is checked before any printer is changed: the console
+    would refuse it only after the settings' apply, and check mode would
+    report a change that cannot be made. The message never holds the code."""
     state = params.get('pin_state')
-    if params.get('pin') is not None and state != 'on':
+    pin = params.get('pin')
+    if pin is not None and state != 'on':
         raise ConsoleFault('pin is given only with pin_state on', EXIT_USAGE)
-    if state == 'on' and not params.get('pin'):
+    if state == 'on' and not pin:
         raise ConsoleFault('pin_state on needs the PIN code in pin', EXIT_USAGE)
+    if state == 'on' and not (4 <= len(pin) <= 8 and set(pin) <= _ASCII_LETTERS_AND_DIGITS):
+        raise ConsoleFault('pin: a PIN code is 4 to 8 ASCII letters or digits', EXIT_USAGE)
 
 
 def _device_names(params, rows):
@@ -194,11 +214,24 @@ def _device_names(params, rows):
         unknown = sorted(str(q) for q in given if q not in queues)
         if unknown:
             raise ConsoleFault('device_name: no printer selected is %s' % ', '.join(unknown), EXIT_USAGE)
-        return dict((q, str(n)) for q, n in given.items())
+        return dict((q, _checked_device_name(q, n)) for q, n in given.items())
     if len(rows) != 1:
         raise ConsoleFault('device_name: a plain name is for one printer, and %d are selected; '
                            'give a dict of printer to name' % len(rows), EXIT_USAGE)
-    return {queues[0]: str(given)}
+    return {queues[0]: _checked_device_name(queues[0], given)}
+
+
+def _checked_device_name(queue, name):
+    """Each printer's name is checked before any printer is changed: the
+    console would refuse a bad one only in that printer's own apply, after
+    the printers before it were changed."""
+    if isinstance(name, bool) or not isinstance(name, (str, int)):
+        raise ConsoleFault('device_name for %s: give a name' % queue, EXIT_USAGE)
+    text = str(name)
+    if not (1 <= len(text) <= 12 and all(' ' <= c <= '~' for c in text)):
+        raise ConsoleFault('device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one'
+                           % queue, EXIT_USAGE)
+    return text
 
 
 def _profile_text(settings, devname):
@@ -225,7 +258,8 @@ def _apply(run, program, params, queues, profile, check_mode):
 def _set_pin(run, program, params, queue, state):
     """The PIN state set on its own run, the code on standard input only."""
     stdin = params['pin'] + '\n' if state == 'on' else None
-    # After '--' a queue named like an option is still the queue.
+    # The queue after the end of the options, as a queue may be named
+    # like one (--name=X would set another printer's PIN code).
     argv = [program, 'set'] + _common_options(params) + ['--', queue, 'pin=' + state]
     report = _report(run, argv, stdin)
     for entry in report['printers']:
@@ -274,11 +308,15 @@ def _take_apply(printer, entry, wanted, check_mode):
 
 
 def _take_pin(printer, entry, state):
-    printer['sent']['pin'] = state
     printer['exit_code'] = entry.get('exit_code')
     printer['error'] = entry.get('error')
     for change in entry.get('changes') or []:
-        if change.get('setting') == 'pin' and change.get('ok'):
+        if change.get('setting') != 'pin':
+            continue
+        # A change the console tried was sent, taken or not; a busy or
+        # refused run sent nothing.
+        printer['sent']['pin'] = state
+        if change.get('ok'):
             printer['after']['pin'] = change.get('value')
             printer['changed_settings'].append('pin')
 
@@ -298,6 +336,12 @@ def _groups(rows, settings, names):
         else:
             groups.append((profile, [row['queue']]))
     return groups
+
+
+def _changed(printers):
+    for printer in printers:
+        printer['changed'] = bool(printer['changed_settings'])
+    return any(p['changed'] for p in printers)
 
 
 def _diff(printers):
@@ -335,10 +379,10 @@ def _ensure_settings(run, program, params, check_mode, diff):
             else:
                 _take_pin(printer, _set_pin(run, program, params, row['queue'], state), state)
     except ConsoleFault as fault:
-        return _fault_result(fault, dict(printers=printers))
-    for printer in printers:
-        printer['changed'] = bool(printer['changed_settings'])
-    result = dict(changed=any(p['changed'] for p in printers), printers=printers)
+        # The printers worked on before the console failed keep their
+        # changes, and the task says so.
+        return _fault_result(fault, dict(printers=printers, changed=_changed(printers)))
+    result = dict(changed=_changed(printers), printers=printers)
     if diff:
         result['diff'] = _diff(printers)
     return _failure(result, printers)

@@ -41,7 +41,7 @@ options:
     default: {}
   device_name:
     description:
-      - The device name wanted (1 to 12 characters).
+      - The device name wanted, 1 to 12 printable ASCII characters; every name is checked before any printer is changed.
       - A dict gives each printer its own, keyed by the printer as C(printers) names it (or as C(all) finds it);
         a key that names no printer selected fails the task. Printers not in it keep their names.
       - A plain string is for exactly one printer selected; with more it fails the task.
@@ -54,7 +54,8 @@ options:
     choices: [ 'on', 'off' ]
   pin:
     description:
-      - The PIN code, with C(pin_state=on) only, and needed then.
+      - The PIN code, with C(pin_state=on) only, and needed then; 4 to 8 ASCII letters or digits, checked before any
+        printer is changed (in check mode too).
       - It reaches the console on standard input only.
     type: str
   update_pin:

@@ -131,6 +131,24 @@ def test_a_failed_printer_fails_with_its_error_and_the_other_stays():
     assert [d['before_header'] for d in result['diff']] == [ok['queue']]
 
 
+def test_a_console_run_that_fails_midway_keeps_the_changes_made_before():
+    calls = [dict(c) for c in RECORDED['names']['calls']]
+    calls[-1].update(rc=139, stdout='')
+    result = console.ensure_settings(Replay(calls), 'vx318cli', params_of(RECORDED['names']['params']), False, False)
+    assert (result['failed'], result['rc'], result['changed']) == (True, 139, True)
+    assert [p['changed'] for p in result['printers']] == [True, False]
+
+
+def test_a_pin_state_that_finds_its_printer_busy_was_not_sent():
+    calls = [dict(c) for c in RECORDED['pin_on']['calls']]
+    queue = RECORDED['pin_on']['params']['printers'][0]
+    busy = dict(queue=queue, exit_code=5, error='busy', changes=[])
+    calls[-1].update(rc=5, stdout=json.dumps(dict(command='set', error=None, exit_code=5, printers=[busy])))
+    result = console.ensure_settings(Replay(calls), 'vx318cli', params_of(RECORDED['pin_on']['params']), False, False)
+    assert (result['failed'], result['rc'], result['changed']) == (True, 5, False)
+    assert result['printers'][0]['sent'] == {}
+
+
 def test_a_value_the_console_refuses_fails_with_its_text():
     result = result_of('bad_value')
     assert result['msg'] == 'standard input: settings.poweroff: 300 is not a whole number from 0 to 255'
@@ -151,6 +169,14 @@ def test_the_pin_code_goes_on_standard_input_only(name):
     assert PIN not in json.dumps(result)
 
 
+def test_a_queue_named_like_an_option_stays_a_queue():
+    queue = '--name=Front'
+    scenario = json.loads(json.dumps(RECORDED['pin_on']).replace('/dev/pts/3', queue))
+    result = console.ensure_settings(Replay(scenario['calls']), 'vx318cli', params_of(scenario['params']), False, False)
+    assert result['commands'][-1][-3:] == ['--', queue, 'pin=on']
+    assert result['printers'][0]['after'] == {'pin': True}
+
+
 def test_the_facts_are_the_inventory_rows():
     result = result_of('info')
     rows = result['ansible_facts']['vx318_printers']
@@ -165,27 +191,49 @@ PROFILE_HOLDS = '; these are: poweroff, autosleep, cmdsys, autosleep_off, powers
 REFUSED = [
     (dict(printers=['all', 'x']), "printers: 'all' stands alone"),
     (dict(printers=None), 'printers, address or name is needed'),
+    (dict(printers=['a', 'b', 'a']), 'printers: named twice: a'),
     (dict(settings={'pin': 'on'}), 'settings: pin is not a setting a profile may hold (use pin_state and pin)'
                                    + PROFILE_HOLDS),
     (dict(settings={'devname': 'x'}), 'settings: devname is not a setting a profile may hold (use device_name)'
                                       + PROFILE_HOLDS),
     (dict(settings={'poweroff': True}), 'settings.poweroff: give a number, not true or false'),
     (dict(settings={'poweroff': 'soon'}), 'settings.poweroff: give a whole number'),
+    (dict(settings={'poweroff': '\u00b2'}), 'settings.poweroff: give a whole number'),
+    (dict(settings={'poweroff': '\u0663'}), 'settings.poweroff: give a whole number'),
     (dict(pin=PIN), 'pin is given only with pin_state on'),
     (dict(pin_state='on'), 'pin_state on needs the PIN code in pin'),
+    (dict(pin_state='on', pin='123'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='123456789'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12 34'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12\n34'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
+    (dict(pin_state='on', pin='12é4'), 'pin: a PIN code is 4 to 8 ASCII letters or digits'),
 ]
 
 
 @pytest.mark.parametrize('given, msg', REFUSED)
-def test_refused_before_the_console_runs(given, msg):
+@pytest.mark.parametrize('check_mode', [False, True])
+def test_refused_before_the_console_runs(given, msg, check_mode):
     run = Replay([])
-    result = console.ensure_settings(run, 'vx318cli', params_of(dict(dict(printers=['a']), **given)), False, False)
+    result = console.ensure_settings(run, 'vx318cli', params_of(dict(dict(printers=['a']), **given)), check_mode,
+                                     False)
     assert (result['failed'], result['msg'], result['rc'], run.asked) == (True, msg, 2, [])
+
+
+USB_QUEUE = RECORDED['info']['params']['printers'][1]
 
 
 @pytest.mark.parametrize('device_name, msg', [
     ('Kasse', 'device_name: a plain name is for one printer, and 2 are selected; give a dict of printer to name'),
     ({'/dev/nowhere': 'Kasse'}, 'device_name: no printer selected is /dev/nowhere'),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Thirteen char'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': '', USB_QUEUE: 'Good'},
+     'device_name for /dev/pts/3: a device name is 1 to 12 characters, each a printable ASCII one'),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Kasse\x1b[2J'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: 'Kass\u00e9'},
+     'device_name for %s: a device name is 1 to 12 characters, each a printable ASCII one' % USB_QUEUE),
+    ({'/dev/pts/3': 'Good', USB_QUEUE: None}, 'device_name for %s: give a name' % USB_QUEUE),
 ])
 def test_device_names_that_fit_no_printer_are_refused(device_name, msg):
     scenario = RECORDED['info']
