@@ -4,6 +4,8 @@
 #include <set>
 #include <thread>
 
+#include "session/port_name.h"
+
 namespace {
 
 // What the workers share: which targets are taken, which keys are busy.
@@ -49,15 +51,6 @@ void run_worker(FleetState &s)
     }
 }
 
-// Port names are told apart without regard to case, as the system does.
-std::string upper_case(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::size_t distinct_keys(const std::vector<FleetTarget> &targets)
 {
     std::set<std::string> keys;
@@ -72,7 +65,7 @@ FleetTarget fleet_target(const std::string &name, TargetKind kind, const std::st
 {
     switch (kind) {
     case TARGET_USB:
-        return {name, "usb " + upper_case(device)};
+        return {name, "usb " + folded_port_name(device)};
     case TARGET_SERIAL:
         return {name, "serial " + device};
     case TARGET_UNSUPPORTED:

@@ -1,5 +1,7 @@
 #include "win32/link.h"
 
+#include "session/port_name.h"
+
 namespace {
 
 // The time of one printer's line: the system's, less what its calls waited
@@ -64,10 +66,9 @@ struct PortLine {
     PortLine &operator=(const PortLine &) = delete;
 };
 
-// Port names are told apart without regard to case, as the system does.
 bool same_port(const char *a, const char *b)
 {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
+    return folded_port_name(a) == folded_port_name(b);
 }
 
 SRWLOCK s_lines_lock = SRWLOCK_INIT;

@@ -22,6 +22,11 @@ const char FRONT[] = "Fleet Front";
 const char BACK[] = "Fleet Back";
 // A second queue of the back printer's port: the same printer.
 const char BACK_AGAIN[] = "Fleet Back Again";
+// Two ports whose names differ in a letter outside ASCII (U+010A, U+011A).
+const char DOT[] = "Fleet Dot";
+const char DOT_PORT[] = "USB\xC4\x8A";
+const char CARON[] = "Fleet Caron";
+const char CARON_PORT[] = "USB\xC4\x9A";
 
 // One call into the stand-in port library, as its call file notes it.
 struct LibraryCall {
@@ -55,6 +60,8 @@ protected:
         ASSERT_TRUE(e2e::add_driver_queue(FRONT, "USB005"));
         ASSERT_TRUE(e2e::add_driver_queue(BACK, "USB006"));
         ASSERT_TRUE(e2e::add_driver_queue(BACK_AGAIN, "USB006"));
+        ASSERT_TRUE(e2e::add_driver_queue(DOT, DOT_PORT));
+        ASSERT_TRUE(e2e::add_driver_queue(CARON, CARON_PORT));
     }
 
     void SetUp() override
@@ -180,5 +187,30 @@ TEST_F(CliUsbPrinters, LatePrintersCallsTakeTurnsAndEachIsAskedAsIfAlone)
     EXPECT_EQ(between, (std::set<std::string>{"USB005", "USB006"}));
 }
 
-} // namespace
+// Port names come as UTF-8: two that differ in a letter outside ASCII are
+// two ports, whatever an ANSI code page would make of their bytes (here
+// the second bytes of U+010A and U+011A, a letter and its capital there).
+TEST_F(CliUsbPrinters, PortsApartOutsideAsciiReachTheirOwnPrinters)
+{
+    const char *const queues[] = {DOT, CARON};
+    const char *const names[] = {"Dot Desk", "Caron Desk"};
+    SimPrinter dot(DOT_PORT);
+    SimPrinter caron(CARON_PORT);
+    SimPrinter *const printers[] = {&dot, &caron};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(printers[i]->reset());
+        ASSERT_TRUE(printers[i]->set("devname", names[i]));
+    }
+    for (const char *jobs : {" --jobs 1", ""}) {
+        const CliResult r = run_cli("get " + quoted(DOT) + " " + quoted(CARON) + " devname --json" + jobs);
+        EXPECT_EQ(r.exit_code, 0u) << jobs << r.out;
+        const json read = report_of(r)["printers"];
+        ASSERT_EQ(read.size(), 2u) << r.out;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(read[i]["queue"], queues[i]);
+            EXPECT_EQ(read[i]["settings"]["devname"], names[i]) << jobs;
+        }
+    }
+}
 
+} // namespace
