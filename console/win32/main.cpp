@@ -38,8 +38,8 @@ const char USAGE_BEFORE_SETTINGS[] =
 const char USAGE_AFTER_SETTINGS[] =
     "A profile holds any of the settings but pin and address. save writes the\n"
     "printer's settings, its device name only with --with-name. diff lists the\n"
-    "settings of the profile that differ; apply changes only those, on each queue\n"
-    "in turn, reads them back and reports per printer.\n"
+    "settings of the profile that differ; apply changes only those, on every\n"
+    "printer at once (see --jobs), reads them back and reports per printer.\n"
     "For FILE, diff and apply take - to read the profile from standard input.\n"
     "\n"
     "--json       one JSON object on standard output, whatever happens\n"
