@@ -26,6 +26,23 @@ namespace {
 // Set only once the dialog has been painted: the bench waits for this title.
 const char *const SHOWN_TITLES[2] = {"Bench 1", "Bench 2"};
 
+// Shows DIALOG and paints it, then gives it the title of dialog WHICH.
+void show_painted(HWND dialog, LONG_PTR which)
+{
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    SetWindowTextA(dialog, SHOWN_TITLES[which]);
+}
+
+// Whether the command ended DIALOG: OK or Cancel.
+bool ended_by(HWND dialog, WPARAM wparam)
+{
+    if (LOWORD(wparam) != IDOK && LOWORD(wparam) != IDCANCEL)
+        return false;
+    EndDialog(dialog, 0);
+    return true;
+}
+
 INT_PTR CALLBACK floor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
@@ -40,16 +57,10 @@ INT_PTR CALLBACK floor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_APP:
-        ShowWindow(dialog, SW_SHOW);
-        UpdateWindow(dialog);
-        SetWindowTextA(dialog, SHOWN_TITLES[GetWindowLongPtrA(dialog, DWLP_USER)]);
+        show_painted(dialog, GetWindowLongPtrA(dialog, DWLP_USER));
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return ended_by(dialog, wparam);
     default:
         return FALSE;
     }
@@ -69,9 +80,7 @@ INT_PTR CALLBACK read_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
         PostMessageA(dialog, WM_APP, 0, 0);
         return TRUE;
     case WM_APP:
-        ShowWindow(dialog, SW_SHOW);
-        UpdateWindow(dialog);
-        SetWindowTextA(dialog, SHOWN_TITLES[0]);
+        show_painted(dialog, 0);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDC_FLOOR_READ_BUTTON) {
@@ -79,11 +88,7 @@ INT_PTR CALLBACK read_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
             SetDlgItemTextA(dialog, IDC_FLOOR_SHOW, button.exchange->replay() ? button.text.c_str() : "");
             return TRUE;
         }
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return ended_by(dialog, wparam);
     default:
         return FALSE;
     }
