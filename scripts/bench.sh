@@ -36,7 +36,7 @@ if [ "$rc" -ne 0 ]; then
   cat "$out" "$fleet" >&2
 fi
 tr -d '\r' <"$out" | sed -n '/^BENCH TABLE$/,/^END BENCH TABLE$/p' | sed '1d;$d'
-tr -d '\r' <"$out" "$fleet" | sed -n '/^FLEET FIGURES$/,/^END FLEET FIGURES$/p' | sed '1d;$d'
+cat "$out" "$fleet" | tr -d '\r' | sed -n '/^FLEET FIGURES$/,/^END FLEET FIGURES$/p' | sed '1d;$d'
 
 exe=$(stat -c %s "$VX318_BIN/vx318ut.exe")
 dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")
