@@ -19,15 +19,24 @@ export VX318_BIN=$build/bin VX318_PREFIX_TEMPLATE=$build/wineprefix-template \
   VX318_SIM=$build/native/vx318sim/vx318sim
 scripts/prepare-prefix.sh "$VX318_BIN" "$VX318_PREFIX_TEMPLATE" >/dev/null
 
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+out=$(mktemp) fleet=$(mktemp)
+trap 'rm -f "$out" "$fleet"' EXIT
 rc=0
-scripts/e2e-shard.sh "$VX318_BIN/bench.exe" "$@" >"$out" || rc=$?
+# The fleet leaves its eighteen queues and printers behind, and the test
+# framework runs it before the table's figures: a whole run takes it in a
+# shard of its own, so that the table is measured as a user's machine with
+# one printer has it.
+if [ "$#" -eq 0 ]; then
+  scripts/e2e-shard.sh "$VX318_BIN/bench.exe" --gtest_filter='-FleetBench.*' >"$out" || rc=$?
+  scripts/e2e-shard.sh "$VX318_BIN/bench.exe" --gtest_filter='FleetBench.*' >"$fleet" || rc=$?
+else
+  scripts/e2e-shard.sh "$VX318_BIN/bench.exe" "$@" >"$out" || rc=$?
+fi
 if [ "$rc" -ne 0 ]; then
-  cat "$out" >&2
+  cat "$out" "$fleet" >&2
 fi
 tr -d '\r' <"$out" | sed -n '/^BENCH TABLE$/,/^END BENCH TABLE$/p' | sed '1d;$d'
-tr -d '\r' <"$out" | sed -n '/^FLEET FIGURES$/,/^END FLEET FIGURES$/p' | sed '1d;$d'
+cat "$out" "$fleet" | tr -d '\r' | sed -n '/^FLEET FIGURES$/,/^END FLEET FIGURES$/p' | sed '1d;$d'
 
 exe=$(stat -c %s "$VX318_BIN/vx318ut.exe")
 dll=$(stat -c %s "$VX318_BIN/vx318ut.dll")

@@ -4,6 +4,7 @@
 #include "win32/queue_printer.h"
 #include "window/messages.h"
 #include "window/pages.h"
+#include "window/wait_cursor.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int read_every_setting_into_pages(DWORD *why)
 // reset the cursor before the read has ended.
 int read_into_pages(HWND owner)
 {
-    const HCURSOR previous = SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    const HCURSOR previous = SetCursor(hourglass());
     DWORD why = 0;
     const int settings_read = read_every_setting_into_pages(&why);
     const DWORD error = GetLastError();

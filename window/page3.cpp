@@ -125,6 +125,22 @@ void send_pin(HWND page)
     }
 }
 
+// A button already in its state is left alone: under Wine telling it again
+// redraws it, and a read that finds the state unchanged would pay for
+// both buttons. CheckRadioButton would also ask every control of the page
+// whether it is in the range.
+void set_pin_button(HWND page, int button, UINT state)
+{
+    if (IsDlgButtonChecked(page, button) != state)
+        CheckDlgButton(page, button, state);
+}
+
+void choose_pin_button(HWND page, int chosen)
+{
+    set_pin_button(page, IDC_P3_PIN_WITHOUT, chosen == IDC_P3_PIN_WITHOUT ? BST_CHECKED : BST_UNCHECKED);
+    set_pin_button(page, IDC_P3_PIN_WITH, chosen == IDC_P3_PIN_WITH ? BST_CHECKED : BST_UNCHECKED);
+}
+
 }  // namespace
 
 void show_pin_state(HWND page)
@@ -138,12 +154,12 @@ void show_pin_state(HWND page)
     switch (current.number) {
     case 0:
         enable_pin_field(page, TRUE);
-        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITH);
+        choose_pin_button(page, IDC_P3_PIN_WITH);
         SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][0]);
         break;
     case 1:
         SetDlgItemTextA(page, IDC_P3_PIN_SHOW, shown.labels[SETTING_PIN][1]);
-        CheckRadioButton(page, IDC_P3_PIN_WITHOUT, IDC_P3_PIN_WITH, IDC_P3_PIN_WITHOUT);
+        choose_pin_button(page, IDC_P3_PIN_WITHOUT);
         enable_pin_field(page, FALSE);
         break;
     default:

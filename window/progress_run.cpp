@@ -15,13 +15,25 @@ HWND dialog_of(const ProgressRun &run)
     return run.dialog;
 }
 
+// Under the lock, so that a percent kept for the dialog reaches it before
+// any told after it.
+void tell_progress(ProgressRun &run, int percent)
+{
+    AcquireSRWLockExclusive(&run.told_lock);
+    if (run.dialog != NULL)
+        PostMessageA(run.dialog, WM_WORKER, WORKER_PROGRESS, percent);
+    else if (!run.dialog_known)
+        run.untold_percent = percent;
+    ReleaseSRWLockExclusive(&run.told_lock);
+}
+
 // The progress dialog's side of an operation: progress goes to the dialog
 // as messages, the firmware question is a box that the dialog owns, and a
 // reset's re-read goes to the run's view.
 class DialogView : public SessionView {
 public:
-    explicit DialogView(const ProgressRun &run) : run_(run) {}
-    void progress(int percent) override { PostMessageA(dialog_of(run_), WM_WORKER, WORKER_PROGRESS, percent); }
+    explicit DialogView(ProgressRun &run) : run_(run) {}
+    void progress(int percent) override { tell_progress(run_, percent); }
     bool go_on_with_old_firmware() override
     {
         return show_information(dialog_of(run_), IDS_FIRMWARE_ASK, MB_OKCANCEL) == IDOK;
@@ -32,7 +44,7 @@ public:
     }
 
 private:
-    const ProgressRun &run_;
+    ProgressRun &run_;
 };
 
 }  // namespace
@@ -55,7 +67,12 @@ void start_worker(ProgressRun &run)
 
 void dialog_made(ProgressRun &run, HWND dialog)
 {
+    AcquireSRWLockExclusive(&run.told_lock);
     run.dialog = dialog;
+    run.dialog_known = true;
+    if (dialog != NULL && run.untold_percent != 0)
+        PostMessageA(dialog, WM_WORKER, WORKER_PROGRESS, run.untold_percent);
+    ReleaseSRWLockExclusive(&run.told_lock);
     if (run.dialog_made)
         SetEvent(run.dialog_made);
 }

@@ -34,9 +34,14 @@ struct ProgressRun {
     // reset, where its serial re-read shows what it reads.
     SessionView *refusals;
     // The dialog, once made; the worker starts before it and waits for
-    // dialog_made before it tells the dialog anything.
+    // dialog_made before it asks or ends. Its progress does not wait: a
+    // percent told before the dialog is kept for it, under told_lock, so
+    // that the printer's pauses are not put off by the dialog's making.
     HWND dialog;
     HANDLE dialog_made;
+    SRWLOCK told_lock;
+    bool dialog_known;         // dialog_made has come, with a dialog or none
+    int untold_percent;        // 0 when none waits for the dialog
     HANDLE worker;             // signalled once the job has ended; null while none runs
     DWORD start_error;         // why no worker could start, 0 when one did
     // What the worker learnt. The dialog reads it only after the worker's

@@ -6,9 +6,19 @@
 
 #include <windows.h>
 
+// The system's hourglass, a shared cursor that is never freed, loaded on
+// the first wait rather than on each: every read shows it.
+inline HCURSOR hourglass(void)
+{
+    static HCURSOR shape = NULL;
+    if (shape == NULL)
+        shape = LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    return shape;
+}
+
 class WaitCursor {
 public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+    WaitCursor() : previous_(SetCursor(hourglass())) {}
     ~WaitCursor() { SetCursor(previous_); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;

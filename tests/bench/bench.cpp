@@ -18,7 +18,10 @@
 //                               opening read's link
 //   launch phases               the floor program's start-up and show for
 //                               the first two, the link for the read
-//   opening read, read button   their link
+//   opening read, read button   their link; a read button's on USB is the
+//                               floor program's own Read button, clicked
+//                               the same way, replaying the same bytes and
+//                               writing the same text into its display
 //   change                      its link and mandated waits, and after
 //                               "CONF" the floor program's cost of a second
 //                               dialog
@@ -41,6 +44,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "tests/bench/floor_dialog.h"
 #include "tests/app/e2e_support.h"
 #include "tests/settings/page_e2e.h"
 
@@ -342,6 +346,35 @@ double fair_usb_floor_ms(const std::vector<WireChunk> &log)
     return us == static_cast<DWORD>(-1) ? 0 : us / 1000.0;
 }
 
+// The fair floor of a read button on USB: the floor program's Read button,
+// sent the click as the program's is, replays LOG's exchange and writes
+// TEXT into its display. Its second click is timed: the program's clicks
+// before it have warmed what a first click costs.
+double fair_usb_read_floor_ms(const std::vector<WireChunk> &log, const std::string &text)
+{
+    gd::App floor;
+    const double start = now_ms();
+    EXPECT_TRUE(floor.start(gd::bin_dir() + "\\floor_dialog.exe",
+                            "click " + sim_hex(std::vector<unsigned char>(text.begin(), text.end()))
+                                + exchange_script(log)));
+    const HWND dialog = wait_shown(floor.pid(), "Bench 1", start);
+    EXPECT_NE(dialog, nullptr) << "the floor program's read dialog did not show";
+    if (!dialog)
+        return 0;
+    const HWND button = gd::control(dialog, IDC_FLOOR_READ_BUTTON), display = gd::control(dialog, IDC_FLOOR_SHOW);
+    double click_ms = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(gd::set_text(display, "-"));
+        DWORD_PTR answer = 0;
+        const double click_start = now_ms();
+        EXPECT_TRUE(SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, gd::WAIT_LONG, &answer));
+        click_ms = now_ms() - click_start;
+        EXPECT_EQ(gd::text(display), text) << "the floor program's exchange failed";
+    }
+    floor.kill();
+    return click_ms;
+}
+
 // The link's floor of an exchange that can be replayed (reads only): the
 // fair one on USB.
 double link_floor_ms(const std::vector<WireChunk> &log, bool usb)
@@ -518,7 +551,8 @@ protected:
                 EXPECT_NE(shown(r.display), "-") << r.name;
                 EXPECT_NE(shown(r.display), resource_string(IDS_PLACEHOLDER)) << r.name;
                 const std::vector<WireChunk> log = sim_log();
-                record(figure("read button: ", r.name), "ms", port(), read_ms, link_floor_ms(log, usb()));
+                record(figure("read button: ", r.name), "ms", port(), read_ms,
+                       usb() ? fair_usb_read_floor_ms(log, shown(r.display)) : line_floor_ms(log, false));
             }
         }
     }

@@ -6,12 +6,17 @@
 // before its title says it is there. Given "twice", a second dialog follows
 // the first, as a program's progress dialog follows a question. Given
 // "exchange" and a script, it shows nothing and replays the script's USB
-// exchange instead (floor_exchange.h), ending with its microseconds.
+// exchange instead (floor_exchange.h), ending with its microseconds. Given
+// "click", a text in hex and a script, it shows a display and its Read
+// button, whose click replays the script and writes the text into the
+// display, as a read button of the program's does.
 #include <windows.h>
 #include <commctrl.h>
 #include <winspool.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/bench/floor_dialog.h"
 #include "tests/bench/floor_exchange.h"
@@ -20,6 +25,23 @@ namespace {
 
 // Set only once the dialog has been painted: the bench waits for this title.
 const char *const SHOWN_TITLES[2] = {"Bench 1", "Bench 2"};
+
+// Shows DIALOG and paints it, then gives it the title of dialog WHICH.
+void show_painted(HWND dialog, LONG_PTR which)
+{
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    SetWindowTextA(dialog, SHOWN_TITLES[which]);
+}
+
+// Whether the command ended DIALOG: OK or Cancel.
+bool ended_by(HWND dialog, WPARAM wparam)
+{
+    if (LOWORD(wparam) != IDOK && LOWORD(wparam) != IDCANCEL)
+        return false;
+    EndDialog(dialog, 0);
+    return true;
+}
 
 INT_PTR CALLBACK floor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
 {
@@ -35,19 +57,57 @@ INT_PTR CALLBACK floor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_APP:
-        ShowWindow(dialog, SW_SHOW);
-        UpdateWindow(dialog);
-        SetWindowTextA(dialog, SHOWN_TITLES[GetWindowLongPtrA(dialog, DWLP_USER)]);
+        show_painted(dialog, GetWindowLongPtrA(dialog, DWLP_USER));
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return ended_by(dialog, wparam);
     default:
         return FALSE;
     }
+}
+
+// What the read dialog's button does.
+struct ReadButton {
+    FloorExchange *exchange;
+    std::string text;
+};
+
+INT_PTR CALLBACK read_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        PostMessageA(dialog, WM_APP, 0, 0);
+        return TRUE;
+    case WM_APP:
+        show_painted(dialog, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDC_FLOOR_READ_BUTTON) {
+            ReadButton &button = *reinterpret_cast<ReadButton *>(GetWindowLongPtrA(dialog, DWLP_USER));
+            SetDlgItemTextA(dialog, IDC_FLOOR_SHOW, button.exchange->replay() ? button.text.c_str() : "");
+            return TRUE;
+        }
+        return ended_by(dialog, wparam);
+    default:
+        return FALSE;
+    }
+}
+
+// COMMAND_LINE: the display's text in hex, a blank and the script.
+int show_read(HINSTANCE instance, const char *command_line)
+{
+    const char *blank = std::strchr(command_line, ' ');
+    std::vector<unsigned char> text;
+    if (!blank || !floor_hex_bytes(std::string(command_line, blank).c_str(), text))
+        return 1;
+    FloorExchange exchange(blank + 1);
+    if (!exchange.ready())
+        return 1;
+    ReadButton button = {&exchange, std::string(text.begin(), text.end())};
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FLOOR_READ), nullptr, read_proc,
+                    reinterpret_cast<LPARAM>(&button));
+    return 0;
 }
 
 void show(HINSTANCE instance, int which)
@@ -67,6 +127,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
     const char EXCHANGE[] = "exchange ";
     if (std::strncmp(command_line, EXCHANGE, sizeof EXCHANGE - 1) == 0)
         return floor_exchange(command_line + sizeof EXCHANGE - 1);
+    const char CLICK[] = "click ";
+    if (std::strncmp(command_line, CLICK, sizeof CLICK - 1) == 0)
+        return show_read(instance, command_line + sizeof CLICK - 1);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     show(instance, 0);

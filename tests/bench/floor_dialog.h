@@ -4,5 +4,8 @@
 
 #define IDD_FLOOR      100
 #define IDC_FLOOR_TAB  101
+#define IDD_FLOOR_READ 102
+#define IDC_FLOOR_SHOW 103
+#define IDC_FLOOR_READ_BUTTON 104
 
 #endif

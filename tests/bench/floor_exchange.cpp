@@ -8,16 +8,8 @@
 
 namespace {
 
-typedef DWORD(WINAPI *PortlibEntry)(DWORD unit, const char *port_name, void *buf, DWORD len, DWORD *count,
-                                    DWORD timeout_ms);
-
 // Generous: the floor is what the simulator answers at once.
 const DWORD STEP_TIMEOUT_MS = 2000;
-
-struct Step {
-    bool write;
-    std::vector<unsigned char> bytes;   // written, or room for the read
-};
 
 int hex_digit(char c)
 {
@@ -30,7 +22,7 @@ int hex_digit(char c)
     return -1;
 }
 
-bool parse_step(const std::string &word, Step &step)
+bool parse_step(const std::string &word, FloorStep &step)
 {
     if (word.size() < 2 || (word[0] != 'W' && word[0] != 'R'))
         return false;
@@ -40,18 +32,10 @@ bool parse_step(const std::string &word, Step &step)
         step.bytes.assign(count > 0 ? static_cast<size_t>(count) : 0, 0);
         return count > 0;
     }
-    if (word.size() % 2 == 0)
-        return false;
-    for (size_t i = 1; i < word.size(); i += 2) {
-        const int high = hex_digit(word[i]), low = hex_digit(word[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        step.bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-    }
-    return true;
+    return floor_hex_bytes(word.c_str() + 1, step.bytes);
 }
 
-bool parse_script(const char *script, std::vector<Step> &steps)
+bool parse_script(const char *script, std::vector<FloorStep> &steps)
 {
     std::string word;
     for (const char *at = script;; ++at) {
@@ -60,7 +44,7 @@ bool parse_script(const char *script, std::vector<Step> &steps)
             continue;
         }
         if (!word.empty()) {
-            Step step;
+            FloorStep step;
             if (!parse_step(word, step))
                 return false;
             steps.push_back(step);
@@ -89,7 +73,7 @@ PortlibEntry entry(HMODULE module, WORD ordinal)
         reinterpret_cast<void (*)(void)>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
 }
 
-bool run_step(PortlibEntry write, PortlibEntry read, Step &step)
+bool run_step(PortlibEntry write, PortlibEntry read, FloorStep &step)
 {
     const DWORD len = static_cast<DWORD>(step.bytes.size());
     DWORD count = 0;
@@ -108,24 +92,54 @@ double now_us()
 
 }  // namespace
 
-int floor_exchange(const char *script)
+bool floor_hex_bytes(const char *hex, std::vector<unsigned char> &bytes)
 {
-    std::vector<Step> steps;
+    bytes.clear();
+    for (const char *at = hex; *at; at += 2) {
+        const int high = hex_digit(at[0]), low = at[1] ? hex_digit(at[1]) : -1;
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    return !bytes.empty();
+}
+
+FloorExchange::FloorExchange(const char *script) : write_(nullptr), read_(nullptr)
+{
     HMODULE module = load_stand_in();
-    if (!parse_script(script, steps) || !module)
-        return -1;
-    PortlibEntry write = entry(module, 1), read = entry(module, 2);
-    if (!write || !read)
-        return -1;
+    if (!parse_script(script, steps_) || !module)
+        return;
+    write_ = entry(module, 1);
+    read_ = entry(module, 2);
     // An empty read opens the connection, which the program holds open
     // from its first exchange on.
     unsigned char none = 0;
     DWORD count = 0;
-    read(0, "USB001", &none, 0, &count, STEP_TIMEOUT_MS);
-    const double start = now_us();
-    for (Step &step : steps) {
-        if (!run_step(write, read, step))
-            return -1;
+    if (read_)
+        read_(0, "USB001", &none, 0, &count, STEP_TIMEOUT_MS);
+}
+
+bool FloorExchange::ready() const
+{
+    return write_ && read_ && !steps_.empty();
+}
+
+bool FloorExchange::replay()
+{
+    for (FloorStep &step : steps_) {
+        if (!run_step(write_, read_, step))
+            return false;
     }
+    return true;
+}
+
+int floor_exchange(const char *script)
+{
+    FloorExchange exchange(script);
+    if (!exchange.ready())
+        return -1;
+    const double start = now_us();
+    if (!exchange.replay())
+        return -1;
     return static_cast<int>(now_us() - start);
 }

@@ -161,19 +161,41 @@ DWORD get_u32(const char *at) {
   return v;
 }
 
-// One request and the head of its answer; gives the count the answer carries.
-bool request(SOCKET sock, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD deadline, DWORD &count) {
-  char head[9];
-  head[0] = op;
-  put_u32(head + 1, len);
-  put_u32(head + 5, timeout_ms);
-  char answer[5];
-  if (!send_all(sock, head, sizeof head, deadline) ||
-      (data && !send_all(sock, static_cast<const char *>(data), len, deadline)) ||
-      !recv_all(sock, answer, sizeof answer, deadline) || answer[0] != op + ('a' - 'A'))
-    return false;
-  count = get_u32(answer + 1);
-  return true;
+// What has come on SOCK, at most ROOM bytes, once something has: the
+// count, or 0 when the connection ended or nothing came by the deadline.
+DWORD recv_some(SOCKET sock, char *data, DWORD room, DWORD deadline) {
+  for (;;) {
+    int n = recv(sock, data, static_cast<int>(room), 0);
+    if (n > 0) return static_cast<DWORD>(n);
+    if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK || !wait_socket(sock, false, deadline)) return 0;
+  }
+}
+
+// One request in one send, and its answer: the count it carries, and for a
+// read (READ_INTO, with room for LEN) its bytes, which the simulator sends
+// with the head and so mostly come in the same receive.
+bool request(SOCKET sock, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD deadline, DWORD &count,
+             char *read_into = nullptr) {
+  std::string out(9, '\0');
+  out[0] = op;
+  put_u32(&out[1], len);
+  put_u32(&out[5], timeout_ms);
+  if (data) out.append(static_cast<const char *>(data), len);
+  if (!send_all(sock, out.data(), static_cast<DWORD>(out.size()), deadline)) return false;
+  std::string in(5 + (read_into ? len : 0), '\0');
+  DWORD got = 0;
+  while (got < 5) {
+    DWORD n = recv_some(sock, &in[got], static_cast<DWORD>(in.size()) - got, deadline);
+    if (n == 0) return false;
+    got += n;
+  }
+  if (in[0] != op + ('a' - 'A')) return false;
+  count = get_u32(&in[1]);
+  DWORD came = got - 5;
+  if (!read_into) return true;
+  if (count > len || came > count) return false;
+  std::memcpy(read_into, &in[5], came);
+  return recv_all(sock, read_into + came, count - came, deadline);
 }
 
 // The connection of PORT, made and told its port on first use.
@@ -189,35 +211,32 @@ SOCKET *port_socket(const std::string &port, DWORD deadline) {
   return &sock;
 }
 
-// One request on the connection of PORT and the head of its answer: that
-// connection, or null; COUNT is the count the answer carries.
-SOCKET *exchange(const char *port, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD &count) {
+// One request on the connection of PORT and its answer: whether it came
+// whole; COUNT is the count it carries, and a read's bytes are in READ_INTO.
+bool exchange(const char *port, char op, const void *data, DWORD len, DWORD timeout_ms, DWORD &count,
+              char *read_into = nullptr) {
   DWORD start = GetTickCount();
   std::string name = port ? port : "";
   SOCKET *sock = name.size() > MAX_PORT_NAME ? nullptr : port_socket(name, start + timeout_ms);
-  if (sock && (!request(*sock, op, data, len, timeout_ms, start + timeout_ms + ANSWER_SLACK_MS, count) || count > len)) {
+  if (!sock) return false;
+  if (!request(*sock, op, data, len, timeout_ms, start + timeout_ms + ANSWER_SLACK_MS, count, read_into) ||
+      count > len) {
     drop_connection(*sock);
-    return nullptr;
+    return false;
   }
-  return sock;
+  return true;
 }
 
 int port_write(const char *port, const void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   DWORD written = 0;
-  bool ok = exchange(port, 'W', buf, len, timeout_ms, written) != nullptr;
+  bool ok = exchange(port, 'W', buf, len, timeout_ms, written);
   if (count) *count = written;
   return ok && written == len;
 }
 
 int port_read(const char *port, void *buf, DWORD len, DWORD *count, DWORD timeout_ms) {
   DWORD got = 0;
-  SOCKET *sock = exchange(port, 'R', nullptr, len, timeout_ms, got);
-  bool ok = sock != nullptr;
-  if (ok && got > 0 && !recv_all(*sock, static_cast<char *>(buf), got, GetTickCount() + ANSWER_SLACK_MS)) {
-    drop_connection(*sock);
-    ok = false;
-  }
-  if (!ok) got = 0;
+  if (!exchange(port, 'R', nullptr, len, timeout_ms, got, static_cast<char *>(buf))) got = 0;
   if (count) *count = got;
   return got > 0;
 }
