@@ -46,6 +46,14 @@ void fill_devname(HWND page, FillPhase phase)
         SetDlgItemTextA(page, IDC_P3_DEVNAME_EDIT, name);
 }
 
+// A radio button unchecked loses its tab stop, and a group with none
+// checked would have none at all: its first button keeps the one its
+// template gives it, so that Tab still reaches the choice.
+void keep_tab_stop(HWND button)
+{
+    SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | WS_TABSTOP);
+}
+
 // After a failed read neither button is chosen, so that a send cannot
 // change a state nobody chose, and the PIN code field is disabled.
 void fill_pin_state(HWND page, FillPhase phase)
@@ -59,6 +67,7 @@ void fill_pin_state(HWND page, FillPhase phase)
     if (phase == FILL_UNREAD) {
         CheckDlgButton(page, IDC_P3_PIN_WITHOUT, BST_UNCHECKED);
         CheckDlgButton(page, IDC_P3_PIN_WITH, BST_UNCHECKED);
+        keep_tab_stop(GetDlgItem(page, IDC_P3_PIN_WITHOUT));
         EnableWindow(GetDlgItem(page, IDC_P3_PIN_EDIT), FALSE);
     }
     show_pin_state(page);

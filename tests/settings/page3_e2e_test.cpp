@@ -690,3 +690,20 @@ TEST_F(Page3Pin, UnreadStateChoosesNeitherAndSendAsksFirst)
     EXPECT_EQ(sim_get_number("pinstate"), 1);
     EXPECT_EQ(shown(IDC_P3_PIN_SHOW), resource_string(IDS_PIN_STATE_OFF));
 }
+
+// With the PIN state unread, neither button chosen, Tab from the Read
+// button still reaches the buttons, at the first of them, so that the
+// choice Send asks for can be made from the keyboard.
+TEST_F(Page3Pin, TabReachesTheUnchosenPinStateButtons)
+{
+    ASSERT_TRUE(sim_fault("noreply pinstate"));
+    start(QUEUE_USB);
+    ASSERT_TRUE(sim_clear_faults());
+    ASSERT_FALSE(gd::is_checked(item(IDC_P3_PIN_WITHOUT)));
+    ASSERT_FALSE(gd::is_checked(item(IDC_P3_PIN_WITH)));
+    const HWND main = main_window();
+    ASSERT_TRUE(gd::focus_control(item(IDC_P3_PIN_READ)));
+    ASSERT_TRUE(gd::type_keys(main, {}, VK_TAB));
+    EXPECT_TRUE(gd::wait_until([&] { return gd::focus_of(main) == item(IDC_P3_PIN_WITHOUT); }, gd::WAIT_SHORT))
+        << "Tab went to " << gd::focus_of(main);
+}
